@@ -1,0 +1,18 @@
+#pragma once
+
+#include "playfield/playfield.h"
+
+namespace kullerfeld {
+
+// Start values: speeds, slider value and the idle gesture markers. Setting the
+// slider's value here is not a change by the user: the window must not raise
+// the slider-change handler for it.
+void Form_Load(Playfield& pf);
+
+// Lays the slider along the bottom edge of the client area, full width.
+void Form_Resize(Playfield& pf);
+
+// A new Playfield after load and the first resize, as the window shows it.
+[[nodiscard]] Playfield startedPlayfield();
+
+}  // namespace kullerfeld
