@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "editing/pointer.h"
 #include "motion/tick.h"
 #include "playfield/layout.h"
 
@@ -40,6 +41,39 @@ void BM_Tick(benchmark::State& state) {
         static_cast<double>(allocations.load() - before), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_Tick);
+
+// One pointer move while Hind3 is dragged: the hover step over Hind1's eight
+// zones, then the drag step. The pointer swings back and forth.
+void BM_MoveDuringDrag(benchmark::State& state) {
+    Playfield pf = startedPlayfield();
+    Form_MouseMove(pf, 0, 0, 3500, 3200);
+    Form_MouseDown(pf, 1, 0, 3500, 3200);
+    float x = 3500;
+    float step = 7;
+    for (auto _ : state) {
+        x += step;
+        if (x > 4000 || x < 3000) step = -step;
+        Form_MouseMove(pf, 1, 0, x, 3200);
+        benchmark::DoNotOptimize(pf);
+    }
+}
+BENCHMARK(BM_MoveDuringDrag);
+
+// One pointer move while Hind1's bottom-right corner is held.
+void BM_MoveDuringResize(benchmark::State& state) {
+    Playfield pf = startedPlayfield();
+    Form_MouseMove(pf, 0, 0, 7095, 3855);
+    Form_MouseDown(pf, 1, 0, 7095, 3855);
+    float x = 7095;
+    float step = 7;
+    for (auto _ : state) {
+        x += step;
+        if (x > 7600 || x < 6600) step = -step;
+        Form_MouseMove(pf, 1, 0, x, 3855);
+        benchmark::DoNotOptimize(pf);
+    }
+}
+BENCHMARK(BM_MoveDuringResize);
 
 }  // namespace
 }  // namespace kullerfeld

@@ -51,6 +51,12 @@ TEST(Script, EveryBadLineStopsTheRunWithItsNumber) {
         {"SetValueAboveRange", "set Value 101"},
         {"SetSpeedYNotANumber", "set SpeedY nan"},
         {"SetMissingName", "set"},
+        {"DownThreeNumbers", "down 1 2 3"},
+        {"MoveMissingY", "move 1"},
+        {"UpFiveNumbers", "up 1 2 3 4 5"},
+        {"ButtonBeyond16Bits", "down 1 2 32768 0"},
+        {"ShiftNotWhole", "move 1 2 1 0.5"},
+        {"DblclickTakesNoPosition", "dblclick 5 5"},
     };
     for (const BadLine& bad : lines) {
         SCOPED_TRACE(bad.name);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dump.h"
+#include "editing/pointer.h"
 #include "number.h"
 #include "motion/speed.h"
 #include "motion/tick.h"
@@ -47,6 +48,13 @@ public:
         if (command == "window") return window();
         if (command == "set") return set();
         if (command == "dump") return dump();
+        if (command == "down") return pointer(Form_MouseDown);
+        if (command == "move") return pointer(Form_MouseMove);
+        if (command == "up") return pointer(Form_MouseUp);
+        if (command == "dblclick") {
+            expectArgs(0);
+            return Form_DblClick(pf_);
+        }
         throw LineError{"unknown command \"" + std::string(command) + "\""};
     }
 
@@ -83,6 +91,22 @@ private:
         const auto count = static_cast<std::uint64_t>(whole(0, 0, 1'000'000'000'000));
         if (count > options_.maxTicks) throw LineError{"tick: count above this run's limit"};
         for (std::uint64_t n = 0; n < count; ++n) Timer1_Timer(pf_);
+    }
+
+    using PointerHandler = void (*)(Playfield&, std::int16_t, std::int16_t, float, float);
+
+    // X Y [BUTTON SHIFT]: the left button, no modifier keys, unless given.
+    void pointer(PointerHandler handler) {
+        if (argCount() != 2) expectArgs(4);
+        const float x = single(0);
+        const float y = single(1);
+        std::int16_t button = 1;
+        std::int16_t shift = 0;
+        if (argCount() == 4) {
+            button = whole<std::int16_t>(2);
+            shift = whole<std::int16_t>(3);
+        }
+        handler(pf_, button, shift, x, y);
     }
 
     void slider() {
