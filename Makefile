@@ -6,7 +6,7 @@ JOBS   ?= $(shell nproc)
 # Warnings are errors where CI builds.
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all setup configure build test bench clean
+.PHONY: all setup configure build test run bench clean
 
 all: build
 
@@ -21,6 +21,9 @@ build: configure
 
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+
+run: build
+	@./scripts/run.sh
 
 bench: build
 	@./build/kullerfeld-core-bench

@@ -8,6 +8,10 @@ packages=(
   g++ make cmake pkgconf            # toolchain
   libgtest-dev libgmock-dev         # unit tests
   libbenchmark-dev                  # micro-benchmarks
+  qt6-base-dev                      # the window: Qt 6 Widgets, Qt Test
+  xvfb xauth                        # a virtual X server for tests and display-less runs
+  xdotool                           # real pointer events from outside, for the end-to-end test
+  imagemagick                       # the screenshot of a display-less run
 )
 
 missing=()
@@ -29,4 +33,4 @@ if [[ $(id -u) -ne 0 ]]; then
 fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+$sudo apt-get install -y -qq "${missing[@]}"

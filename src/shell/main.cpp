@@ -1,0 +1,14 @@
+// Kullerfeld: creates the window and runs the event loop.
+
+#include <QApplication>
+
+#include "form1.h"
+#include "quit_on_signal.h"
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    kullerfeld::shell::Form1 form1;
+    kullerfeld::shell::closeOnTerminationSignals(&form1);
+    form1.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QSlider>
+
+namespace kullerfeld::shell {
+
+// The speed slider. Every pointer event over it stays its own: QSlider
+// ignores some (moves with no button, a release outside its handle), and an
+// ignored event would travel on to the window as a press, move or release
+// over the playfield.
+class SpeedSlider final : public QSlider {
+    Q_OBJECT
+public:
+    explicit SpeedSlider(QWidget* parent);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+};
+
+}  // namespace kullerfeld::shell

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QIcon>
+#include <QImage>
+
+namespace kullerfeld::shell {
+
+// The window's own icon: the ball beside the cross of obstacles, 32 x 32
+// pixels in the 16 colours of the classic palette.
+QImage windowIconImage(int size = 32);
+QIcon windowIcon32();
+
+}  // namespace kullerfeld::shell
