@@ -87,6 +87,34 @@ private slots:
         QCOMPARE(pf().Ball.Left, 2080.0f);
     }
 
+    void repaintsOncePerDisplayFrameOnlyWhereTheBallMoved() {
+        struct PaintWatch : QObject {
+            int paints = 0;
+            QRect lastRegion;
+            bool eventFilter(QObject*, QEvent* event) override {
+                if (event->type() == QEvent::Paint) {
+                    ++paints;
+                    lastRegion = static_cast<QPaintEvent*>(event)->region().boundingRect();
+                }
+                return false;
+            }
+        } watch;
+        QCoreApplication::processEvents();
+        w_->installEventFilter(&watch);
+        for (int ms = 0; ms < 200; ++ms) {
+            clock_.advance(std::chrono::milliseconds(1));
+            w_->wakeUp();
+            QCoreApplication::processEvents();
+        }
+        w_->removeEventFilter(&watch);
+        QCOMPARE(pf().Ball.Left, 1440.0f + 2000.0f);  // 200 ticks, not fewer
+        const double frames = 0.2 * w_->screen()->refreshRate();
+        QVERIFY2(watch.paints >= frames - 2 && watch.paints <= frames + 1,
+                 qPrintable(QStringLiteral("%1 paints for %2 frames").arg(watch.paints).arg(frames)));
+        // Only the ball's old and new places: a few ticks' travel, not the window.
+        QVERIFY(watch.lastRegion.width() < 40 && watch.lastRegion.height() < 40);
+    }
+
     void dragAnObstacleAndClampItOnRelease() {
         // Hind3 spans 224..321 x 208..289 px; drag it 360 right, 120 up,
         // past the window's right edge.
@@ -146,6 +174,17 @@ private slots:
         QCOMPARE(pf().Ball.Top, 3300.0f);
         QCOMPARE(pf().DragIndex, -100);
         QCOMPARE(pf().hind(3), (Rect{3360, 3120, 1455, 1215}));
+    }
+
+    void aDoubleClickRunsNoSecondPress() {
+        // On Hind1's top edge the first press starts a resize and its release
+        // shows Default; a press at the double-click would now grab Hind1
+        // and leave DragX(1) at the position.
+        QTest::mouseMove(w_.get(), QPoint(340, 240));
+        QTest::mouseDClick(w_.get(), Qt::LeftButton, {}, QPoint(340, 240));
+        QCOMPARE(pf().DragX[0], 0.0f);
+        QCOMPARE(pf().Ball.Left, 5100.0f);
+        QCOMPARE(pf().Ball.Top, 3600.0f);
     }
 
     void keysOnTheSliderSetTheSpeed_data() {
