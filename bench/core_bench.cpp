@@ -42,37 +42,29 @@ void BM_Tick(benchmark::State& state) {
 }
 BENCHMARK(BM_Tick);
 
-// One pointer move while Hind3 is dragged: the hover step over Hind1's eight
-// zones, then the drag step. The pointer swings back and forth.
-void BM_MoveDuringDrag(benchmark::State& state) {
+// Pointer moves with the button held after a press at (x, y): the pointer
+// swings back and forth along the row, 7 twips a move.
+void swingAfterPress(benchmark::State& state, float x, float y) {
     Playfield pf = startedPlayfield();
-    Form_MouseMove(pf, 0, 0, 3500, 3200);
-    Form_MouseDown(pf, 1, 0, 3500, 3200);
-    float x = 3500;
+    Form_MouseMove(pf, 0, 0, x, y);
+    Form_MouseDown(pf, 1, 0, x, y);
+    float at = x;
     float step = 7;
     for (auto _ : state) {
-        x += step;
-        if (x > 4000 || x < 3000) step = -step;
-        Form_MouseMove(pf, 1, 0, x, 3200);
+        at += step;
+        if (at > x + 500 || at < x - 500) step = -step;
+        Form_MouseMove(pf, 1, 0, at, y);
         benchmark::DoNotOptimize(pf);
     }
 }
+
+// While Hind3 is dragged: the hover step over Hind1's eight zones, then the
+// drag step.
+void BM_MoveDuringDrag(benchmark::State& state) { swingAfterPress(state, 3500, 3200); }
 BENCHMARK(BM_MoveDuringDrag);
 
-// One pointer move while Hind1's bottom-right corner is held.
-void BM_MoveDuringResize(benchmark::State& state) {
-    Playfield pf = startedPlayfield();
-    Form_MouseMove(pf, 0, 0, 7095, 3855);
-    Form_MouseDown(pf, 1, 0, 7095, 3855);
-    float x = 7095;
-    float step = 7;
-    for (auto _ : state) {
-        x += step;
-        if (x > 7600 || x < 6600) step = -step;
-        Form_MouseMove(pf, 1, 0, x, 3855);
-        benchmark::DoNotOptimize(pf);
-    }
-}
+// While Hind1's bottom-right corner is held.
+void BM_MoveDuringResize(benchmark::State& state) { swingAfterPress(state, 7095, 3855); }
 BENCHMARK(BM_MoveDuringResize);
 
 }  // namespace
