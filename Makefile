@@ -26,7 +26,7 @@ run: build
 	@./scripts/run.sh
 
 bench: build
-	@./build/kullerfeld-core-bench
+	@./bench/run.sh
 
 clean:
 	rm -rf build build-asan

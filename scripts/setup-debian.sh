@@ -12,6 +12,7 @@ packages=(
   xvfb xauth                        # a virtual X server for tests and display-less runs
   xdotool                           # real pointer events from outside, for the end-to-end test
   imagemagick                       # the screenshot of a display-less run
+  valgrind                          # instructions per tick, memory checks
 )
 
 missing=()

@@ -88,10 +88,12 @@ Form1::Form1(const MonotonicClock* clock, QWidget* parent)
     // Load: the slider's value is set without raising its change handler.
     handle([&] { Form_Load(pf_); });
 
-    timer1_.setTimerType(Qt::PreciseTimer);
-    timer1_.setInterval(design::TimerPeriodMs);
-    connect(&timer1_, &QTimer::timeout, this, &Form1::wakeUp);
-    timer1_.start();
+    timer1_ = new QTimer(this);
+    timer1_->setObjectName(QStringLiteral("Timer1"));
+    timer1_->setTimerType(Qt::PreciseTimer);
+    timer1_->setInterval(design::TimerPeriodMs);
+    connect(timer1_, &QTimer::timeout, this, &Form1::wakeUp);
+    timer1_->start();
 }
 
 Form1::~Form1() = default;
@@ -143,6 +145,7 @@ void Form1::wakeUp() {
     if (due > 0) {
         readWindowSizes();
         for (std::int64_t n = 0; n < due; ++n) Timer1_Timer(pf_);
+        ticksRun_ += static_cast<std::uint64_t>(due);
     }
     if (frames_.ready(now)) repaintWhatMoved();
 }

@@ -32,6 +32,9 @@ public:
     // what moved if a display frame is due.
     void wakeUp();
 
+    // How many ticks have run since the window was made.
+    [[nodiscard]] std::uint64_t ticksRun() const { return ticksRun_; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -55,7 +58,8 @@ private:
 
     Playfield pf_;
     SpeedSlider* slid_ = nullptr;
-    QTimer timer1_;
+    QTimer* timer1_ = nullptr;  // the child "Timer1"
+    std::uint64_t ticksRun_ = 0;
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
     TickPacer ticks_;

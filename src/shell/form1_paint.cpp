@@ -24,25 +24,34 @@ void Form1::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), fromBgr(design::BackColor));
     painter.scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
 
-    // The outline is one device pixel wide and lies just inside each shape's
-    // edge: half a device pixel in from it, in twips.
+    // Each shape is its outline colour filled edge to edge, with its fill
+    // colour one device pixel inside: a crisp outline one device pixel wide
+    // just inside the edge, drawn with fills alone (no stroked paths).
+    // Shapes clear of the part being repainted are not drawn at all.
     const double devicePixel = TwipsPerPixel / devicePixelRatioF();
-    const double inset = devicePixel / 2;
-    QPen outline(palette().color(QPalette::WindowText));
-    outline.setWidthF(devicePixel);
-    outline.setJoinStyle(Qt::MiterJoin);
+    const QRectF area = QRectF(event->rect()).adjusted(-1, -1, 1, 1);
+    const QRectF dirty(area.topLeft() * TwipsPerPixel, area.size() * TwipsPerPixel);
+    const auto inner = [devicePixel](const QRectF& r) {
+        return r.adjusted(devicePixel, devicePixel, -devicePixel, -devicePixel);
+    };
 
-    painter.setPen(outline);
+    const QColor text = palette().color(QPalette::WindowText);
     for (std::size_t i = 0; i < pf_.Hind.size(); ++i) {
-        painter.setBrush(fromBgr(design::HindFill[i]));
-        painter.drawRect(toTwipsRect(pf_.Hind[i]).adjusted(inset, inset, -inset, -inset));
+        const QRectF shape = toTwipsRect(pf_.Hind[i]);
+        if (!shape.intersects(dirty)) continue;
+        painter.fillRect(shape, text);
+        painter.fillRect(inner(shape), fromBgr(design::HindFill[i]));
     }
 
-    painter.setRenderHint(QPainter::Antialiasing);
-    outline.setColor(fromBgr(design::BallOutline));
-    painter.setPen(outline);
-    painter.setBrush(fromBgr(design::BallFill));
-    painter.drawEllipse(toTwipsRect(pf_.Ball).adjusted(inset, inset, -inset, -inset));
+    const QRectF ball = toTwipsRect(pf_.Ball);
+    if (ball.intersects(dirty)) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fromBgr(design::BallOutline));
+        painter.drawEllipse(ball);
+        painter.setBrush(fromBgr(design::BallFill));
+        painter.drawEllipse(inner(ball));
+    }
 }
 
 }  // namespace kullerfeld::shell

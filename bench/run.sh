@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# make bench: the core's micro-benchmarks, instructions per tick, and the
+# real window against the floor of a bare 1 ms timer. Prints tables and,
+# last, one JSON line with every figure.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=build
+rounds=${BENCH_ROUNDS:-5}
+seconds=${BENCH_SECONDS:-10}
+
+echo "== Core (Google Benchmark)"
+"$build/kullerfeld-core-bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$build/core-bench.csv" --benchmark_out_format=csv
+core_json=$(awk -F, '/_median"/ {gsub(/"/, "", $1); sub(/_median$/, "", $1); printf ",\"core.%s_ns\":%s", $1, $4}
+                     /_median"/ && /allocs/ {}' "$build/core-bench.csv")
+
+echo
+echo "== Instructions per tick (callgrind, 101000 ticks less 1000 ticks, per 100000)"
+count() {
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$build/kullerfeld-tick-count" "$1" 2>&1 \
+    | awk '/Collected/ {print $NF}'
+}
+small=$(count 1000)
+large=$(count 101000)
+per_tick=$(( (large - small) / 100000 ))
+echo "instructions per tick: $per_tick (target: at most 300)"
+
+echo
+echo "== Window ($rounds rounds of $seconds s; real Form1 against a bare QWidget with a 1 ms timer)"
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+window_bench=("$build/kullerfeld-window-bench" --rounds "$rounds" --seconds "$seconds")
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  echo "(no display: under Xvfb)"
+  window_out=$(QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" "${window_bench[@]}")
+else
+  window_out=$("${window_bench[@]}")
+fi
+echo "$window_out" | sed '$d'
+window_json=$(echo "$window_out" | tail -n 1)
+
+echo
+echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick${core_json},${window_json#\{}"

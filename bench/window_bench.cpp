@@ -1,0 +1,279 @@
+// The real Form1 on the display it finds, side by side with the floor: a
+// bare QWidget woken by a 1 ms precise timer that draws nothing.
+//
+//   kullerfeld-window-bench [--rounds N] [--seconds S]
+//       runs N rounds of three separate processes (bare, form1, drag), each
+//       measured for S seconds, and prints medians, ratios and a JSON line.
+//   kullerfeld-window-bench --mode bare|form1|drag --seconds S --t0 NS
+//       one measured process; prints its figures as one JSON line.
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <spawn.h>
+#include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "form1.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::int64_t nowNs() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
+}
+
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](timeval t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double peakRssMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) / 1024.0;
+}
+
+// Watches one process's window and timer: wake-ups of the timer, paints and
+// their area, and the first paint.
+class Probe : public QObject {
+public:
+    Probe(QWidget* window, QTimer* timer, std::int64_t t0) : window_(window), t0_(t0) {
+        wakeUps_.reserve(1 << 16);
+        window->installEventFilter(this);
+        timer->installEventFilter(this);
+    }
+
+    void startMeasuring() {
+        measuring_ = true;
+        wakeUps_.clear();
+        paints_ = 0;
+        pixels_ = 0;
+        cpuStart_ = cpuSeconds();
+        wallStart_ = nowNs();
+    }
+
+    struct Figures {
+        double wall, cpu;
+        std::vector<double> intervalsMs;
+        int paints;
+        double pixels, firstPaintMs;
+    };
+
+    Figures stop() {
+        Figures f{double(nowNs() - wallStart_) / 1e9, cpuSeconds() - cpuStart_, {}, paints_, pixels_, firstPaintMs_};
+        for (std::size_t i = 1; i < wakeUps_.size(); ++i) f.intervalsMs.push_back(double(wakeUps_[i] - wakeUps_[i - 1]) / 1e6);
+        return f;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer && watched != window_) {
+            if (measuring_ && wakeUps_.size() < wakeUps_.capacity()) wakeUps_.push_back(nowNs());
+        } else if (event->type() == QEvent::Paint && watched == window_) {
+            if (firstPaintMs_ < 0) firstPaintMs_ = double(nowNs() - t0_) / 1e6;
+            if (measuring_) {
+                ++paints_;
+                const double dpr = window_->devicePixelRatioF();
+                for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels_ += r.width() * r.height() * dpr * dpr;
+            }
+        }
+        return false;
+    }
+
+private:
+    QWidget* window_;
+    std::int64_t t0_;
+    std::vector<std::int64_t> wakeUps_;
+    bool measuring_ = false;
+    int paints_ = 0;
+    double pixels_ = 0;
+    double firstPaintMs_ = -1;
+    double cpuStart_ = 0;
+    std::int64_t wallStart_ = 0;
+};
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+int measureOne(int argc, char** argv, const std::string& mode, double seconds, std::int64_t t0) {
+    QApplication app(argc, argv);
+    std::unique_ptr<QWidget> window;
+    QTimer* timer = nullptr;
+    std::uint64_t bareWakeUps = 0;
+    kullerfeld::shell::Form1* form1 = nullptr;
+    if (mode == "bare") {
+        window = std::make_unique<QWidget>();
+        window->resize(554, 486);
+        timer = new QTimer(window.get());
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setInterval(1);
+        QObject::connect(timer, &QTimer::timeout, [&] { ++bareWakeUps; });
+        timer->start();
+    } else {
+        auto f = std::make_unique<kullerfeld::shell::Form1>();
+        form1 = f.get();
+        timer = form1->findChild<QTimer*>(QStringLiteral("Timer1"));
+        window = std::move(f);
+    }
+    Probe probe(window.get(), timer, t0);
+    window->show();
+
+    // A hand dragging Hind3 round a circle, about 120 moves a second.
+    QTimer hand;
+    int handStep = 0;
+    if (mode == "drag") {
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            const double angle = handStep++ * 0.05;
+            const QPointF at(240 + 60 * std::cos(angle), 220 + 60 * std::sin(angle));
+            if (handStep == 1) {
+                // A platform moves the pointer before it presses there.
+                QMouseEvent hover(QEvent::MouseMove, QPointF(240, 220), window->mapToGlobal(QPointF(240, 220)),
+                                  Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(window.get(), &hover);
+                QMouseEvent press(QEvent::MouseButtonPress, QPointF(240, 220), window->mapToGlobal(QPointF(240, 220)),
+                                  Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+                QCoreApplication::sendEvent(window.get(), &press);
+            }
+            QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::LeftButton,
+                             Qt::NoModifier);
+            QCoreApplication::sendEvent(window.get(), &move);
+        });
+        hand.start(8);
+    }
+
+    std::uint64_t stepsAtStart = 0;
+    QTimer::singleShot(1000, [&] {  // one second to settle
+        stepsAtStart = form1 ? form1->ticksRun() : bareWakeUps;
+        probe.startMeasuring();
+        QTimer::singleShot(int(seconds * 1000), [&] { QCoreApplication::quit(); });
+    });
+    QApplication::exec();
+    const auto f = probe.stop();
+    const double steps = double((form1 ? form1->ticksRun() : bareWakeUps) - stepsAtStart);
+    std::printf(
+        "{\"mode\":\"%s\",\"steps_per_s\":%.2f,\"interval_p50_ms\":%.3f,\"interval_p99_ms\":%.3f,"
+        "\"interval_max_ms\":%.3f,\"paints_per_s\":%.2f,\"pixels_per_s\":%.0f,\"cpu_per_wall\":%.4f,"
+        "\"peak_rss_mib\":%.2f,\"first_paint_ms\":%.2f,\"refresh_hz\":%.2f}\n",
+        mode.c_str(), steps / f.wall, percentile(f.intervalsMs, 0.5), percentile(f.intervalsMs, 0.99),
+        percentile(f.intervalsMs, 1.0), f.paints / f.wall, f.pixels / f.wall, f.cpu / f.wall, peakRssMiB(),
+        f.firstPaintMs, window->screen() ? window->screen()->refreshRate() : 0.0);
+    return 0;
+}
+
+// Runs one measured process and reads its JSON line back.
+std::map<std::string, double> spawnOne(const char* self, const std::string& mode, double seconds) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
+    const std::string secondsText = std::to_string(seconds);
+    const std::string t0 = std::to_string(nowNs());
+    const char* args[] = {self, "--mode", mode.c_str(), "--seconds", secondsText.c_str(), "--t0", t0.c_str(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, self, &actions, nullptr, const_cast<char**>(args), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeFds[1]);
+    std::string out;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, std::size_t(n));
+    close(pipeFds[0]);
+    if (spawned == 0) waitpid(pid, nullptr, 0);
+
+    std::map<std::string, double> figures;
+    for (std::size_t at = out.find("\":"); at != std::string::npos; at = out.find("\":", at + 2)) {
+        const std::size_t keyStart = out.rfind('"', at - 1) + 1;
+        const std::string key = out.substr(keyStart, at - keyStart);
+        if (out[at + 2] != '"') figures[key] = std::strtod(out.c_str() + at + 2, nullptr);
+    }
+    return figures;
+}
+
+double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
+
+int drive(const char* self, int rounds, double seconds) {
+    const char* modes[] = {"bare", "form1", "drag"};
+    std::map<std::string, std::map<std::string, std::vector<double>>> runs;  // mode -> key -> values
+    for (int round = 1; round <= rounds; ++round) {
+        for (const char* mode : modes) {
+            std::fprintf(stderr, "round %d/%d: %s\n", round, rounds, mode);
+            for (const auto& [key, value] : spawnOne(self, mode, seconds)) runs[mode][key].push_back(value);
+        }
+    }
+    const char* keys[] = {"steps_per_s", "interval_p50_ms", "interval_p99_ms", "interval_max_ms", "paints_per_s",
+                          "pixels_per_s", "cpu_per_wall", "peak_rss_mib", "first_paint_ms", "refresh_hz"};
+    std::printf("\nWindow benchmark: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
+    std::printf("%-18s %14s %14s %14s\n", "figure", "bare 1 ms", "Form1", "Form1 + drag");
+    std::map<std::string, std::map<std::string, double>> med;
+    for (const char* key : keys) {
+        std::printf("%-18s", key);
+        for (const char* mode : modes) {
+            med[mode][key] = median(runs[mode][key]);
+            std::printf(" %14.3f", med[mode][key]);
+        }
+        std::printf("\n");
+    }
+    const auto ratio = [&](const char* mode, const char* key) { return med[mode][key] / med["bare"][key]; };
+    const double hz = med["form1"]["refresh_hz"];
+    std::printf("\nTargets\n");
+    const auto target = [](const char* what, double value, double limit, bool atMost) {
+        const bool ok = atMost ? value <= limit : value >= limit;
+        std::printf("  %-46s %10.3f  (%s %.3f) %s\n", what, value, atMost ? "<=" : ">=", limit, ok ? "met" : "MISSED");
+    };
+    target("ball steps/s, animating (1000 - 0.5 %)", med["form1"]["steps_per_s"], 995, false);
+    target("ball steps/s, animating (1000 + 0.5 %)", med["form1"]["steps_per_s"], 1005, true);
+    target("ball steps/s, dragging (1000 - 0.5 %)", med["drag"]["steps_per_s"], 995, false);
+    target("ball steps/s, dragging (1000 + 0.5 %)", med["drag"]["steps_per_s"], 1005, true);
+    target("paints/s (refresh rate + 5 %)", med["form1"]["paints_per_s"], hz * 1.05, true);
+    target("CPU per wall second, animating (x bare)", ratio("form1", "cpu_per_wall"), 1.5, true);
+    target("CPU per wall second, dragging (x bare)", ratio("drag", "cpu_per_wall"), 2.0, true);
+    target("exec to first paint (x bare)", ratio("form1", "first_paint_ms"), 1.15, true);
+    target("peak RSS over bare (MiB)", med["form1"]["peak_rss_mib"] - med["bare"]["peak_rss_mib"], 2.0, true);
+
+    std::printf("\n{\"bench\":\"window\",\"rounds\":%d,\"seconds\":%.0f", rounds, seconds);
+    for (const char* mode : modes) {
+        for (const char* key : keys) std::printf(",\"%s.%s\":%.4f", mode, key, med[mode][key]);
+    }
+    std::printf(",\"ratio.cpu_animating\":%.4f,\"ratio.cpu_dragging\":%.4f,\"ratio.first_paint\":%.4f}\n",
+                ratio("form1", "cpu_per_wall"), ratio("drag", "cpu_per_wall"), ratio("form1", "first_paint_ms"));
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string mode;
+    double seconds = 10;
+    int rounds = 5;
+    std::int64_t t0 = nowNs();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        if (flag == "--mode") mode = argv[i + 1];
+        else if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
+        else if (flag == "--rounds") rounds = std::atoi(argv[i + 1]);
+        else if (flag == "--t0") t0 = std::atoll(argv[i + 1]);
+    }
+    if (!mode.empty()) return measureOne(argc, argv, mode, seconds, t0);
+    return drive("/proc/self/exe", rounds, seconds);
+}
