@@ -6,7 +6,7 @@ JOBS   ?= $(shell nproc)
 # Warnings are errors where CI builds.
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all setup configure build test run bench clean
+.PHONY: all setup configure build test run bench soak clean
 
 all: build
 
@@ -27,6 +27,9 @@ run: build
 
 bench: build
 	@./bench/run.sh
+
+soak: build
+	@./build/kullerfeld-soak 1000000000
 
 clean:
 	rm -rf build build-asan

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "form1.h"
+#include "toolkit.h"
 
 extern char** environ;
 
@@ -116,6 +117,8 @@ double percentile(std::vector<double> v, double p) {
 }
 
 int measureOne(int argc, char** argv, const std::string& mode, double seconds, std::int64_t t0) {
+    // Form1 starts as the program does; the floor keeps the toolkit's defaults.
+    if (mode != "bare") kullerfeld::shell::prepareToolkit();
     QApplication app(argc, argv);
     std::unique_ptr<QWidget> window;
     QTimer* timer = nullptr;
@@ -251,7 +254,7 @@ int drive(const char* self, int rounds, double seconds) {
     target("exec to first paint (x bare)", ratio("form1", "first_paint_ms"), 1.15, true);
     target("peak RSS over bare (MiB)", med["form1"]["peak_rss_mib"] - med["bare"]["peak_rss_mib"], 2.0, true);
 
-    std::printf("\n{\"bench\":\"window\",\"rounds\":%d,\"seconds\":%.0f", rounds, seconds);
+    std::printf("\n{\"window.rounds\":%d,\"window.seconds\":%.0f", rounds, seconds);
     for (const char* mode : modes) {
         for (const char* key : keys) std::printf(",\"%s.%s\":%.4f", mode, key, med[mode][key]);
     }

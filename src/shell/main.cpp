@@ -4,8 +4,10 @@
 
 #include "form1.h"
 #include "quit_on_signal.h"
+#include "toolkit.h"
 
 int main(int argc, char** argv) {
+    kullerfeld::shell::prepareToolkit();
     QApplication app(argc, argv);
     kullerfeld::shell::Form1 form1;
     kullerfeld::shell::closeOnTerminationSignals(&form1);
