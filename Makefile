@@ -6,7 +6,7 @@ JOBS   ?= $(shell nproc)
 # Warnings are errors where CI builds.
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all setup configure build test run bench soak clean
+.PHONY: all setup configure build test run bench soak fuzz fuzz-long clean
 
 all: build
 
@@ -28,8 +28,21 @@ run: build
 bench: build
 	@./bench/run.sh
 
+FUZZ_SECONDS ?= 60
+
+# libFuzzer targets (clang, with sanitizers) for FUZZ_SECONDS each.
+fuzz: setup
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@./scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The long forms: many more property cases, and each fuzz target for an hour.
+fuzz-long: build
+	@RC_PARAMS="max_success=100000" ./build/kullerfeld-property-tests
+	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3600
+
 soak: build
 	@./build/kullerfeld-soak 1000000000
 
 clean:
-	rm -rf build build-asan
+	rm -rf build build-asan build-fuzz

@@ -8,8 +8,11 @@ packages=(
   g++ make cmake pkgconf            # toolchain
   libgtest-dev libgmock-dev         # unit tests
   libbenchmark-dev                  # micro-benchmarks
+  librapidcheck-dev                 # property tests over generated event sequences
+  clang-14 libclang-rt-14-dev       # libFuzzer with address and undefined-behaviour sanitizers
   qt6-base-dev                      # the window: Qt 6 Widgets, Qt Test
   xvfb xauth                        # a virtual X server for tests and display-less runs
+  openbox                           # a small window manager, so that minimise and restore happen
   xdotool                           # real pointer events from outside, for the end-to-end test
   imagemagick                       # the screenshot of a display-less run
   valgrind                          # instructions per tick, memory checks

@@ -53,10 +53,10 @@ const ZoneShape& zoneOf(Zone zone) { return Zones[static_cast<std::size_t>(zone)
 // Formed in double from the rectangle's singles and rounded once.
 float bound(const Rect& r, Bound b) {
     switch (b.anchor) {
-        case Anchor::Left: return single(double{r.Left} + b.offset);
-        case Anchor::Right: return single(double{r.Left} + double{r.Width} + b.offset);
-        case Anchor::Top: return single(double{r.Top} + b.offset);
-        case Anchor::Bottom: return single(double{r.Top} + double{r.Height} + b.offset);
+        case Anchor::Left: return single(static_cast<double>(r.Left) + b.offset);
+        case Anchor::Right: return single(static_cast<double>(r.Left) + static_cast<double>(r.Width) + b.offset);
+        case Anchor::Top: return single(static_cast<double>(r.Top) + b.offset);
+        case Anchor::Bottom: return single(static_cast<double>(r.Top) + static_cast<double>(r.Height) + b.offset);
     }
     return 0;
 }

@@ -42,13 +42,13 @@ double margin(double speed) { return checkedDouble(std::sqrt(speed * speed) + de
     if (!overlapX && !overlapY) return;  // no face test can hold
 
     const bool topFace = overlapX && v.ballBottom >= targetTop &&
-                         double{v.ballBottom} <= double{targetTop} + v.marginY;
+                         static_cast<double>(v.ballBottom) <= static_cast<double>(targetTop) + v.marginY;
     const bool leftFace = overlapY && v.ballRight >= targetLeft &&
-                          double{v.ballRight} <= double{targetLeft} + v.marginX;
+                          static_cast<double>(v.ballRight) <= static_cast<double>(targetLeft) + v.marginX;
     const bool bottomFace = overlapX && v.ballTop <= targetBottom &&
-                            double{v.ballTop} >= double{targetBottom} - v.marginY;
+                            static_cast<double>(v.ballTop) >= static_cast<double>(targetBottom) - v.marginY;
     const bool rightFace = overlapY && v.ballLeft <= targetRight &&
-                           double{v.ballLeft} >= double{targetRight} - v.marginX;
+                           static_cast<double>(v.ballLeft) >= static_cast<double>(targetRight) - v.marginX;
 
     // All four use the values formed on entry, so one call may turn both
     // speeds (a corner) or the same speed twice, which leaves it as it was.

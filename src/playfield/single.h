@@ -34,7 +34,7 @@ inline constexpr double SingleOverflowEdge = 0x1.ffffffp127;
 
 // A position moved by a speed. For the program's speeds (whole numbers and
 // halves) the sum in double is exact, so this is its one rounding.
-[[nodiscard]] inline float stepSingle(float position, double speed) { return single(double{position} + speed); }
+[[nodiscard]] inline float stepSingle(float position, double speed) { return single(static_cast<double>(position) + speed); }
 
 // A bound of a band or margin, formed in double and checked like any sum.
 [[nodiscard]] inline double checkedDouble(double value) {

@@ -165,15 +165,16 @@ QRect Form1::pixelBounds(const Rect& shape) const {
 }
 
 void Form1::repaintWhatMoved() {
+    // A shape's old and new places as one rectangle: between two frames
+    // they overlap or lie close, and one rectangle is one transfer to the
+    // screen where a region of the two would be several.
     if (!(pf_.Ball == paintedBall_)) {
-        update(pixelBounds(paintedBall_));
-        update(pixelBounds(pf_.Ball));
+        update(pixelBounds(paintedBall_).united(pixelBounds(pf_.Ball)));
         paintedBall_ = pf_.Ball;
     }
     for (std::size_t i = 0; i < pf_.Hind.size(); ++i) {
         if (pf_.Hind[i] == paintedHind_[i]) continue;
-        update(pixelBounds(paintedHind_[i]));
-        update(pixelBounds(pf_.Hind[i]));
+        update(pixelBounds(paintedHind_[i]).united(pixelBounds(pf_.Hind[i])));
         paintedHind_[i] = pf_.Hind[i];
     }
 }

@@ -15,7 +15,7 @@ inline constexpr double TwipsPerPixel = design::TwipsPerPixel;
 
 inline float toTwips(double pixels) { return static_cast<float>(pixels * TwipsPerPixel); }
 
-inline double toPixels(float twips) { return double{twips} / TwipsPerPixel; }
+inline double toPixels(float twips) { return static_cast<double>(twips) / TwipsPerPixel; }
 
 inline QRectF toPixels(const Rect& r) {
     return {toPixels(r.Left), toPixels(r.Top), toPixels(r.Width), toPixels(r.Height)};

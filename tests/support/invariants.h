@@ -4,6 +4,8 @@
 // returns an empty string when it holds, or says what is broken.
 
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "playfield/playfield.h"
@@ -50,6 +52,40 @@ inline std::string brokenClamp(const Playfield& pf) {
         }
     }
     return {};
+}
+
+// After a slider change: whole SpeedX and SpeedY a whole number plus one
+// half, of magnitudes 1 .. 101.5, from the slider's value.
+inline std::string brokenSpeeds(const Playfield& pf) {
+    const auto magnitudeX = std::abs(std::int64_t{pf.SpeedX});
+    const double magnitudeY = std::fabs(pf.SpeedY);
+    if (magnitudeX != pf.Value + 1) return "SpeedX not the slider's value + 1";
+    if (magnitudeY != pf.Value + 1.5) return "SpeedY not the slider's value + 1.5";
+    if (magnitudeX < 1 || magnitudeX > 101 || magnitudeY < 1.5 || magnitudeY > 101.5) return "speed out of range";
+    return {};
+}
+
+// After a window resize: the slider along the bottom edge, full width.
+inline std::string brokenSliderLayout(const Playfield& pf) {
+    const Rect& s = pf.Slid;
+    if (s.Left != 0 || s.Width != pf.ClientWidth || s.Height != design::Slid.Height ||
+        s.Top != diffSingle(pf.ClientHeight, s.Height)) {
+        return "slider not along the bottom edge across the full width";
+    }
+    return {};
+}
+
+// Everything that must hold after an event of the given kind.
+template <typename Applied>
+std::string brokenAfter(const Playfield& pf, Applied applied) {
+    std::string broken = brokenInvariant(pf);
+    if (!broken.empty()) return broken;
+    switch (applied) {
+        case Applied::Release: return brokenClamp(pf);
+        case Applied::SliderChange: return brokenSpeeds(pf);
+        case Applied::Resize: return brokenSliderLayout(pf);
+        default: return {};
+    }
 }
 
 }  // namespace kullerfeld::testing
