@@ -19,8 +19,13 @@ configure: setup
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Every test on the optimised build, then again with the address and
+# undefined-behaviour sanitizers.
 test: build
 	@ctest --preset $(PRESET) -j $(JOBS)
+	@cmake --preset asan -DKULLERFELD_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
 
 run: build
 	@./scripts/run.sh

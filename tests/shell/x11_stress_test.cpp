@@ -1,0 +1,154 @@
+// The real window under stress on a real X server with a window manager
+// (Xvfb and openbox): a storm of window resizes from 1 x 1 to 4000 x 4000
+// pixels while the timer runs, presses inside with releases far outside,
+// releases without presses, and minimise and restore. Every event the
+// window gets is followed by a check of the playfield's invariants.
+//
+//   kullerfeld-x11-stress-test    (DISPLAY set, screen 4096 x 4096)
+
+#include <QApplication>
+#include <QWindow>
+#include <QProcess>
+#include <QThread>
+#include <atomic>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "form1.h"
+#include "support/invariants.h"
+
+using namespace kullerfeld;
+
+namespace {
+
+// Checks the window's playfield after every event delivered anywhere.
+class CheckingApplication final : public QApplication {
+public:
+    using QApplication::QApplication;
+    shell::Form1* form = nullptr;
+    long checks = 0;
+    long broken = 0;
+    std::string firstBroken;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        const bool result = QApplication::notify(receiver, event);
+        if (form) {
+            ++checks;
+            const std::string why = testing::brokenInvariant(form->playfield());
+            if (!why.empty() && broken++ == 0) firstBroken = why;
+        }
+        return result;
+    }
+};
+
+int run(const QStringList& args) {
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(60000);
+    return p.exitCode();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CheckingApplication app(argc, argv);
+    QProcess openbox;
+    openbox.start(QStringLiteral("openbox"), {});
+    if (!openbox.waitForStarted(5000)) {
+        std::printf("FAILED: openbox does not start\n");
+        return 1;
+    }
+    QThread::msleep(700);  // let it take over the screen
+
+    shell::Form1 form;
+    app.form = &form;
+    form.show();
+    const QString id = QString::number(form.winId());
+    std::atomic<long> resizeEvents{0}, stateChanges{0};
+    struct Counter : QObject {
+        std::atomic<long>* resizes;
+        std::atomic<long>* states;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Resize) ++*resizes;
+            if (e->type() == QEvent::WindowStateChange) ++*states;
+            return false;
+        }
+    } counter;
+    counter.resizes = &resizeEvents;
+    counter.states = &stateChanges;
+    form.installEventFilter(&counter);
+
+    constexpr int Resizes = 1200;
+    std::atomic<bool> done{false};
+    std::thread storm([&] {
+        QThread::msleep(300);
+        std::mt19937 rng(20261213);
+        std::uniform_int_distribution<int> size(1, 4000);
+        for (int batch = 0; batch < Resizes / 100; ++batch) {
+            QStringList args;
+            for (int n = 0; n < 100; ++n) {
+                const bool extreme = n % 10 == 0;
+                const int w = extreme ? (n % 20 == 0 ? 1 : 4000) : size(rng);
+                const int h = extreme ? (n % 20 == 0 ? 1 : 4000) : size(rng);
+                args << "windowsize" << id << QString::number(w) << QString::number(h) << "sleep" << "0.002";
+            }
+            run(args);
+            // Press inside, release far outside; then a release with no press.
+            run({"windowsize", id, "600", "500", "sleep", "0.05", "mousemove", "--window", id, "100", "100",
+                 "mousedown", "1", "mousemove", "4090", "4090", "mouseup", "1", "mouseup", "3"});
+            if (batch % 3 == 0) {
+                // Minimise, wait until the window has seen it, then restore.
+                const auto awaitStateChange = [&](long before) {
+                    for (int wait = 0; wait < 100 && stateChanges == before; ++wait) QThread::msleep(20);
+                };
+                long before = stateChanges;
+                run({"windowminimize", "--sync", id});
+                awaitStateChange(before);
+                before = stateChanges;
+                run({"windowactivate", "--sync", id});
+                awaitStateChange(before);
+            }
+        }
+        run({"windowsize", id, "554", "486"});
+        QThread::msleep(300);
+        done = true;
+    });
+
+    const std::uint64_t ticksBefore = form.ticksRun();
+    bool backOnScreen = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!done) return;
+        // Before quitting, which closes the window.
+        backOnScreen = form.isVisible() && form.windowHandle()->isExposed() && !form.isMinimized();
+        QApplication::quit();
+    });
+    poll.start(50);
+    QApplication::exec();
+    storm.join();
+    const std::uint64_t ticks = form.ticksRun() - ticksBefore;
+
+    int failures = 0;
+    const auto check = [&](bool ok, const std::string& what) {
+        std::printf("%s: %s\n", ok ? "ok" : "FAILED", what.c_str());
+        failures += !ok;
+    };
+    check(backOnScreen, "the window is back on the screen after the last restore");
+    check(ticks > 1000, "the timer kept running (" + std::to_string(ticks) + " ticks)");
+    check(app.broken == 0, "no invariant broken in " + std::to_string(app.checks) + " checks after events" +
+                               (app.firstBroken.empty() ? "" : " (first: " + app.firstBroken + ")"));
+    // The server and the toolkit fold a burst of size changes into the
+    // latest one, so fewer resize events arrive than were asked for.
+    check(resizeEvents >= 50, std::to_string(Resizes) + " resizes asked for, " + std::to_string(resizeEvents.load()) +
+                                  " resize events reached the window");
+    check(stateChanges >= 8, std::to_string(stateChanges.load()) + " minimise and restore state changes (4 of each asked for)");
+    const Playfield& pf = form.playfield();
+    check(pf.Slid.Width == pf.ClientWidth && pf.ClientWidth == float(form.width() * 15),
+          "the slider spans the final client width");
+    app.form = nullptr;  // no more checks while the window is torn down
+    openbox.terminate();
+    openbox.waitForFinished(3000);
+    std::printf("%d passed, %d failed\n", 6 - failures, failures);
+    return failures == 0 ? 0 : 1;
+}
