@@ -6,7 +6,7 @@ JOBS   ?= $(shell nproc)
 # Warnings are errors where CI builds.
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all setup configure build test run bench soak fuzz fuzz-long clean
+.PHONY: all setup configure build test run bench soak fuzz fuzz-long package screenshot clean
 
 all: build
 
@@ -45,6 +45,14 @@ fuzz: setup
 fuzz-long: build
 	@RC_PARAMS="max_success=100000" ./build/kullerfeld-property-tests
 	@$(MAKE) --no-print-directory fuzz FUZZ_SECONDS=3600
+
+# A .deb of the program (section games) in build/.
+package: build
+	@cd build && cpack -G DEB
+
+# The window under Xvfb at scale factors 1 and 2, into docs/.
+screenshot: build
+	@./scripts/screenshot.sh
 
 soak: build
 	@./build/kullerfeld-soak 1000000000

@@ -16,6 +16,9 @@ packages=(
   xdotool                           # real pointer events from outside, for the end-to-end test
   imagemagick                       # the screenshot of a display-less run
   valgrind                          # instructions per tick, memory checks
+  desktop-file-utils appstream      # checks of the desktop entry and the AppStream metainfo
+  dpkg-dev                          # the .deb's dependencies from its shared libraries
+  weston qt6-wayland                # the window on a real Wayland compositor
 )
 
 missing=()

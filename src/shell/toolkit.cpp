@@ -1,11 +1,15 @@
 #include "toolkit.h"
 
 #include <QByteArray>
+#include <QGuiApplication>
 #include <QtGlobal>
 
 namespace kullerfeld::shell {
 
 void prepareToolkit() {
+    // Wayland shells find the window's icon and name through this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kullerfeld.Kullerfeld"));
+
     // On X11 Qt hands each repaint to the server through shared memory and
     // then waits for the server's completion event, which wakes its event
     // reader thread and the main thread for every frame. Kullerfeld repaints

@@ -5,6 +5,7 @@
 #define QTEST_QPA_MOUSE_HANDLING  // mouse events travel through the platform
 #include <QtTest>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QSlider>
 
@@ -206,6 +207,29 @@ private slots:
         QCOMPARE(pf().Value, value);
         QCOMPARE(pf().SpeedX, value + 1);
         QCOMPARE(pf().SpeedY, value + 1.5);
+    }
+
+    void theSliderIsAccessibleAsSpeed() {
+        QAccessibleInterface* slider = QAccessible::queryAccessibleInterface(w_->slider());
+        QVERIFY(slider);
+        QCOMPARE(slider->text(QAccessible::Name), QStringLiteral("Speed"));
+        QCOMPARE(slider->role(), QAccessible::Slider);
+        QVERIFY(slider->state().focusable);
+        QVERIFY(slider->state().focused);
+        QAccessibleValueInterface* value = slider->valueInterface();
+        QVERIFY(value);
+        QCOMPARE(value->currentValue().toInt(), 10);
+        QCOMPARE(value->minimumValue().toInt(), 0);
+        QCOMPARE(value->maximumValue().toInt(), 100);
+        QCOMPARE(value->minimumStepSize().toInt(), 1);
+        QTest::keyClick(w_->slider(), Qt::Key_PageUp);
+        QCOMPARE(value->currentValue().toInt(), 15);
+        QTest::keyClick(w_->slider(), Qt::Key_End);
+        QCOMPARE(value->currentValue().toInt(), 100);
+        // Setting the value through the accessibility interface is a change
+        // by the user like any other.
+        value->setCurrentValue(40);
+        QCOMPARE(pf().SpeedX, 41);
     }
 
     void aWindowResizeLaysTheSliderOutAgain() {

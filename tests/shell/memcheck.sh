@@ -15,12 +15,25 @@ timeout --preserve-status -s TERM "$seconds" valgrind --tool=memcheck --leak-che
   --errors-for-leak-kinds=definite --num-callers=40 --log-file="$log" "$program"
 status=$?
 
-# Each finding is a block of lines; keep those that name our code.
+# Each finding is a block of lines. It is ours when the frame where it
+# happened is in Kullerfeld's code: for a leak, the frame that called the
+# allocator; for a bad access, the frame that made it. A toolkit allocation
+# that merely happens while one of our calls is on the stack is not ours.
 ours=$(awk '
+  function flush() {
+    if (inblock && top ~ /kullerfeld::|\(form1|speed_slider|tick_clock|window_icon|quit_on_signal|toolkit|main)\.cpp/) {
+      print block; print ""
+    }
+    inblock = 0; top = ""
+  }
   /^==[0-9]+== (Invalid|Conditional|Use of uninit|Mismatched|Syscall param|Source and destination)/ || /definitely lost/ {
-    inblock = 1; block = $0; next }
-  inblock && /^==[0-9]+== *$/ { if (block ~ /kullerfeld::/) { print block; print "" } inblock = 0; next }
-  inblock { block = block "\n" $0 }' "$log")
+    flush(); inblock = 1; block = $0; next }
+  inblock && /^==[0-9]+== *$/ { flush(); next }
+  inblock {
+    block = block "\n" $0
+    if (top == "" && $0 ~ /(at|by) 0x/ && $0 !~ /(operator new|malloc|calloc|realloc|memalign)/) top = $0
+  }
+  END { flush() }' "$log")
 total=$(grep -cE "Invalid (read|write)|definitely lost in" "$log")
 summary=$(grep -E "ERROR SUMMARY|definitely lost:" "$log" | sed 's/^==[0-9]*== //')
 echo "memcheck: exit status $status after SIGTERM; $summary" | tr '\n' ' '

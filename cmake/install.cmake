@@ -1,0 +1,41 @@
+# Installing Kullerfeld as a desktop program: the binary, the desktop entry,
+# AppStream metainfo and the icons in the hicolor theme; and a .deb by CPack.
+include(GNUInstallDirs)
+
+set(KULLERFELD_APP_ID io.github.kullerfeld.Kullerfeld)
+
+# The PNG icons are drawn by the window's own icon code at build time.
+add_executable(kullerfeld-icons ${PROJECT_SOURCE_DIR}/tools/icons/make_icons.cpp)
+target_link_libraries(kullerfeld-icons PRIVATE kullerfeld_shell kullerfeld_warnings)
+set(icon_files)
+foreach(size 32 48 64 128)
+  list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/${KULLERFELD_APP_ID}.png)
+endforeach()
+add_custom_command(OUTPUT ${icon_files}
+  COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:kullerfeld-icons> ${CMAKE_BINARY_DIR}/icons
+  DEPENDS kullerfeld-icons
+  COMMENT "Drawing the application icons")
+add_custom_target(kullerfeld-icon-files ALL DEPENDS ${icon_files})
+
+install(TARGETS kullerfeld RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/data/${KULLERFELD_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/data/${KULLERFELD_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/${KULLERFELD_APP_ID}.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME kullerfeld)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Bounce a ball off obstacles you drag and resize")
+set(CPACK_PACKAGE_DESCRIPTION "A ball flies across one window and bounces off its edges, off five obstacles
+that the mouse drags and resizes, and off the speed slider along the bottom.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Kullerfeld developers <developers@kullerfeld.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # dependencies from the shared libraries (dpkg-shlibdeps)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
