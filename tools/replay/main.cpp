@@ -1,6 +1,7 @@
 // kullerfeld-replay [FILE]: runs a script of ticks, slider moves, window
 // sizes and pointer gestures against the playfield, without a window.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string_view>
@@ -16,6 +17,11 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::string_view path = argc == 2 ? argv[1] : "-";
     if (path == "-") return run(std::cin, std::cout, std::cerr);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error)) {
+        std::cerr << "kullerfeld-replay: cannot read \"" << path << "\": it is a directory\n";
+        return BadInput;
+    }
     std::ifstream file{std::string(path), std::ios::binary};
     if (!file) {
         std::cerr << "kullerfeld-replay: cannot open \"" << path << "\"\n";
