@@ -8,6 +8,7 @@
 
 #include <QApplication>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QProcess>
 #include <QThread>
 #include <atomic>
@@ -65,18 +66,26 @@ int main(int argc, char** argv) {
     app.form = &form;
     form.show();
     const QString id = QString::number(form.winId());
-    std::atomic<long> resizeEvents{0}, stateChanges{0};
+    std::atomic<long> resizeEvents{0}, minimised{0}, restored{0};
     struct Counter : QObject {
         std::atomic<long>* resizes;
-        std::atomic<long>* states;
-        bool eventFilter(QObject*, QEvent* e) override {
+        std::atomic<long>* minimised;
+        std::atomic<long>* restored;
+        bool eventFilter(QObject* watched, QEvent* e) override {
             if (e->type() == QEvent::Resize) ++*resizes;
-            if (e->type() == QEvent::WindowStateChange) ++*states;
+            if (e->type() == QEvent::WindowStateChange) {
+                const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+                const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
+                const bool isMinimised = static_cast<QWidget*>(watched)->isMinimized();
+                if (isMinimised && !wasMinimised) ++*minimised;
+                if (!isMinimised && wasMinimised) ++*restored;
+            }
             return false;
         }
     } counter;
     counter.resizes = &resizeEvents;
-    counter.states = &stateChanges;
+    counter.minimised = &minimised;
+    counter.restored = &restored;
     form.installEventFilter(&counter);
 
     constexpr int Resizes = 1200;
@@ -98,16 +107,16 @@ int main(int argc, char** argv) {
             run({"windowsize", id, "600", "500", "sleep", "0.05", "mousemove", "--window", id, "100", "100",
                  "mousedown", "1", "mousemove", "4090", "4090", "mouseup", "1", "mouseup", "3"});
             if (batch % 3 == 0) {
-                // Minimise, wait until the window has seen it, then restore.
-                const auto awaitStateChange = [&](long before) {
-                    for (int wait = 0; wait < 100 && stateChanges == before; ++wait) QThread::msleep(20);
+                // Minimise, and restore once the window has seen it; a busy
+                // machine may need the request again.
+                const auto until = [&](std::atomic<long>& count, long before, const QStringList& request) {
+                    for (int attempt = 0; attempt < 3 && count == before; ++attempt) {
+                        run(request);
+                        for (int wait = 0; wait < 100 && count == before; ++wait) QThread::msleep(20);
+                    }
                 };
-                long before = stateChanges;
-                run({"windowminimize", "--sync", id});
-                awaitStateChange(before);
-                before = stateChanges;
-                run({"windowactivate", "--sync", id});
-                awaitStateChange(before);
+                until(minimised, minimised, {"windowminimize", "--sync", id});
+                until(restored, restored, {"windowactivate", "--sync", id});
             }
         }
         run({"windowsize", id, "554", "486"});
@@ -142,7 +151,8 @@ int main(int argc, char** argv) {
     // latest one, so fewer resize events arrive than were asked for.
     check(resizeEvents >= 50, std::to_string(Resizes) + " resizes asked for, " + std::to_string(resizeEvents.load()) +
                                   " resize events reached the window");
-    check(stateChanges >= 8, std::to_string(stateChanges.load()) + " minimise and restore state changes (4 of each asked for)");
+    check(minimised >= 4 && restored >= 4, std::to_string(minimised.load()) + " times minimised and " +
+                                                std::to_string(restored.load()) + " times restored (4 of each asked for)");
     const Playfield& pf = form.playfield();
     check(pf.Slid.Width == pf.ClientWidth && pf.ClientWidth == float(form.width() * 15),
           "the slider spans the final client width");
