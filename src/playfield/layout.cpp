@@ -21,6 +21,11 @@ void Form_Resize(Playfield& pf) {
     pf.Slid.Width = pf.ClientWidth;
 }
 
+void useDesignFrame(Playfield& pf) {
+    pf.OuterWidth = sumSingle(pf.ClientWidth, design::FrameLeft + design::FrameRight);
+    pf.OuterHeight = sumSingle(pf.ClientHeight, design::FrameTop + design::FrameBottom);
+}
+
 Playfield startedPlayfield() {
     Playfield pf;
     Form_Load(pf);

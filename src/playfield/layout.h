@@ -12,6 +12,10 @@ void Form_Load(Playfield& pf);
 // Lays the slider along the bottom edge of the client area, full width.
 void Form_Resize(Playfield& pf);
 
+// The outer size for the client size with the frame of the design (60 left,
+// right and bottom, 450 on top), for a window system that reports no frame.
+void useDesignFrame(Playfield& pf);
+
 // A new Playfield after load and the first resize, as the window shows it.
 [[nodiscard]] Playfield startedPlayfield();
 

@@ -10,7 +10,6 @@
 #include "motion/speed.h"
 #include "motion/tick.h"
 #include "playfield/layout.h"
-#include "playfield/single.h"
 #include "speed_slider.h"
 #include "units.h"
 #include "window_icon.h"
@@ -116,8 +115,7 @@ void Form1::readWindowSizes() {
     const int bottom = outer.bottom() - inner.bottom();
     if (left == 0 && right == 0 && top == 0 && bottom == 0) {
         // No window manager reports a frame: take the one of the design.
-        pf_.OuterWidth = sumSingle(pf_.ClientWidth, design::FrameLeft + design::FrameRight);
-        pf_.OuterHeight = sumSingle(pf_.ClientHeight, design::FrameTop + design::FrameBottom);
+        useDesignFrame(pf_);
     } else {
         pf_.OuterWidth = toTwips(width() + left + right);
         pf_.OuterHeight = toTwips(height() + top + bottom);

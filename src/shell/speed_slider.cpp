@@ -1,6 +1,6 @@
 #include "speed_slider.h"
 
-#include <QMouseEvent>
+#include <QEvent>
 
 #include "playfield/design.h"
 
@@ -24,24 +24,18 @@ SpeedSlider::SpeedSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {
     setAutoFillBackground(true);
 }
 
-void SpeedSlider::mousePressEvent(QMouseEvent* event) {
-    QSlider::mousePressEvent(event);
-    event->accept();
-}
-
-void SpeedSlider::mouseMoveEvent(QMouseEvent* event) {
-    QSlider::mouseMoveEvent(event);
-    event->accept();
-}
-
-void SpeedSlider::mouseReleaseEvent(QMouseEvent* event) {
-    QSlider::mouseReleaseEvent(event);
-    event->accept();
-}
-
-void SpeedSlider::mouseDoubleClickEvent(QMouseEvent* event) {
-    QSlider::mouseDoubleClickEvent(event);
-    event->accept();
+bool SpeedSlider::event(QEvent* event) {
+    const bool handled = QSlider::event(event);
+    switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+            event->accept();
+            return true;
+        default:
+            return handled;
+    }
 }
 
 }  // namespace kullerfeld::shell

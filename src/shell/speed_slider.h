@@ -14,10 +14,7 @@ public:
     explicit SpeedSlider(QWidget* parent);
 
 protected:
-    void mousePressEvent(QMouseEvent* event) override;
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
-    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    bool event(QEvent* event) override;
 };
 
 }  // namespace kullerfeld::shell

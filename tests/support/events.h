@@ -81,8 +81,7 @@ inline Applied apply(Playfield& pf, const Event& e) {
         case EventKind::Window:
             pf.ClientWidth = std::fabs(e.width);
             pf.ClientHeight = std::fabs(e.height);
-            pf.OuterWidth = sumSingle(pf.ClientWidth, design::FrameLeft + design::FrameRight);
-            pf.OuterHeight = sumSingle(pf.ClientHeight, design::FrameTop + design::FrameBottom);
+            useDesignFrame(pf);
             Form_Resize(pf);
             return Applied::Resize;
     }

@@ -124,14 +124,14 @@ private:
             size[i] = single(i);
             if (size[i] < 0) throw LineError{"window: size below 0: \"" + std::string(arg(i)) + "\""};
         }
-        if (argCount() == 2) {
-            size[2] = sumSingle(size[0], design::FrameLeft + design::FrameRight);
-            size[3] = sumSingle(size[1], design::FrameTop + design::FrameBottom);
-        }
         pf_.ClientWidth = size[0];
         pf_.ClientHeight = size[1];
-        pf_.OuterWidth = size[2];
-        pf_.OuterHeight = size[3];
+        if (argCount() == 2) {
+            useDesignFrame(pf_);
+        } else {
+            pf_.OuterWidth = size[2];
+            pf_.OuterHeight = size[3];
+        }
         Form_Resize(pf_);
     }
 
