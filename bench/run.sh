@@ -26,12 +26,15 @@ per_tick=$(( (large - small) / 100000 ))
 echo "instructions per tick: $per_tick (target: at most 300)"
 
 echo
-echo "== Window ($rounds rounds of $seconds s; real Form1 against a bare QWidget with a 1 ms timer)"
+echo "== Window ($rounds rounds of $seconds s; real Form1 against a bare QWidget with a 1 ms timer;"
+echo "   intervals are between wake-ups of the bare timer and of Form1's frame timer)"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 window_bench=("$build/kullerfeld-window-bench" --rounds "$rounds" --seconds "$seconds")
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "(no display: under Xvfb)"
-  window_out=$(QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" "${window_bench[@]}")
+  echo "(no display: under Xvfb, with openbox so that minimising is real)"
+  window_out=$(QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+    bash -c 'openbox >/dev/null 2>&1 & wm=$!; sleep 1; "$@"; status=$?; kill $wm; exit $status' \
+    window-bench "${window_bench[@]}")
 else
   window_out=$("${window_bench[@]}")
 fi

@@ -2,9 +2,11 @@
 // bare QWidget woken by a 1 ms precise timer that draws nothing.
 //
 //   kullerfeld-window-bench [--rounds N] [--seconds S]
-//       runs N rounds of three separate processes (bare, form1, drag), each
-//       measured for S seconds, and prints medians, ratios and a JSON line.
-//   kullerfeld-window-bench --mode bare|form1|drag --seconds S --t0 NS
+//       runs N rounds of four separate processes (bare, form1, drag,
+//       minimised), each measured for S seconds, and prints medians, ratios
+//       and a JSON line. Run it with a window manager, so that minimising
+//       is real.
+//   kullerfeld-window-bench --mode bare|form1|drag|minimised --seconds S --t0 NS
 //       one measured process; prints its figures as one JSON line.
 
 #include <QApplication>
@@ -17,6 +19,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
+#include <fstream>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -51,6 +55,28 @@ double peakRssMiB() {
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// Context switches of every thread of this process, voluntary and not:
+// each is a wake-up of some thread.
+long contextSwitches() {
+    long total = 0;
+    DIR* tasks = opendir("/proc/self/task");
+    if (!tasks) return 0;
+    while (const dirent* task = readdir(tasks)) {
+        if (task->d_name[0] == '.') continue;
+        std::ifstream status(std::string("/proc/self/task/") + task->d_name + "/status");
+        std::string key;
+        long value = 0;
+        while (status >> key) {
+            if (key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") {
+                status >> value;
+                total += value;
+            }
+        }
+    }
+    closedir(tasks);
+    return total;
+}
+
 // Watches one process's window and timer: wake-ups of the timer, paints and
 // their area, and the first paint.
 class Probe : public QObject {
@@ -66,6 +92,7 @@ public:
         wakeUps_.clear();
         paints_ = 0;
         pixels_ = 0;
+        switchesStart_ = contextSwitches();
         cpuStart_ = cpuSeconds();
         wallStart_ = nowNs();
     }
@@ -75,10 +102,12 @@ public:
         std::vector<double> intervalsMs;
         int paints;
         double pixels, firstPaintMs;
+        long switches;
     };
 
     Figures stop() {
-        Figures f{double(nowNs() - wallStart_) / 1e9, cpuSeconds() - cpuStart_, {}, paints_, pixels_, firstPaintMs_};
+        Figures f{double(nowNs() - wallStart_) / 1e9, cpuSeconds() - cpuStart_, {}, paints_, pixels_, firstPaintMs_,
+                  contextSwitches() - switchesStart_};
         for (std::size_t i = 1; i < wakeUps_.size(); ++i) f.intervalsMs.push_back(double(wakeUps_[i] - wakeUps_[i - 1]) / 1e6);
         return f;
     }
@@ -107,6 +136,7 @@ private:
     double pixels_ = 0;
     double firstPaintMs_ = -1;
     double cpuStart_ = 0;
+    long switchesStart_ = 0;
     std::int64_t wallStart_ = 0;
 };
 
@@ -135,11 +165,12 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
     } else {
         auto f = std::make_unique<kullerfeld::shell::Form1>();
         form1 = f.get();
-        timer = form1->findChild<QTimer*>(QStringLiteral("Timer1"));
+        timer = form1->findChild<QTimer*>(QStringLiteral("FrameTimer"));
         window = std::move(f);
     }
     Probe probe(window.get(), timer, t0);
     window->show();
+    if (mode == "minimised") window->showMinimized();
 
     // A hand dragging Hind3 round a circle, about 120 moves a second.
     QTimer hand;
@@ -176,10 +207,12 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
     std::printf(
         "{\"mode\":\"%s\",\"steps_per_s\":%.2f,\"interval_p50_ms\":%.3f,\"interval_p99_ms\":%.3f,"
         "\"interval_max_ms\":%.3f,\"paints_per_s\":%.2f,\"pixels_per_s\":%.0f,\"cpu_per_wall\":%.4f,"
-        "\"peak_rss_mib\":%.2f,\"first_paint_ms\":%.2f,\"refresh_hz\":%.2f}\n",
+        "\"peak_rss_mib\":%.2f,\"first_paint_ms\":%.2f,\"refresh_hz\":%.2f,\"wakeups_per_s\":%.2f,"
+        "\"minimised\":%d}\n",
         mode.c_str(), steps / f.wall, percentile(f.intervalsMs, 0.5), percentile(f.intervalsMs, 0.99),
         percentile(f.intervalsMs, 1.0), f.paints / f.wall, f.pixels / f.wall, f.cpu / f.wall, peakRssMiB(),
-        f.firstPaintMs, window->screen() ? window->screen()->refreshRate() : 0.0);
+        f.firstPaintMs, window->screen() ? window->screen()->refreshRate() : 0.0, double(f.switches) / f.wall,
+        window->isMinimized() ? 1 : 0);
     return 0;
 }
 
@@ -216,7 +249,7 @@ std::map<std::string, double> spawnOne(const char* self, const std::string& mode
 double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
 int drive(const char* self, int rounds, double seconds) {
-    const char* modes[] = {"bare", "form1", "drag"};
+    const char* modes[] = {"bare", "form1", "drag", "minimised"};
     std::map<std::string, std::map<std::string, std::vector<double>>> runs;  // mode -> key -> values
     for (int round = 1; round <= rounds; ++round) {
         for (const char* mode : modes) {
@@ -225,9 +258,10 @@ int drive(const char* self, int rounds, double seconds) {
         }
     }
     const char* keys[] = {"steps_per_s", "interval_p50_ms", "interval_p99_ms", "interval_max_ms", "paints_per_s",
-                          "pixels_per_s", "cpu_per_wall", "peak_rss_mib", "first_paint_ms", "refresh_hz"};
+                          "pixels_per_s", "cpu_per_wall", "peak_rss_mib", "first_paint_ms", "refresh_hz", "wakeups_per_s",
+                          "minimised"};
     std::printf("\nWindow benchmark: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
-    std::printf("%-18s %14s %14s %14s\n", "figure", "bare 1 ms", "Form1", "Form1 + drag");
+    std::printf("%-18s %14s %14s %14s %14s\n", "figure", "bare 1 ms", "Form1", "Form1 + drag", "Form1 minimised");
     std::map<std::string, std::map<std::string, double>> med;
     for (const char* key : keys) {
         std::printf("%-18s", key);
@@ -248,18 +282,25 @@ int drive(const char* self, int rounds, double seconds) {
     target("ball steps/s, animating (1000 + 0.5 %)", med["form1"]["steps_per_s"], 1005, true);
     target("ball steps/s, dragging (1000 - 0.5 %)", med["drag"]["steps_per_s"], 995, false);
     target("ball steps/s, dragging (1000 + 0.5 %)", med["drag"]["steps_per_s"], 1005, true);
-    target("paints/s (refresh rate + 5 %)", med["form1"]["paints_per_s"], hz * 1.05, true);
-    target("CPU per wall second, animating (x bare)", ratio("form1", "cpu_per_wall"), 1.5, true);
-    target("CPU per wall second, dragging (x bare)", ratio("drag", "cpu_per_wall"), 2.0, true);
+    target("paints/s, animating (refresh rate - 5 %)", med["form1"]["paints_per_s"], hz * 0.95, false);
+    target("paints/s, animating (refresh rate + 5 %)", med["form1"]["paints_per_s"], hz * 1.05, true);
+    target("paints/s, minimised", med["minimised"]["paints_per_s"], 0, true);
+    target("wake-ups/s, animating (refresh rate + 15)", med["form1"]["wakeups_per_s"], hz + 15, true);
+    target("wake-ups/s, minimised", med["minimised"]["wakeups_per_s"], 3, true);
+    target("CPU per wall second, animating (x bare)", ratio("form1", "cpu_per_wall"), 0.75, true);
+    target("CPU per wall second, dragging (x bare)", ratio("drag", "cpu_per_wall"), 1.25, true);
     target("exec to first paint (x bare)", ratio("form1", "first_paint_ms"), 1.15, true);
     target("peak RSS over bare (MiB)", med["form1"]["peak_rss_mib"] - med["bare"]["peak_rss_mib"], 2.0, true);
+    if (med["minimised"]["minimised"] < 1) std::printf("  (the minimised window was not minimised: no window manager?)\n");
 
     std::printf("\n{\"window.rounds\":%d,\"window.seconds\":%.0f", rounds, seconds);
     for (const char* mode : modes) {
         for (const char* key : keys) std::printf(",\"%s.%s\":%.4f", mode, key, med[mode][key]);
     }
-    std::printf(",\"ratio.cpu_animating\":%.4f,\"ratio.cpu_dragging\":%.4f,\"ratio.first_paint\":%.4f}\n",
-                ratio("form1", "cpu_per_wall"), ratio("drag", "cpu_per_wall"), ratio("form1", "first_paint_ms"));
+    std::printf(",\"ratio.cpu_animating\":%.4f,\"ratio.cpu_dragging\":%.4f,\"ratio.cpu_minimised\":%.4f,"
+                "\"ratio.first_paint\":%.4f}\n",
+                ratio("form1", "cpu_per_wall"), ratio("drag", "cpu_per_wall"), ratio("minimised", "cpu_per_wall"),
+                ratio("form1", "first_paint_ms"));
     return 0;
 }
 

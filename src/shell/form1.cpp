@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QWindow>
@@ -10,6 +12,7 @@
 #include "motion/speed.h"
 #include "motion/tick.h"
 #include "playfield/layout.h"
+#include "scene_painter.h"
 #include "speed_slider.h"
 #include "units.h"
 #include "window_icon.h"
@@ -56,14 +59,13 @@ PointerEvent pointerEvent(const QMouseEvent* event, bool move) {
 
 }  // namespace
 
-Form1::Form1(const MonotonicClock* clock, QWidget* parent)
+Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
     : QWidget(parent),
       ownClock_(clock ? nullptr : std::make_unique<SteadyClock>()),
       clock_(clock ? clock : ownClock_.get()),
-      ticks_(std::chrono::milliseconds(design::TimerPeriodMs)),
-      frames_(60),
-      paintedBall_(pf_.Ball),
-      paintedHind_(pf_.Hind),
+      ownFrames_(frames ? nullptr : std::make_unique<TimerFrameSource>(*clock_, this)),
+      frames_(frames ? frames : ownFrames_.get()),
+      shown_(pacing::Scene::of(pf_)),
       shownPointer_(pf_.Pointer) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kullerfeld"));
@@ -87,19 +89,17 @@ Form1::Form1(const MonotonicClock* clock, QWidget* parent)
     // Load: the slider's value is set without raising its change handler.
     handle([&] { Form_Load(pf_); });
 
-    timer1_ = new QTimer(this);
-    timer1_->setObjectName(QStringLiteral("Timer1"));
-    timer1_->setTimerType(Qt::PreciseTimer);
-    timer1_->setInterval(design::TimerPeriodMs);
-    connect(timer1_, &QTimer::timeout, this, &Form1::wakeUp);
-    timer1_->start();
+    frames_->setReceiver([this] { frame(); });
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    frames_->setReceiver(nullptr);
+}
 
 template <typename Handler>
 void Form1::handle(Handler&& handler) {
     readWindowSizes();
+    runDueTicks();
     handler();
     applyToWidgets();
 }
@@ -122,6 +122,12 @@ void Form1::readWindowSizes() {
     }
 }
 
+void Form1::runDueTicks() {
+    const std::int64_t due = ticks_.due(clock_->now());
+    for (std::int64_t n = 0; n < due; ++n) Timer1_Timer(pf_);
+    ticksRun_ += static_cast<std::uint64_t>(due);
+}
+
 void Form1::applyToWidgets() {
     const QRect slider = toPixels(pf_.Slid).toRect();
     if (slid_->geometry() != slider) slid_->setGeometry(slider);
@@ -135,46 +141,75 @@ void Form1::applyToWidgets() {
     }
 }
 
-void Form1::wakeUp() {
-    if (!isVisible()) return;  // the clock starts with the first wake-up shown
-    if (!paced_) startPacing();
-    const Nanoseconds now = clock_->now();
-    const std::int64_t due = ticks_.due(now);
-    if (due > 0) {
-        readWindowSizes();
-        for (std::int64_t n = 0; n < due; ++n) Timer1_Timer(pf_);
-        ticksRun_ += static_cast<std::uint64_t>(due);
-    }
-    if (frames_.ready(now)) repaintWhatMoved();
+bool Form1::isShowing() const {
+    const QWindow* window = windowHandle();
+    return isVisible() && !isMinimized() && window && window->isExposed();
 }
 
-void Form1::startPacing() {
-    paced_ = true;
+void Form1::frame() {
+    const Nanoseconds now = clock_->now();
+    ticks_.start(now);  // the first wake-up after the window shows
+    readWindowSizes();
+    runDueTicks();
+    if (!isShowing()) {
+        idle_ = true;
+        frames_->requestAt(frameClock_.nextIdle(now));
+        return;
+    }
+    if (!followingScreen_) followScreen();
+    idle_ = false;
+    const pacing::Scene next = pacing::Scene::of(pf_);
+    if (!(next == shown_)) repaintChanges(next);
+    frames_->requestAt(frameClock_.nextFrame(now));
+}
+
+void Form1::wakeSoon() {
+    // Back in view after a wait of up to a second: the next frame now.
+    if (idle_) frames_->requestAt(clock_->now());
+}
+
+void Form1::followScreen() {
+    followingScreen_ = true;
     const auto follow = [this](QScreen* screen) {
-        if (screen) frames_.setRefreshRate(screen->refreshRate());
+        if (screen) frameClock_.setRefreshRate(screen->refreshRate());
     };
     follow(screen());
     if (QWindow* window = windowHandle()) connect(window, &QWindow::screenChanged, this, follow);
 }
 
-QRect Form1::pixelBounds(const Rect& shape) const {
+namespace {
+
+QRect pixelBounds(const Rect& shape) {
     // One pixel around for the outline and the ball's smoothed edge.
     return toPixels(shape).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
-void Form1::repaintWhatMoved() {
+}  // namespace
+
+void Form1::repaintChanges(const pacing::Scene& next) {
     // A shape's old and new places as one rectangle: between two frames
     // they overlap or lie close, and one rectangle is one transfer to the
-    // screen where a region of the two would be several.
-    if (!(pf_.Ball == paintedBall_)) {
-        update(pixelBounds(paintedBall_).united(pixelBounds(pf_.Ball)));
-        paintedBall_ = pf_.Ball;
+    // screen where a region of the two would be several. Until the paint
+    // comes, every paint draws the new scene, so the old places must be in
+    // the region as well as the new ones.
+    if (!(next.Ball == shown_.Ball)) update(pixelBounds(shown_.Ball).united(pixelBounds(next.Ball)));
+    for (std::size_t i = 0; i < next.Hind.size(); ++i) {
+        if (next.Hind[i] == shown_.Hind[i]) continue;
+        update(pixelBounds(shown_.Hind[i]).united(pixelBounds(next.Hind[i])));
     }
-    for (std::size_t i = 0; i < pf_.Hind.size(); ++i) {
-        if (pf_.Hind[i] == paintedHind_[i]) continue;
-        update(pixelBounds(paintedHind_[i]).united(pixelBounds(pf_.Hind[i])));
-        paintedHind_[i] = pf_.Hind[i];
-    }
+    shown_ = next;
+}
+
+void Form1::paintEvent(QPaintEvent* event) {
+    // Whatever asked for this paint, it draws the scene of the last frame.
+    QPainter painter(this);
+    paintScene(painter, shown_, palette().color(QPalette::WindowText), devicePixelRatioF(), event->rect());
+    wakeSoon();  // exposed again after a while unseen
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    wakeSoon();
 }
 
 void Form1::resizeEvent(QResizeEvent* /*event*/) {
@@ -183,7 +218,10 @@ void Form1::resizeEvent(QResizeEvent* /*event*/) {
 
 void Form1::changeEvent(QEvent* event) {
     // Minimise, maximise and restore lay the slider out again too.
-    if (event->type() == QEvent::WindowStateChange) handle([&] { Form_Resize(pf_); });
+    if (event->type() == QEvent::WindowStateChange) {
+        handle([&] { Form_Resize(pf_); });
+        if (!isMinimized()) wakeSoon();
+    }
     QWidget::changeEvent(event);
 }
 

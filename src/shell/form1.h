@@ -3,15 +3,23 @@
 // The Kullerfeld window. It owns the Playfield, keeps the window's sizes,
 // the slider and the pointer shape in step with it, turns Qt's events into
 // handler calls, and paints. No rule of the game lives here.
+//
+// Time: the ticks that have come due on the clock run before every handler
+// and before every frame, so the playfield is always the one of this moment
+// and nothing needs to wake the window between frames. While it is shown the
+// window wakes once per display frame; while nothing of it is shown, once a
+// second.
 
 #include <QRect>
-#include <QTimer>
 #include <QWidget>
-#include <array>
 #include <memory>
 
+#include "clock.h"
+#include "frame_source.h"
+#include "pacing/frame_clock.h"
+#include "pacing/scene.h"
+#include "pacing/tick_clock.h"
 #include "playfield/playfield.h"
-#include "tick_clock.h"
 
 namespace kullerfeld::shell {
 
@@ -20,23 +28,27 @@ class SpeedSlider;
 class Form1 final : public QWidget {
     Q_OBJECT
 public:
-    // The clock is the steady clock unless a test hands in its own; it must
-    // outlive the window.
-    explicit Form1(const MonotonicClock* clock = nullptr, QWidget* parent = nullptr);
+    // The clock and the frame source are the real ones unless a test hands
+    // in its own; they must outlive the window.
+    explicit Form1(const MonotonicClock* clock = nullptr, FrameSource* frames = nullptr, QWidget* parent = nullptr);
     ~Form1() override;
 
     [[nodiscard]] const Playfield& playfield() const { return pf_; }
     [[nodiscard]] SpeedSlider* slider() const { return slid_; }
 
-    // One wake-up of Timer1: every tick that has come due, then a repaint of
-    // what moved if a display frame is due.
-    void wakeUp();
+    // What the screen shows: the scene of the last frame. Every paint draws
+    // exactly this.
+    [[nodiscard]] const pacing::Scene& shownScene() const { return shown_; }
 
     // How many ticks have run since the window was made.
     [[nodiscard]] std::uint64_t ticksRun() const { return ticksRun_; }
 
+    // Whether any of the window can be seen: shown, not minimised, exposed.
+    [[nodiscard]] bool isShowing() const;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -45,30 +57,34 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // Runs one handler between the platform's sizes going in and the
-    // slider and pointer shape coming out.
+    // Runs one handler: the sizes go in, the ticks due run, the handler
+    // runs, the slider and pointer shape come out.
     template <typename Handler>
     void handle(Handler&& handler);
 
+    // One wake-up of the frame source: the ticks due, then a new scene and
+    // a repaint of what changed in it, or, while nothing shows, only the ticks.
+    void frame();
+    void wakeSoon();
+
     void readWindowSizes();
+    void runDueTicks();
     void applyToWidgets();
-    void startPacing();
-    void repaintWhatMoved();
-    [[nodiscard]] QRect pixelBounds(const Rect& shape) const;
+    void followScreen();
+    void repaintChanges(const pacing::Scene& next);
 
     Playfield pf_;
     SpeedSlider* slid_ = nullptr;
-    QTimer* timer1_ = nullptr;  // the child "Timer1"
     std::uint64_t ticksRun_ = 0;
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
-    TickPacer ticks_;
-    FramePacer frames_;
-    bool paced_ = false;
-    // What the screen shows: the shapes as last scheduled for painting, and
-    // the pointer shape last set.
-    Rect paintedBall_;
-    std::array<Rect, 5> paintedHind_;
+    std::unique_ptr<FrameSource> ownFrames_;
+    FrameSource* frames_;
+    pacing::TickClock ticks_;
+    pacing::FrameClock frameClock_;
+    bool idle_ = true;  // waking once a second, or not yet at all
+    bool followingScreen_ = false;
+    pacing::Scene shown_;
     PointerShape shownPointer_;
 };
 

@@ -8,24 +8,36 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QSlider>
+#include <algorithm>
+#include <random>
 
 #include "form1.h"
+#include "manual_time.h"
+#include "scene_painter.h"
+#include "units.h"
 #include "speed_slider.h"
 #include "window_icon.h"
 
 using namespace kullerfeld;
 using namespace kullerfeld::shell;
 
+using testing::ManualClock;
+using testing::ManualFrames;
+using namespace std::chrono_literals;
+
 namespace {
 
-// Time stands still until a test moves it.
-class ManualClock final : public MonotonicClock {
-public:
-    Nanoseconds now() const override { return now_; }
-    void advance(Nanoseconds by) { now_ += by; }
-
-private:
-    Nanoseconds now_{std::chrono::seconds(1)};
+// Counts the window's paints and keeps the region of the last.
+struct PaintWatch : QObject {
+    int paints = 0;
+    QRect lastRegion;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            ++paints;
+            lastRegion = static_cast<QPaintEvent*>(event)->region().boundingRect();
+        }
+        return false;
+    }
 };
 
 }  // namespace
@@ -35,18 +47,43 @@ class Form1Test : public QObject {
 
 private:
     ManualClock clock_;
+    ManualFrames frames_;
     std::unique_ptr<Form1> w_;
     const Playfield& pf() const { return w_->playfield(); }
+
+    // What the window's backing store holds above the slider, against a
+    // whole paint of the scene of the last frame: empty when equal.
+    QString screenDiffersFromShownScene() const {
+        const QImage screen =
+            w_->screen()->grabWindow(w_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        const double dpr = w_->devicePixelRatioF();
+        QImage whole(screen.size(), QImage::Format_RGB32);
+        whole.setDevicePixelRatio(dpr);
+        {
+            QPainter painter(&whole);
+            paintScene(painter, w_->shownScene(), w_->palette().color(QPalette::WindowText), dpr, w_->rect());
+        }
+        const int rows = std::min(screen.height(), int(w_->slider()->geometry().top() * dpr));
+        for (int y = 0; y < rows; ++y) {
+            for (int x = 0; x < screen.width(); ++x) {
+                if (screen.pixel(x, y) == whole.pixel(x, y)) continue;
+                return QStringLiteral("device pixel (%1, %2) shows %3, the scene has %4")
+                    .arg(x).arg(y).arg(screen.pixelColor(x, y).name(), whole.pixelColor(x, y).name());
+            }
+        }
+        return {};
+    }
 
 private slots:
     void init() {
         clock_ = ManualClock{};
-        w_ = std::make_unique<Form1>(&clock_);
+        frames_ = ManualFrames{};
+        w_ = std::make_unique<Form1>(&clock_, &frames_);
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
-        w_->wakeUp();  // starts the clock
+        frames_.fire();  // the first frame starts the clock
     }
 
     void cleanup() { w_.reset(); }
@@ -70,50 +107,171 @@ private slots:
         QCOMPARE(pf().ClientHeight, 7290.0f);
     }
 
-    void ticksMoveTheBallOnePerMillisecond() {
+    void ticksFollowTheClock() {
         QCOMPARE(pf().Ball, (Rect{1440, 2040, 255, 255}));
-        clock_.advance(std::chrono::milliseconds(10));
-        w_->wakeUp();
+        clock_.advance(10ms);
+        frames_.fire();
         QCOMPARE(pf().Ball, (Rect{1540, 2190, 255, 255}));
-        clock_.advance(std::chrono::microseconds(3500));  // 3 due, half kept
-        w_->wakeUp();
+        clock_.advance(3500us);  // 3 due, half a millisecond kept
+        frames_.fire();
         QCOMPARE(pf().Ball.Left, 1570.0f);
-        clock_.advance(std::chrono::microseconds(500));
-        w_->wakeUp();
+        clock_.advance(500us);
+        frames_.fire();
         QCOMPARE(pf().Ball.Left, 1580.0f);
-        clock_.advance(std::chrono::seconds(5));  // a stall: 50 ticks, then from now
-        w_->wakeUp();
-        QCOMPARE(pf().Ball.Left, 2080.0f);
-        w_->wakeUp();
-        QCOMPARE(pf().Ball.Left, 2080.0f);
+        QCOMPARE(w_->ticksRun(), 14u);
     }
 
-    void repaintsOncePerDisplayFrameOnlyWhereTheBallMoved() {
-        struct PaintWatch : QObject {
-            int paints = 0;
-            QRect lastRegion;
-            bool eventFilter(QObject*, QEvent* event) override {
-                if (event->type() == QEvent::Paint) {
-                    ++paints;
-                    lastRegion = static_cast<QPaintEvent*>(event)->region().boundingRect();
-                }
-                return false;
-            }
-        } watch;
+    void stallsAreCaughtUpToAMinute() {
+        clock_.advance(59s);
+        frames_.fire();
+        QCOMPARE(w_->ticksRun(), 59'000u);
+        // Longer than a minute: one minute of ticks, then a count from now,
+        // without the fraction of a millisecond that was due.
+        clock_.advance(61s + 700us);
+        frames_.fire();
+        QCOMPARE(w_->ticksRun(), 119'000u);
+        clock_.advance(400us);
+        frames_.fire();
+        QCOMPARE(w_->ticksRun(), 119'000u);
+        clock_.advance(600us);
+        frames_.fire();
+        QCOMPARE(w_->ticksRun(), 119'001u);
+    }
+
+    // Ten milliseconds pass, then one event: its handler must see the ball
+    // after those ten ticks, at the speed they ran at.
+    void ticksDueRunBeforeEachHandler_data() {
+        QTest::addColumn<QString>("event");
+        QTest::newRow("pointer move") << "move";
+        QTest::newRow("pointer press") << "press";
+        QTest::newRow("slider key End") << "End";
+        QTest::newRow("window resize") << "resize";
+    }
+
+    void ticksDueRunBeforeEachHandler() {
+        QFETCH(QString, event);
+        clock_.advance(10ms);
+        if (event == "move") QTest::mouseMove(w_.get(), QPoint(30, 30));
+        if (event == "press") QTest::mousePress(w_.get(), Qt::LeftButton, {}, QPoint(30, 30));
+        if (event == "End") QTest::keyClick(w_->slider(), Qt::Key_End);
+        if (event == "resize") {
+            w_->resize(500, 400);
+            QTRY_COMPARE(pf().ClientWidth, 7500.0f);
+        }
+        QCOMPARE(w_->ticksRun(), 10u);
+        QCOMPARE(pf().Ball.Left, 1540.0f);  // at 101 twips a tick it would be 2450
+        if (event == "End") QCOMPARE(pf().SpeedX, 101);
+    }
+
+    void eachFrameAsksForTheNextOnTheFrameGrid() {
+        const auto period = std::chrono::nanoseconds(std::int64_t(1e9 / w_->screen()->refreshRate()));
+        const Nanoseconds start = clock_.now();
+        QVERIFY(frames_.requested());
+        const Nanoseconds first = *frames_.requested();
+        QCOMPARE(first - start, period);
+        for (int i = 1; i <= 100; ++i) {
+            const int before = frames_.requests();
+            frames_.fireWhenDue(clock_);
+            QCOMPARE(frames_.requests(), before + 1);  // one wake-up asked for, no other
+        }
+        QCOMPARE(*frames_.requested(), first + 100 * period);
+        QCOMPARE(w_->ticksRun(), std::uint64_t((clock_.now() - start) / 1ms));
+        // Late by most of a frame: the grid holds.
+        clock_.advance(*frames_.requested() - clock_.now() + period * 9 / 10);
+        frames_.fire();
+        QCOMPARE(*frames_.requested(), first + 101 * period);
+    }
+
+    void eachFrameRepaintsOnlyWhatMoved() {
         QCoreApplication::processEvents();
+        PaintWatch watch;
         w_->installEventFilter(&watch);
-        for (int ms = 0; ms < 200; ++ms) {
-            clock_.advance(std::chrono::milliseconds(1));
-            w_->wakeUp();
+        for (int f = 0; f < 12; ++f) {
+            frames_.fireWhenDue(clock_);
             QCoreApplication::processEvents();
         }
         w_->removeEventFilter(&watch);
-        QCOMPARE(pf().Ball.Left, 1440.0f + 2000.0f);  // 200 ticks, not fewer
-        const double frames = 0.2 * w_->screen()->refreshRate();
-        QVERIFY2(watch.paints >= frames - 2 && watch.paints <= frames + 1,
-                 qPrintable(QStringLiteral("%1 paints for %2 frames").arg(watch.paints).arg(frames)));
-        // Only the ball's old and new places: a few ticks' travel, not the window.
+        QCOMPARE(watch.paints, 12);
+        // The ball's old and new places: a frame's travel, not the window.
         QVERIFY(watch.lastRegion.width() < 40 && watch.lastRegion.height() < 40);
+        QCOMPARE(w_->shownScene(), pacing::Scene::of(pf()));
+    }
+
+    void minimisedItWakesOnceASecondAndPaintsNothing() {
+        const Nanoseconds start = clock_.now();
+        w_->showMinimized();
+        QTRY_VERIFY(w_->isMinimized());
+        QCoreApplication::processEvents();
+        PaintWatch watch;
+        w_->installEventFilter(&watch);
+        frames_.fireWhenDue(clock_);  // the frame asked for while still shown
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(*frames_.requested() - clock_.now(), Nanoseconds(1s));
+            frames_.fireWhenDue(clock_);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(watch.paints, 0);
+        clock_.advance(300ms + 250us);
+        w_->showNormal();
+        QTRY_VERIFY(!w_->isMinimized());
+        QCOMPARE(*frames_.requested(), clock_.now());  // back in view: a frame at once
+        frames_.fire();
+        QCOMPARE(w_->ticksRun(), std::uint64_t((clock_.now() - start) / 1ms));
+        QCOMPARE(w_->shownScene(), pacing::Scene::of(pf()));
+        QTRY_VERIFY(watch.paints > 0);
+        w_->removeEventFilter(&watch);
+    }
+
+    // Frames with their paints held back behind further ticks (a pointer
+    // move, a resize, a drag step runs the ticks due before its handler),
+    // the ball fast enough to bounce off edges and obstacles all the time.
+    // After every paint, what the window's backing store holds above the
+    // slider must be the scene of the last frame, pixel for pixel.
+    void theScreenHoldsExactlyTheShownScene() {
+        QTest::keyClick(w_->slider(), Qt::Key_End);
+        std::mt19937 rng(20261213);
+        const auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+        bool dragging = false;
+        QPoint hand;
+        int resizes = 0;
+        int dragSteps = 0;
+        for (int frame = 0; frame < 300; ++frame) {
+            frames_.fireWhenDue(clock_);
+            clock_.advance(std::chrono::microseconds(pick(500, 25'000)));
+            const int above = w_->slider()->geometry().top() - 1;
+            switch (pick(0, 4)) {
+                case 0:
+                    w_->resize(pick(320, 720), pick(260, 620));
+                    ++resizes;
+                    break;
+                case 1:
+                case 2:
+                    if (!dragging) {
+                        const Rect& hind3 = pf().hind(3);
+                        hand = toPixels(hind3).center().toPoint();
+                        if (hand.y() >= above || hand.x() >= w_->width()) break;
+                        QTest::mouseMove(w_.get(), hand);
+                        QTest::mousePress(w_.get(), Qt::LeftButton, {}, hand);
+                        dragging = pf().DragIndex == 3;
+                    } else {
+                        hand = QPoint(std::clamp(hand.x() + pick(-40, 40), 0, w_->width() - 1),
+                                      std::clamp(hand.y() + pick(-40, 40), 0, std::max(0, above)));
+                        QTest::mouseMove(w_.get(), hand);
+                        ++dragSteps;
+                        if (pick(0, 9) == 0) {
+                            QTest::mouseRelease(w_.get(), Qt::LeftButton, {}, hand);
+                            dragging = false;
+                        }
+                    }
+                    break;
+                default:
+                    QTest::mouseMove(w_.get(), QPoint(pick(0, w_->width() - 1), pick(0, std::max(0, above))));
+            }
+            QCoreApplication::processEvents();  // the paint lands
+            const QString differs = screenDiffersFromShownScene();
+            QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(frame).arg(differs)));
+        }
+        QVERIFY(resizes > 30 && dragSteps > 30);
     }
 
     void dragAnObstacleAndClampItOnRelease() {

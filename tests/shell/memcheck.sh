@@ -21,7 +21,7 @@ status=$?
 # that merely happens while one of our calls is on the stack is not ours.
 ours=$(awk '
   function flush() {
-    if (inblock && top ~ /kullerfeld::|\(form1|speed_slider|tick_clock|window_icon|quit_on_signal|toolkit|main)\.cpp/) {
+    if (inblock && top ~ /kullerfeld::|\(form1|scene_painter|speed_slider|frame_source|window_icon|quit_on_signal|toolkit|main)\.cpp/) {
       print block; print ""
     }
     inblock = 0; top = ""

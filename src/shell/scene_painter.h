@@ -1,0 +1,21 @@
+#pragma once
+
+// Drawing a scene: the background, Hind1 to Hind5 in that order, the ball on
+// top. The window paints with it, and tests paint a whole scene with it to
+// compare with what the screen holds.
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+
+#include "pacing/scene.h"
+
+namespace kullerfeld::shell {
+
+// Draws what of `scene` falls into `area` (device-independent pixels) on a
+// painter that maps pixels to the device at `devicePixelRatio`. `outline` is
+// the obstacles' outline colour, the system's text colour.
+void paintScene(QPainter& painter, const pacing::Scene& scene, const QColor& outline, double devicePixelRatio,
+                const QRect& area);
+
+}  // namespace kullerfeld::shell
