@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dump.h"
+#include "script/dump.h"
 #include "generators.h"
 #include "script.h"
 #include "support/invariants.h"
@@ -52,7 +52,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> parseDump(const st
 RC_GTEST_PROP(Properties, ADumpFedBackThroughSetGivesTheSameDump, (const std::vector<Event>& events)) {
     Playfield pf = startedPlayfield();
     for (const Event& e : events) testing::apply(pf, e);
-    const std::string dump = replay::dumpJson(pf);
+    const std::string dump = script::dumpJson(pf);
 
     std::map<std::string, std::vector<std::string>> f;
     for (auto& [key, words] : parseDump(dump)) f[key] = words;

@@ -1,27 +1,23 @@
 #include "script.h"
 
+#include <array>
 #include <istream>
 #include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "dump.h"
-#include "editing/pointer.h"
+#include "expect.h"
+#include "line_error.h"
 #include "number.h"
-#include "motion/speed.h"
-#include "motion/tick.h"
 #include "playfield/layout.h"
 #include "playfield/single.h"
+#include "script/dump.h"
+#include "script/event.h"
 
 namespace kullerfeld::replay {
 
 namespace {
-
-// What is wrong with a line; thrown out of a command, reported with its number.
-struct LineError {
-    std::string what;
-};
 
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
@@ -35,25 +31,30 @@ std::vector<std::string_view> splitWords(std::string_view line) {
     return words;
 }
 
+using script::Event;
+
+// Runs the lines of one session on its playfield.
 class Interpreter {
 public:
-    Interpreter(std::ostream& out, const Options& options)
-        : pf_(startedPlayfield()), out_(out), options_(options) {}
+    Interpreter(Playfield& pf, std::ostream& out, const Options& options) : pf_(pf), out_(out), options_(options) {}
 
-    void execute(const std::vector<std::string_view>& words) {
+    // Throws LineError for a line that cannot be read, ExpectationFailed
+    // for an `expect` that does not hold.
+    void execute(std::string_view line, const std::vector<std::string_view>& words) {
         words_ = &words;
         const std::string_view command = words[0];
+        if (command == "expect") return expect(pf_, line.substr(line.find("expect") + 6));
         if (command == "tick") return tick();
         if (command == "slider") return slider();
         if (command == "window") return window();
         if (command == "set") return set();
         if (command == "dump") return dump();
-        if (command == "down") return pointer(Form_MouseDown);
-        if (command == "move") return pointer(Form_MouseMove);
-        if (command == "up") return pointer(Form_MouseUp);
+        if (command == "down") return pointer(Event::Kind::Down);
+        if (command == "move") return pointer(Event::Kind::Move);
+        if (command == "up") return pointer(Event::Kind::Up);
         if (command == "dblclick") {
             expectArgs(0);
-            return Form_DblClick(pf_);
+            return script::run(pf_, Event::dblClick());
         }
         throw LineError{"unknown command \"" + std::string(command) + "\""};
     }
@@ -86,17 +87,15 @@ private:
     }
 
     void tick() {
-        if (argCount() == 0) return Timer1_Timer(pf_);
+        if (argCount() == 0) return script::run(pf_, Event::tickBatch(1));
         expectArgs(1);
         const auto count = static_cast<std::uint64_t>(whole(0, 0, 1'000'000'000'000));
         if (count > options_.maxTicks) throw LineError{"tick: count above this run's limit"};
-        for (std::uint64_t n = 0; n < count; ++n) Timer1_Timer(pf_);
+        script::run(pf_, Event::tickBatch(count));
     }
 
-    using PointerHandler = void (*)(Playfield&, std::int16_t, std::int16_t, float, float);
-
     // X Y [BUTTON SHIFT]: the left button, no modifier keys, unless given.
-    void pointer(PointerHandler handler) {
+    void pointer(Event::Kind kind) {
         if (argCount() != 2) expectArgs(4);
         const float x = single(0);
         const float y = single(1);
@@ -106,33 +105,38 @@ private:
             button = whole<std::int16_t>(2);
             shift = whole<std::int16_t>(3);
         }
-        handler(pf_, button, shift, x, y);
+        script::run(pf_, Event::pointer(kind, button, shift, x, y));
     }
 
     void slider() {
         expectArgs(1);
-        const auto value = static_cast<std::int32_t>(whole(0, design::SlidMin, design::SlidMax));
-        if (value == pf_.Value) return;
-        pf_.Value = value;
-        Slid_Change(pf_);
+        script::run(pf_, Event::slider(static_cast<std::int32_t>(whole(0, design::SlidMin, design::SlidMax))));
+    }
+
+    // W H, or W H OW OH from word `first` on, each 0 or more.
+    std::array<float, 4> sizes(std::size_t first) const {
+        std::array<float, 4> size{};
+        for (std::size_t i = 0; first + i < argCount(); ++i) {
+            size[i] = single(first + i);
+            if (size[i] < 0) {
+                throw LineError{std::string((*words_)[0]) + ": size below 0: \"" + std::string(arg(first + i)) + "\""};
+            }
+        }
+        return size;
     }
 
     void window() {
         if (argCount() != 2) expectArgs(4);
-        float size[4] = {};
-        for (std::size_t i = 0; i < argCount(); ++i) {
-            size[i] = single(i);
-            if (size[i] < 0) throw LineError{"window: size below 0: \"" + std::string(arg(i)) + "\""};
-        }
-        pf_.ClientWidth = size[0];
-        pf_.ClientHeight = size[1];
+        std::array<float, 4> size = sizes(0);
         if (argCount() == 2) {
-            useDesignFrame(pf_);
-        } else {
-            pf_.OuterWidth = size[2];
-            pf_.OuterHeight = size[3];
+            Playfield framed = pf_;
+            framed.ClientWidth = size[0];
+            framed.ClientHeight = size[1];
+            useDesignFrame(framed);
+            size[2] = framed.OuterWidth;
+            size[3] = framed.OuterHeight;
         }
-        Form_Resize(pf_);
+        script::run(pf_, Event::window(size[0], size[1], size[2], size[3]));
     }
 
     Rect rect() const {
@@ -178,6 +182,13 @@ private:
         } else if (name == "Value") {
             expectArgs(2);
             pf_.Value = static_cast<std::int32_t>(whole(1, design::SlidMin, design::SlidMax));
+        } else if (name == "Window") {
+            expectArgs(5);
+            const std::array<float, 4> size = sizes(1);
+            pf_.ClientWidth = size[0];
+            pf_.ClientHeight = size[1];
+            pf_.OuterWidth = size[2];
+            pf_.OuterHeight = size[3];
         } else {
             throw LineError{"set: unknown name \"" + std::string(name) + "\""};
         }
@@ -185,10 +196,10 @@ private:
 
     void dump() {
         expectArgs(0);
-        out_ << dumpJson(pf_) << '\n';
+        out_ << script::dumpJson(pf_) << '\n';
     }
 
-    Playfield pf_;
+    Playfield& pf_;
     std::ostream& out_;
     const Options& options_;
     const std::vector<std::string_view>* words_ = nullptr;
@@ -196,23 +207,34 @@ private:
 
 }  // namespace
 
+Session::Session(const Options& options) : pf_(startedPlayfield()), options_(options) {}
+
+ExitStatus Session::line(std::string_view text, std::uint64_t number, std::ostream& out, std::ostream& err) {
+    if (!text.empty() && text.back() == '\r') text.remove_suffix(1);
+    const auto words = splitWords(text);
+    if (words.empty() || words[0].front() == '#') return Completed;
+    try {
+        Interpreter(pf_, out, options_).execute(text, words);
+    } catch (const LineError& e) {
+        err << "kullerfeld-replay: line " << number << ": " << e.what << '\n';
+        return BadInput;
+    } catch (const ExpectationFailed& e) {
+        err << "kullerfeld-replay: line " << number << ": expect: " << e.what << '\n';
+        return ExpectFailed;
+    } catch (const SingleOverflow&) {
+        err << "kullerfeld-replay: line " << number
+            << ": a sum leaves the range of single precision; the run stops here\n";
+        return OutOfRange;
+    }
+    return Completed;
+}
+
 ExitStatus run(std::istream& script, std::ostream& out, std::ostream& err, const Options& options) {
-    Interpreter interpreter(out, options);
+    Session session(options);
     std::string line;
     for (std::uint64_t number = 1; std::getline(script, line); ++number) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        const auto words = splitWords(line);
-        if (words.empty() || words[0].front() == '#') continue;
-        try {
-            interpreter.execute(words);
-        } catch (const LineError& e) {
-            err << "kullerfeld-replay: line " << number << ": " << e.what << '\n';
-            return BadInput;
-        } catch (const SingleOverflow&) {
-            err << "kullerfeld-replay: line " << number
-                << ": a sum leaves the range of single precision; the run stops here\n";
-            return OutOfRange;
-        }
+        const ExitStatus status = session.line(line, number, out, err);
+        if (status != Completed) return status;
     }
     return Completed;
 }

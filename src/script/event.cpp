@@ -1,0 +1,80 @@
+#include "script/event.h"
+
+#include <string>
+
+#include "editing/pointer.h"
+#include "motion/speed.h"
+#include "motion/tick.h"
+#include "playfield/layout.h"
+#include "script/dump.h"
+
+namespace kullerfeld::script {
+
+void run(Playfield& pf, const Event& e) {
+    switch (e.kind) {
+        case Event::Kind::Ticks:
+            for (std::uint64_t n = 0; n < e.ticks; ++n) Timer1_Timer(pf);
+            return;
+        case Event::Kind::Window:
+            pf.ClientWidth = e.clientWidth;
+            pf.ClientHeight = e.clientHeight;
+            pf.OuterWidth = e.outerWidth;
+            pf.OuterHeight = e.outerHeight;
+            return Form_Resize(pf);
+        case Event::Kind::Down: return Form_MouseDown(pf, e.button, e.shift, e.x, e.y);
+        case Event::Kind::Move: return Form_MouseMove(pf, e.button, e.shift, e.x, e.y);
+        case Event::Kind::Up: return Form_MouseUp(pf, e.button, e.shift, e.x, e.y);
+        case Event::Kind::DblClick: return Form_DblClick(pf);
+        case Event::Kind::Slider:
+            if (e.value == pf.Value) return;
+            pf.Value = e.value;
+            return Slid_Change(pf);
+    }
+}
+
+namespace {
+
+void appendWords(std::string& out, std::initializer_list<float> numbers) {
+    for (float n : numbers) {
+        out += ' ';
+        appendNumber(out, n);
+    }
+}
+
+}  // namespace
+
+void appendLine(std::string& out, const Event& e) {
+    const auto pointer = [&](const char* command) {
+        out += command;
+        appendWords(out, {e.x, e.y});
+        out += ' ';
+        appendNumber(out, std::int64_t{e.button});
+        out += ' ';
+        appendNumber(out, std::int64_t{e.shift});
+    };
+    switch (e.kind) {
+        case Event::Kind::Ticks:
+            out += "tick ";
+            appendNumber(out, static_cast<std::int64_t>(e.ticks));
+            return;
+        case Event::Kind::Window:
+            out += "window";
+            appendWords(out, {e.clientWidth, e.clientHeight, e.outerWidth, e.outerHeight});
+            return;
+        case Event::Kind::Down: return pointer("down");
+        case Event::Kind::Move: return pointer("move");
+        case Event::Kind::Up: return pointer("up");
+        case Event::Kind::DblClick: out += "dblclick"; return;
+        case Event::Kind::Slider:
+            out += "slider ";
+            appendNumber(out, std::int64_t{e.value});
+            return;
+    }
+}
+
+void appendSetWindow(std::string& out, const Playfield& pf) {
+    out += "set Window";
+    appendWords(out, {pf.ClientWidth, pf.ClientHeight, pf.OuterWidth, pf.OuterHeight});
+}
+
+}  // namespace kullerfeld::script

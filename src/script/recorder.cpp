@@ -1,0 +1,67 @@
+#include "script/recorder.h"
+
+#include "playfield/layout.h"
+#include "script/dump.h"
+
+namespace kullerfeld::script {
+
+Recorder::Recorder(LineSink& sink) : sink_(sink), sizes_(startedPlayfield()) {
+    // A second's worth of pointer moves without growing.
+    buffer_.reserve(64 * 1024);
+    buffer_ += "# Kullerfeld session; replay with: kullerfeld-replay FILE\n";
+}
+
+void Recorder::record(const Playfield& pf, const Event& event) {
+    if (event.kind == Event::Kind::Ticks && event.ticks == 0) return;
+    if (event.kind != Event::Kind::Window && !sameSizes(pf, sizes_)) {
+        writePendingTicks();
+        appendSetWindow(buffer_, pf);
+        endLine();
+        sizes_ = pf;
+    }
+    if (event.kind == Event::Kind::Ticks) {
+        pendingTicks_ += event.ticks;
+        return;
+    }
+    writePendingTicks();
+    appendLine(buffer_, event);
+    endLine();
+    if (event.kind == Event::Kind::Window) {
+        sizes_.ClientWidth = event.clientWidth;
+        sizes_.ClientHeight = event.clientHeight;
+        sizes_.OuterWidth = event.outerWidth;
+        sizes_.OuterHeight = event.outerHeight;
+    }
+}
+
+void Recorder::endLine() { buffer_ += '\n'; }
+
+void Recorder::writePendingTicks() {
+    if (pendingTicks_ == 0) return;
+    appendLine(buffer_, Event::tickBatch(pendingTicks_));
+    endLine();
+    pendingTicks_ = 0;
+}
+
+void Recorder::flushIfDue(std::chrono::nanoseconds now) {
+    if (now - lastFlush_ < FlushPeriod) return;
+    lastFlush_ = now;
+    flush();
+}
+
+void Recorder::flush() {
+    writePendingTicks();
+    if (buffer_.empty()) return;
+    if (ok_ && !sink_.write(buffer_)) ok_ = false;
+    buffer_.clear();
+}
+
+void Recorder::finish(const Playfield& pf) {
+    writePendingTicks();
+    buffer_ += "expect ";
+    buffer_ += dumpJson(pf);
+    endLine();
+    flush();
+}
+
+}  // namespace kullerfeld::script
