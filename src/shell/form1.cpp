@@ -8,9 +8,6 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
-#include "editing/pointer.h"
-#include "motion/speed.h"
-#include "motion/tick.h"
 #include "playfield/layout.h"
 #include "scene_painter.h"
 #include "speed_slider.h"
@@ -45,16 +42,15 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers) {
                                      (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
-struct PointerEvent {
-    std::int16_t button, shift;
-    float x, y;
-};
+// The resize handler's event; handle() fills in the sizes it reads.
+const script::Event Resized{script::Event::Kind::Window};
 
 // A press or release names the button that changed; a move, those held.
-PointerEvent pointerEvent(const QMouseEvent* event, bool move) {
+script::Event pointerEvent(script::Event::Kind kind, const QMouseEvent* event) {
     const QPointF at = event->position();
-    return {buttonCode(move ? event->buttons() : Qt::MouseButtons(event->button())),
-            shiftCode(event->modifiers()), toTwips(at.x()), toTwips(at.y())};
+    const bool move = kind == script::Event::Kind::Move;
+    return script::Event::pointer(kind, buttonCode(move ? event->buttons() : Qt::MouseButtons(event->button())),
+                                  shiftCode(event->modifiers()), toTwips(at.x()), toTwips(at.y()));
 }
 
 }  // namespace
@@ -79,15 +75,13 @@ Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
     slid_->setGeometry(toPixels(pf_.Slid).toRect());
     slid_->setValue(pf_.Value);
     slid_->setFocus();
-    connect(slid_, &QSlider::valueChanged, this, [this](int value) {
-        handle([&] {
-            pf_.Value = value;
-            Slid_Change(pf_);
-        });
-    });
+    connect(slid_, &QSlider::valueChanged, this, [this](int value) { handle(script::Event::slider(value)); });
 
-    // Load: the slider's value is set without raising its change handler.
-    handle([&] { Form_Load(pf_); });
+    // Load, where a recording starts: the slider's value is set without
+    // raising its change handler.
+    readWindowSizes();
+    Form_Load(pf_);
+    applyToWidgets();
 
     frames_->setReceiver([this] { frame(); });
 }
@@ -96,12 +90,21 @@ Form1::~Form1() {
     frames_->setReceiver(nullptr);
 }
 
-template <typename Handler>
-void Form1::handle(Handler&& handler) {
+void Form1::handle(const script::Event& event) {
     readWindowSizes();
-    runDueTicks();
-    handler();
+    runDueTicks(clock_->now());
+    if (event.kind == script::Event::Kind::Window) {
+        // The resize handler sees the sizes just read.
+        run(script::Event::window(pf_.ClientWidth, pf_.ClientHeight, pf_.OuterWidth, pf_.OuterHeight));
+    } else {
+        run(event);
+    }
     applyToWidgets();
+}
+
+void Form1::run(const script::Event& event) {
+    if (recorder_) recorder_->record(pf_, event);
+    script::run(pf_, event);
 }
 
 void Form1::readWindowSizes() {
@@ -122,10 +125,11 @@ void Form1::readWindowSizes() {
     }
 }
 
-void Form1::runDueTicks() {
-    const std::int64_t due = ticks_.due(clock_->now());
-    for (std::int64_t n = 0; n < due; ++n) Timer1_Timer(pf_);
-    ticksRun_ += static_cast<std::uint64_t>(due);
+void Form1::runDueTicks(Nanoseconds now) {
+    const auto due = static_cast<std::uint64_t>(ticks_.due(now));
+    if (due == 0) return;
+    run(script::Event::tickBatch(due));
+    ticksRun_ += due;
 }
 
 void Form1::applyToWidgets() {
@@ -150,7 +154,8 @@ void Form1::frame() {
     const Nanoseconds now = clock_->now();
     ticks_.start(now);  // the first wake-up after the window shows
     readWindowSizes();
-    runDueTicks();
+    runDueTicks(now);
+    if (recorder_) recorder_->flushIfDue(now);
     if (!isShowing()) {
         idle_ = true;
         frames_->requestAt(frameClock_.nextIdle(now));
@@ -213,36 +218,33 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 void Form1::resizeEvent(QResizeEvent* /*event*/) {
-    handle([&] { Form_Resize(pf_); });
+    handle(Resized);
 }
 
 void Form1::changeEvent(QEvent* event) {
     // Minimise, maximise and restore lay the slider out again too.
     if (event->type() == QEvent::WindowStateChange) {
-        handle([&] { Form_Resize(pf_); });
+        handle(Resized);
         if (!isMinimized()) wakeSoon();
     }
     QWidget::changeEvent(event);
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {
-    const PointerEvent e = pointerEvent(event, false);
-    handle([&] { Form_MouseDown(pf_, e.button, e.shift, e.x, e.y); });
+    handle(pointerEvent(script::Event::Kind::Down, event));
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-    const PointerEvent e = pointerEvent(event, true);
-    handle([&] { Form_MouseMove(pf_, e.button, e.shift, e.x, e.y); });
+    handle(pointerEvent(script::Event::Kind::Move, event));
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* event) {
-    const PointerEvent e = pointerEvent(event, false);
-    handle([&] { Form_MouseUp(pf_, e.button, e.shift, e.x, e.y); });
+    handle(pointerEvent(script::Event::Kind::Up, event));
 }
 
 void Form1::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
     // The second press of a double-click is not a press of its own.
-    handle([&] { Form_DblClick(pf_); });
+    handle(script::Event::dblClick());
 }
 
 }  // namespace kullerfeld::shell

@@ -20,6 +20,8 @@
 #include "pacing/scene.h"
 #include "pacing/tick_clock.h"
 #include "playfield/playfield.h"
+#include "script/event.h"
+#include "script/recorder.h"
 
 namespace kullerfeld::shell {
 
@@ -31,6 +33,11 @@ public:
     // The clock and the frame source are the real ones unless a test hands
     // in its own; they must outlive the window.
     explicit Form1(const MonotonicClock* clock = nullptr, FrameSource* frames = nullptr, QWidget* parent = nullptr);
+
+    // From now on every event the window runs is written to `recorder`
+    // before it runs; null stops recording. It must outlive the window or
+    // be taken away first.
+    void setRecorder(script::Recorder* recorder) { recorder_ = recorder; }
     ~Form1() override;
 
     [[nodiscard]] const Playfield& playfield() const { return pf_; }
@@ -57,10 +64,13 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    // Runs one handler: the sizes go in, the ticks due run, the handler
-    // runs, the slider and pointer shape come out.
-    template <typename Handler>
-    void handle(Handler&& handler);
+    // Runs one handler's event: the sizes go in, the ticks due run, the
+    // event runs, the slider and pointer shape come out.
+    void handle(const script::Event& event);
+
+    // The one way anything changes the playfield after load: the recorder
+    // writes the event, then it runs.
+    void run(const script::Event& event);
 
     // One wake-up of the frame source: the ticks due, then a new scene and
     // a repaint of what changed in it, or, while nothing shows, only the ticks.
@@ -68,7 +78,7 @@ private:
     void wakeSoon();
 
     void readWindowSizes();
-    void runDueTicks();
+    void runDueTicks(Nanoseconds now);
     void applyToWidgets();
     void followScreen();
     void repaintChanges(const pacing::Scene& next);
@@ -84,6 +94,7 @@ private:
     pacing::FrameClock frameClock_;
     bool idle_ = true;  // waking once a second, or not yet at all
     bool followingScreen_ = false;
+    script::Recorder* recorder_ = nullptr;
     pacing::Scene shown_;
     PointerShape shownPointer_;
 };
