@@ -42,4 +42,17 @@ echo "$window_out" | sed '$d'
 window_json=$(echo "$window_out" | tail -n 1)
 
 echo
-echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick${core_json},${window_json#\{}"
+record_seconds=${RECORD_SECONDS:-60}
+echo "== Recording ($record_seconds s of a session with the pointer moving all the time)"
+record=(bench/record_size.sh "$build/kullerfeld" "$build/kullerfeld-replay" "$record_seconds")
+if [[ -z "${DISPLAY:-}" ]]; then
+  record_out=$(QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" "${record[@]}")
+else
+  record_out=$("${record[@]}")
+fi
+echo "$record_out" | sed '$d'
+record_json=$(echo "$record_out" | tail -n 1)
+
+echo
+echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick${core_json},${window_json#\{}" \
+  | sed "s/}\$/,${record_json#\{}/"

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The program's options, with no display at all: --help and --version
+# answer on standard output with status 0; a bad option, a positional
+# argument, a missing or uncreatable FILE give a message on standard error
+# and status 2 before any window could show.
+#
+#   options_test.sh PATH-TO-KULLERFELD
+set -u
+program=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+unset DISPLAY WAYLAND_DISPLAY QT_QPA_PLATFORM
+passed=0
+failed=0
+
+# expect STATUS STREAM TEXT ARGS...: the status, and TEXT in that stream.
+expect() {
+  local status=$1 stream=$2 text=$3
+  shift 3
+  "$program" "$@" >"$work/out" 2>"$work/err"
+  local got=$?
+  local where=$work/$stream other=$work/err
+  [[ $stream == err ]] && other=$work/out
+  if [[ $got -eq $status ]] && grep -qF -- "$text" "$where" && [[ ! -s $other ]]; then
+    echo "ok: kullerfeld $* -> $status"
+    passed=$((passed + 1))
+  else
+    echo "FAILED: kullerfeld $* -> $got (wanted $status with \"$text\" on std$stream)"
+    sed 's/^/  out: /' "$work/out"
+    sed 's/^/  err: /' "$work/err"
+    failed=$((failed + 1))
+  fi
+}
+
+expect 0 out "Usage: kullerfeld [options]" --help
+expect 0 out "--record <FILE>" -h
+expect 0 out "kullerfeld 0.1.0" --version
+expect 2 err "Unknown option 'bogus'" --bogus
+expect 2 err "unexpected argument 'session.replay'" session.replay
+expect 2 err "Missing value after '--record'" --record
+expect 2 err "cannot create the recording \"$work/no/such/folder/x.replay\"" --record "$work/no/such/folder/x.replay"
+expect 2 err "cannot create the recording \"$work\": Is a directory" --record "$work"
+# A FILE that exists is replaced, but only once the options are all good.
+echo "old" >"$work/old.replay"
+expect 2 err "unexpected argument 'extra'" --record "$work/old.replay" extra
+if [[ $(cat "$work/old.replay") == old ]]; then
+  echo "ok: a refused command line leaves an existing FILE alone"; passed=$((passed + 1))
+else
+  echo "FAILED: a refused command line changed an existing FILE"; failed=$((failed + 1))
+fi
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]

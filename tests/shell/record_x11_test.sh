@@ -1,0 +1,104 @@
+#!/usr/bin/env bash
+# Recording the real program on a real X server (run under xvfb-run): a
+# session driven from outside by xdotool is closed with SIGTERM and must
+# replay with status 0, holding exactly the events sent; a session killed
+# with SIGKILL while a button is held must end with a whole line, hold its
+# ticks up to about a second before the kill, and replay with status 0.
+#
+#   record_x11_test.sh PATH-TO-KULLERFELD PATH-TO-KULLERFELD-REPLAY
+set -u
+program=$1
+replay=$2
+work=$(mktemp -d)
+trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
+passed=0
+failed=0
+check() {  # check DESCRIPTION COMMAND...
+  if "${@:2}"; then echo "ok: $1"; passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
+}
+
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 1
+
+window_of() {  # the program's visible window
+  xdotool search --sync --onlyvisible --pid "$1" --name '^Kullerfeld$' 2>/dev/null | head -n 1
+}
+
+# --- A whole session, closed with SIGTERM -------------------------------
+"$program" --record "$work/session.replay" &
+pid=$!
+id=$(window_of $pid)
+check "the window shows" test -n "$id"
+xdotool windowactivate --sync "$id"
+sleep 0.5
+at() { xdotool mousemove --window "$id" "$1" "$2"; sleep 0.05; }
+sent=()
+press() { at "$1" "$2"; xdotool mousedown "$3"; sent+=("down $(($1 * 15)) $(($2 * 15)) $4 0"); sleep 0.05; }
+release() { at "$1" "$2"; xdotool mouseup "$3"; sent+=("up $(($1 * 15)) $(($2 * 15)) $4 0"); sleep 0.05; }
+
+# Drag Hind3 with the left button.
+press 240 220 1 1; at 280 240; at 330 260; release 360 280 1 1
+# Resize Hind1 by its bottom edge, then by its bottom-right corner.
+press 400 257 1 1; at 405 280; release 410 300 1 1
+press 473 300 1 1; at 490 310; release 500 320 1 1
+# Drag Hind2 with the right button (button code 2).
+press 270 100 3 2; at 240 120; release 200 150 3 2
+# A double-click puts the ball at the pointer.
+at 100 100
+xdotool click --repeat 2 --delay 60 1
+sent+=("down 1500 1500 1 0" "up 1500 1500 1 0" "dblclick" "up 1500 1500 1 0")
+sleep 0.3
+# The slider by its keys (it has the focus).
+for key in Right Page_Up End Home; do xdotool key "$key"; sleep 0.1; done
+sent+=("slider 11" "slider 16" "slider 100" "slider 0")
+# Window resizes, a minimise and a restore.
+xdotool windowsize --sync "$id" 400 300; sleep 0.3
+xdotool windowsize --sync "$id" 640 520; sleep 0.3
+xdotool windowminimize --sync "$id"; sleep 1.5
+xdotool windowactivate --sync "$id"; sleep 0.5
+
+kill -TERM $pid
+wait $pid
+check "SIGTERM ends the program with status 0" test $? -eq 0
+file=$work/session.replay
+check "the recording ends with a check of the whole state" \
+  bash -c "tail -n 1 '$file' | grep -q '^expect {\"ClientWidth\":'"
+"$replay" "$file" >/dev/null 2>"$work/replay.err"
+status=$?
+check "the recording replays with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
+mapfile -t recorded < <(grep -E '^(down |up |dblclick$|slider )' "$file")
+check "it holds exactly the presses, releases, double-click and slider values sent" \
+  test "$(printf '%s\n' "${recorded[@]}")" = "$(printf '%s\n' "${sent[@]}")"
+check "it holds nothing a recording does not hold" \
+  bash -c "! grep -v -E '^(#.*|window( [^ ]+){4}|tick [0-9]+|(down|move|up)( [^ ]+){4}|dblclick|slider [0-9]+|set Window( [^ ]+){4}|expect \{.*\})$' '$file'"
+check "the resizes are window lines with all four sizes" \
+  bash -c "grep -q '^window 6000 4500 ' '$file' && grep -q '^window 9600 7800 ' '$file'"
+if [[ $failed -gt 0 ]]; then echo "--- the recording:"; head -c 4000 "$file"; fi
+
+# --- Killed with SIGKILL while a button is held ---------------------------
+"$program" --record "$work/killed.replay" &
+pid=$!
+id=$(window_of $pid)
+shown=$(date +%s%N)
+xdotool mousemove --window "$id" 240 220 mousedown 1
+sleep 0.5
+xdotool mousemove --window "$id" 260 230
+sleep 3
+killed=$(date +%s%N)
+kill -KILL $pid
+wait $pid 2>/dev/null
+xdotool mouseup 1
+file=$work/killed.replay
+check "the recording ends with a whole line" test "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n'
+check "it holds the press" grep -q '^down 3600 3300 1 0$' "$file"
+ticks=$(awk '$1 == "tick" {n += $2} END {print n + 0}' "$file")
+elapsed=$(( (killed - shown) / 1000000 ))
+check "it holds the ticks up to about a second before the kill ($ticks ticks, $elapsed ms shown)" \
+  test "$ticks" -ge $((elapsed - 1500)) -a "$ticks" -le $((elapsed + 500))
+"$replay" "$file" >/dev/null 2>"$work/replay.err"
+status=$?
+check "it replays with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
+
+echo "$passed passed, $failed failed"
+[[ $failed -eq 0 ]]
