@@ -10,3 +10,13 @@ target_compile_options(kullerfeld_warnings INTERFACE
 # it is written, so no fused multiply-add and no fast-math reordering.
 add_library(kullerfeld_options INTERFACE)
 target_compile_options(kullerfeld_options INTERFACE -ffp-contract=off -fno-fast-math)
+
+# Numbers are printed by fmt and read by fast_float in every build, so that
+# the desktop program and the WebAssembly build write and read each number
+# identically. Both are used header-only; the WebAssembly build is given
+# only their own header folders (see cmake/web.cmake).
+add_library(kullerfeld_numbers INTERFACE)
+target_compile_definitions(kullerfeld_numbers INTERFACE FMT_HEADER_ONLY)
+if(KULLERFELD_NUMBER_HEADERS)
+  target_include_directories(kullerfeld_numbers SYSTEM INTERFACE ${KULLERFELD_NUMBER_HEADERS})
+endif()

@@ -8,6 +8,7 @@ packages=(
   g++ make cmake pkgconf            # toolchain
   libgtest-dev libgmock-dev         # unit tests
   libbenchmark-dev                  # micro-benchmarks
+  libfmt-dev libfast-float-dev      # printing and reading numbers, the same in every build
   librapidcheck-dev                 # property tests over generated event sequences
   clang-14 libclang-rt-14-dev       # libFuzzer with address and undefined-behaviour sanitizers
   qt6-base-dev                      # the window: Qt 6 Widgets, Qt Test

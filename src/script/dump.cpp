@@ -1,16 +1,17 @@
 #include "script/dump.h"
 
-#include <charconv>
+#include <fmt/format.h>
+#include <iterator>
 
 namespace kullerfeld::script {
 
 namespace {
 
+// fmt's shortest form: every build of the program, native or WebAssembly,
+// prints a number the same way.
 template <typename T>
 void appendShortest(std::string& out, T value) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    out.append(buffer, result.ptr);
+    fmt::format_to(std::back_inserter(out), "{}", value);
 }
 
 // A field's numbers, as the dump lists them: a rectangle as four, DragX and

@@ -1,6 +1,6 @@
 #include "number.h"
 
-#include <charconv>
+#include <fast_float/fast_float.h>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -58,31 +58,17 @@ bool scan(std::string_view word, Decimal& d) {
     return i == word.size();
 }
 
-// The power of ten of the leading significant digit; only asked for a
-// decimal that is not zero.
-std::int64_t leadingPower(const Decimal& d) {
-    const auto firstInt = d.integer.find_first_not_of('0');
-    if (firstInt != std::string_view::npos) {
-        return static_cast<std::int64_t>(d.integer.size() - firstInt) - 1 + d.exponent;
-    }
-    const auto firstFrac = d.fraction.find_first_not_of('0');
-    return -static_cast<std::int64_t>(firstFrac) - 1 + d.exponent;
-}
-
 template <typename T>
 Parsed<T> parseFloating(std::string_view word) {
     Decimal d;
     if (!scan(word, d)) return {{}, "not a number"};
-    // from_chars takes no leading '+'; the sign is put back below.
+    // The magnitude, correctly rounded (fast_float, the same in every build
+    // of the program); the sign is put back below. A decimal too small for
+    // the type rounds to zero, one too large to infinity.
     T magnitude{};
     const char* first = d.unsigned_text.data();
     const char* last = first + d.unsigned_text.size();
-    const auto [ptr, ec] = std::from_chars(first, last, magnitude);
-    if (ec == std::errc::result_out_of_range) {
-        // Out of range either way: too small reads as zero, too large is bad.
-        if (leadingPower(d) < 0) return {d.negative ? -T{0} : T{0}, nullptr};
-        return {{}, "number too large"};
-    }
+    const auto [ptr, ec] = fast_float::from_chars(first, last, magnitude);
     if (ec != std::errc{} || ptr != last) return {{}, "not a number"};
     if (magnitude > std::numeric_limits<T>::max()) return {{}, "number too large"};
     return {d.negative ? -magnitude : magnitude, nullptr};
