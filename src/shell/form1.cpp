@@ -61,26 +61,26 @@ Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
       clock_(clock ? clock : ownClock_.get()),
       ownFrames_(frames ? nullptr : std::make_unique<TimerFrameSource>(*clock_, this)),
       frames_(frames ? frames : ownFrames_.get()),
-      shown_(pacing::Scene::of(pf_)),
-      shownPointer_(pf_.Pointer) {
+      shown_(pacing::Scene::of(driver_.playfield())),
+      shownPointer_(driver_.playfield().Pointer) {
+    const Playfield& pf = driver_.playfield();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Kullerfeld"));
     setWindowIcon(windowIcon32());
     setAttribute(Qt::WA_OpaquePaintEvent);  // paintEvent covers every pixel
     setMouseTracking(true);
-    setCursor(cursorFor(pf_.Pointer));
-    resize(qRound(toPixels(pf_.ClientWidth)), qRound(toPixels(pf_.ClientHeight)));
+    setCursor(cursorFor(pf.Pointer));
+    resize(qRound(toPixels(pf.ClientWidth)), qRound(toPixels(pf.ClientHeight)));
 
     slid_ = new SpeedSlider(this);
-    slid_->setGeometry(toPixels(pf_.Slid).toRect());
-    slid_->setValue(pf_.Value);
+    slid_->setGeometry(toPixels(pf.Slid).toRect());
+    slid_->setValue(pf.Value);
     slid_->setFocus();
     connect(slid_, &QSlider::valueChanged, this, [this](int value) { handle(script::Event::slider(value)); });
 
-    // Load, where a recording starts: the slider's value is set without
-    // raising its change handler.
+    // The driver has run load, where a recording starts; its slider value
+    // goes to the slider without raising the change handler.
     readWindowSizes();
-    Form_Load(pf_);
     applyToWidgets();
 
     frames_->setReceiver([this] { frame(); });
@@ -92,24 +92,19 @@ Form1::~Form1() {
 
 void Form1::handle(const script::Event& event) {
     readWindowSizes();
-    runDueTicks(clock_->now());
-    if (event.kind == script::Event::Kind::Window) {
-        // The resize handler sees the sizes just read.
-        run(script::Event::window(pf_.ClientWidth, pf_.ClientHeight, pf_.OuterWidth, pf_.OuterHeight));
-    } else {
-        run(event);
-    }
+    const Playfield& pf = driver_.playfield();
+    // The resize handler sees the sizes just read.
+    driver_.handle(event.kind == script::Event::Kind::Window
+                       ? script::Event::window(pf.ClientWidth, pf.ClientHeight, pf.OuterWidth, pf.OuterHeight)
+                       : event,
+                   clock_->now());
     applyToWidgets();
 }
 
-void Form1::run(const script::Event& event) {
-    if (recorder_) recorder_->record(pf_, event);
-    script::run(pf_, event);
-}
-
 void Form1::readWindowSizes() {
-    pf_.ClientWidth = toTwips(width());
-    pf_.ClientHeight = toTwips(height());
+    Playfield sizes;
+    sizes.ClientWidth = toTwips(width());
+    sizes.ClientHeight = toTwips(height());
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     const int left = inner.left() - outer.left();
@@ -118,29 +113,24 @@ void Form1::readWindowSizes() {
     const int bottom = outer.bottom() - inner.bottom();
     if (left == 0 && right == 0 && top == 0 && bottom == 0) {
         // No window manager reports a frame: take the one of the design.
-        useDesignFrame(pf_);
+        useDesignFrame(sizes);
     } else {
-        pf_.OuterWidth = toTwips(width() + left + right);
-        pf_.OuterHeight = toTwips(height() + top + bottom);
+        sizes.OuterWidth = toTwips(width() + left + right);
+        sizes.OuterHeight = toTwips(height() + top + bottom);
     }
-}
-
-void Form1::runDueTicks(Nanoseconds now) {
-    const auto due = static_cast<std::uint64_t>(ticks_.due(now));
-    if (due == 0) return;
-    run(script::Event::tickBatch(due));
-    ticksRun_ += due;
+    driver_.setWindowSizes(sizes.ClientWidth, sizes.ClientHeight, sizes.OuterWidth, sizes.OuterHeight);
 }
 
 void Form1::applyToWidgets() {
-    const QRect slider = toPixels(pf_.Slid).toRect();
+    const Playfield& pf = driver_.playfield();
+    const QRect slider = toPixels(pf.Slid).toRect();
     if (slid_->geometry() != slider) slid_->setGeometry(slider);
-    if (slid_->value() != pf_.Value) {
+    if (slid_->value() != pf.Value) {
         const QSignalBlocker quiet(slid_);  // not a change by the user
-        slid_->setValue(pf_.Value);
+        slid_->setValue(pf.Value);
     }
-    if (pf_.Pointer != shownPointer_) {
-        shownPointer_ = pf_.Pointer;
+    if (pf.Pointer != shownPointer_) {
+        shownPointer_ = pf.Pointer;
         setCursor(cursorFor(shownPointer_));
     }
 }
@@ -152,10 +142,10 @@ bool Form1::isShowing() const {
 
 void Form1::frame() {
     const Nanoseconds now = clock_->now();
-    ticks_.start(now);  // the first wake-up after the window shows
+    driver_.startClock(now);  // the first wake-up after the window shows
     readWindowSizes();
-    runDueTicks(now);
-    if (recorder_) recorder_->flushIfDue(now);
+    driver_.runDueTicks(now);
+    if (script::Recorder* recorder = driver_.recorder()) recorder->flushIfDue(now);
     if (!isShowing()) {
         idle_ = true;
         frames_->requestAt(frameClock_.nextIdle(now));
@@ -163,7 +153,7 @@ void Form1::frame() {
     }
     if (!followingScreen_) followScreen();
     idle_ = false;
-    const pacing::Scene next = pacing::Scene::of(pf_);
+    const pacing::Scene next = pacing::Scene::of(driver_.playfield());
     if (!(next == shown_)) repaintChanges(next);
     frames_->requestAt(frameClock_.nextFrame(now));
 }

@@ -16,12 +16,9 @@
 
 #include "clock.h"
 #include "frame_source.h"
+#include "pacing/driver.h"
 #include "pacing/frame_clock.h"
 #include "pacing/scene.h"
-#include "pacing/tick_clock.h"
-#include "playfield/playfield.h"
-#include "script/event.h"
-#include "script/recorder.h"
 
 namespace kullerfeld::shell {
 
@@ -37,10 +34,10 @@ public:
     // From now on every event the window runs is written to `recorder`
     // before it runs; null stops recording. It must outlive the window or
     // be taken away first.
-    void setRecorder(script::Recorder* recorder) { recorder_ = recorder; }
+    void setRecorder(script::Recorder* recorder) { driver_.setRecorder(recorder); }
     ~Form1() override;
 
-    [[nodiscard]] const Playfield& playfield() const { return pf_; }
+    [[nodiscard]] const Playfield& playfield() const { return driver_.playfield(); }
     [[nodiscard]] SpeedSlider* slider() const { return slid_; }
 
     // What the screen shows: the scene of the last frame. Every paint draws
@@ -48,7 +45,7 @@ public:
     [[nodiscard]] const pacing::Scene& shownScene() const { return shown_; }
 
     // How many ticks have run since the window was made.
-    [[nodiscard]] std::uint64_t ticksRun() const { return ticksRun_; }
+    [[nodiscard]] std::uint64_t ticksRun() const { return driver_.ticksRun(); }
 
     // Whether any of the window can be seen: shown, not minimised, exposed.
     [[nodiscard]] bool isShowing() const;
@@ -68,33 +65,25 @@ private:
     // event runs, the slider and pointer shape come out.
     void handle(const script::Event& event);
 
-    // The one way anything changes the playfield after load: the recorder
-    // writes the event, then it runs.
-    void run(const script::Event& event);
-
     // One wake-up of the frame source: the ticks due, then a new scene and
     // a repaint of what changed in it, or, while nothing shows, only the ticks.
     void frame();
     void wakeSoon();
 
     void readWindowSizes();
-    void runDueTicks(Nanoseconds now);
     void applyToWidgets();
     void followScreen();
     void repaintChanges(const pacing::Scene& next);
 
-    Playfield pf_;
+    pacing::Driver driver_;
     SpeedSlider* slid_ = nullptr;
-    std::uint64_t ticksRun_ = 0;
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
     std::unique_ptr<FrameSource> ownFrames_;
     FrameSource* frames_;
-    pacing::TickClock ticks_;
     pacing::FrameClock frameClock_;
     bool idle_ = true;  // waking once a second, or not yet at all
     bool followingScreen_ = false;
-    script::Recorder* recorder_ = nullptr;
     pacing::Scene shown_;
     PointerShape shownPointer_;
 };

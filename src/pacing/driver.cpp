@@ -1,0 +1,32 @@
+#include "pacing/driver.h"
+
+#include "playfield/layout.h"
+
+namespace kullerfeld::pacing {
+
+Driver::Driver() {
+    // Setting the slider's value here is not a change by the user: no
+    // change handler runs.
+    Form_Load(pf_);
+}
+
+void Driver::setWindowSizes(float clientWidth, float clientHeight, float outerWidth, float outerHeight) {
+    pf_.ClientWidth = clientWidth;
+    pf_.ClientHeight = clientHeight;
+    pf_.OuterWidth = outerWidth;
+    pf_.OuterHeight = outerHeight;
+}
+
+void Driver::runDueTicks(Nanoseconds now) {
+    const auto due = static_cast<std::uint64_t>(ticks_.due(now));
+    if (due == 0) return;
+    run(script::Event::tickBatch(due));
+    ticksRun_ += due;
+}
+
+void Driver::run(const script::Event& event) {
+    if (recorder_) recorder_->record(pf_, event);
+    script::run(pf_, event);
+}
+
+}  // namespace kullerfeld::pacing

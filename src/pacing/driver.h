@@ -1,0 +1,52 @@
+#pragma once
+
+// The playfield and its clock, driven the way every shell drives them: the
+// ticks that have come due run before each event and each frame, and every
+// change after load passes through run(), where a recorder sees it first.
+// A shell adds only what its toolkit knows: the window's sizes, its events,
+// its frames and its drawing.
+
+#include <cstdint>
+
+#include "pacing/tick_clock.h"
+#include "playfield/playfield.h"
+#include "script/event.h"
+#include "script/recorder.h"
+
+namespace kullerfeld::pacing {
+
+class Driver {
+public:
+    // The playfield after load, where a recording starts.
+    Driver();
+
+    [[nodiscard]] const Playfield& playfield() const { return pf_; }
+    [[nodiscard]] std::uint64_t ticksRun() const { return ticksRun_; }
+
+    // The sizes the window has now; the next event or tick sees them.
+    void setWindowSizes(float clientWidth, float clientHeight, float outerWidth, float outerHeight);
+
+    // Starts the clock at the first frame; ticks come due from then on.
+    void startClock(Nanoseconds now) { ticks_.start(now); }
+    void runDueTicks(Nanoseconds now);
+
+    // The one way anything changes the playfield: recorded, then run.
+    void run(const script::Event& event);
+
+    // The ticks due at `now`, then the event.
+    void handle(const script::Event& event, Nanoseconds now) {
+        runDueTicks(now);
+        run(event);
+    }
+
+    void setRecorder(script::Recorder* recorder) { recorder_ = recorder; }
+    [[nodiscard]] script::Recorder* recorder() const { return recorder_; }
+
+private:
+    Playfield pf_;
+    TickClock ticks_;
+    std::uint64_t ticksRun_ = 0;
+    script::Recorder* recorder_ = nullptr;
+};
+
+}  // namespace kullerfeld::pacing
