@@ -6,12 +6,13 @@ JOBS   ?= $(shell nproc)
 # Warnings are errors where CI builds.
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all setup configure build test run bench soak fuzz fuzz-long package screenshot clean
+.PHONY: all setup configure build web test run bench soak fuzz fuzz-long package screenshot clean
 
 all: build
 
 setup:
 	@./scripts/setup-debian.sh
+	@./scripts/setup-npm.sh
 
 configure: setup
 	@cmake --preset $(PRESET) -DKULLERFELD_WERROR=$(WERROR) >/dev/null
@@ -19,9 +20,16 @@ configure: setup
 build: configure
 	@cmake --build --preset $(PRESET) -j $(JOBS)
 
-# Every test on the optimised build, then again with the address and
-# undefined-behaviour sanitizers.
-test: build
+# The page (build/web/kullerfeld.html) and the replay tool for Node.js
+# (build/web/kullerfeld-replay.js), compiled to WebAssembly with emscripten.
+# Emscripten finds its acorn through NODE_PATH when Node.js is not Debian's.
+web: setup
+	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
+
+# Every test on the optimised build and the WebAssembly build, then again
+# with the address and undefined-behaviour sanitizers.
+test: build web
 	@ctest --preset $(PRESET) -j $(JOBS)
 	@cmake --preset asan -DKULLERFELD_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
@@ -30,7 +38,7 @@ test: build
 run: build
 	@./scripts/run.sh
 
-bench: build
+bench: build web
 	@./bench/run.sh
 
 FUZZ_SECONDS ?= 60
@@ -58,4 +66,4 @@ soak: build
 	@./build/kullerfeld-soak 1000000000
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz tests/web/node_modules

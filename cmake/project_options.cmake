@@ -10,13 +10,21 @@ target_compile_options(kullerfeld_warnings INTERFACE
 # it is written, so no fused multiply-add and no fast-math reordering.
 add_library(kullerfeld_options INTERFACE)
 target_compile_options(kullerfeld_options INTERFACE -ffp-contract=off -fno-fast-math)
+if(EMSCRIPTEN)
+  # A sum that leaves single precision throws; WebAssembly's own exceptions
+  # cost nothing on the path that does not throw.
+  target_compile_options(kullerfeld_options INTERFACE -fwasm-exceptions)
+  target_link_options(kullerfeld_options INTERFACE -fwasm-exceptions)
+endif()
 
 # Numbers are printed by fmt and read by fast_float in every build, so that
 # the desktop program and the WebAssembly build write and read each number
 # identically. Both are used header-only; the WebAssembly build is given
 # only their own header folders (see cmake/web.cmake).
 add_library(kullerfeld_numbers INTERFACE)
-target_compile_definitions(kullerfeld_numbers INTERFACE FMT_HEADER_ONLY)
+# No number is ever grouped in thousands: a fixed separator keeps std::locale
+# (and, in WebAssembly, most of its library) out.
+target_compile_definitions(kullerfeld_numbers INTERFACE FMT_HEADER_ONLY FMT_STATIC_THOUSANDS_SEPARATOR=0)
 if(KULLERFELD_NUMBER_HEADERS)
   target_include_directories(kullerfeld_numbers SYSTEM INTERFACE ${KULLERFELD_NUMBER_HEADERS})
 endif()

@@ -20,7 +20,16 @@ packages=(
   desktop-file-utils appstream      # checks of the desktop entry and the AppStream metainfo
   dpkg-dev                          # the .deb's dependencies from its shared libraries
   weston qt6-wayland                # the window on a real Wayland compositor
+  emscripten                        # the page and the replay tool in WebAssembly (make web)
+  chromium                          # the page's tests in a real browser
 )
+
+# Node.js runs the WebAssembly replay tool and the browser tests. A Node.js
+# from elsewhere may already be here, with its own npm, which Debian's npm
+# package would conflict with: each is installed only when its command is
+# missing.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "script/dump.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 #include <iterator>
 
@@ -8,10 +9,11 @@ namespace kullerfeld::script {
 namespace {
 
 // fmt's shortest form: every build of the program, native or WebAssembly,
-// prints a number the same way.
+// prints a number the same way. The format is compiled, so that no locale
+// and no format-string reader come along.
 template <typename T>
 void appendShortest(std::string& out, T value) {
-    fmt::format_to(std::back_inserter(out), "{}", value);
+    fmt::format_to(std::back_inserter(out), FMT_COMPILE("{}"), value);
 }
 
 // A field's numbers, as the dump lists them: a rectangle as four, DragX and
@@ -22,6 +24,7 @@ struct Numbers {
     bool single = true;  // held in single precision, printed as such
 
     void add(double v) { value[count++] = v; }
+    void add(float v) { add(static_cast<double>(v)); }
 };
 
 Numbers numbersOf(const Playfield& pf, DumpKey key) {

@@ -4,6 +4,7 @@
 #   # stderr: TEXT    text that standard error must contain
 #   # args: ARGS      the program's arguments instead of the script's path;
 #                     with "-" the script comes on standard input
+# RUNNER, when given, runs the program (node for the WebAssembly build).
 if(NOT REPLAY OR NOT SCRIPT)
   message(FATAL_ERROR "usage: cmake -DREPLAY=<program> -DSCRIPT=<file.replay> -P run_golden.cmake")
 endif()
@@ -22,7 +23,7 @@ foreach(line IN LISTS header)
   endif()
 endforeach()
 
-execute_process(COMMAND ${REPLAY} ${args} INPUT_FILE ${SCRIPT}
+execute_process(COMMAND ${RUNNER} ${REPLAY} ${args} INPUT_FILE ${SCRIPT}
   RESULT_VARIABLE got_exit OUTPUT_VARIABLE got_out ERROR_VARIABLE got_err)
 
 string(REGEX REPLACE "\\.replay$" ".out" expected_file ${SCRIPT})

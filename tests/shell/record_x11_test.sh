@@ -5,10 +5,14 @@
 # with SIGKILL while a button is held must end with a whole line, hold its
 # ticks up to about a second before the kill, and replay with status 0.
 #
-#   record_x11_test.sh PATH-TO-KULLERFELD PATH-TO-KULLERFELD-REPLAY
+#   record_x11_test.sh PATH-TO-KULLERFELD PATH-TO-KULLERFELD-REPLAY [PATH-TO-KULLERFELD-REPLAY.JS]
+#
+# With the third argument both recordings are also replayed by the
+# WebAssembly replay tool under Node.js.
 set -u
 program=$1
 replay=$2
+web_replay=${3:-}
 work=$(mktemp -d)
 trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
 passed=0
@@ -67,6 +71,11 @@ check "the recording ends with a check of the whole state" \
 "$replay" "$file" >/dev/null 2>"$work/replay.err"
 status=$?
 check "the recording replays with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
+if [[ -n $web_replay ]]; then
+  node "$web_replay" "$file" >/dev/null 2>"$work/replay.err"
+  status=$?
+  check "the WebAssembly replay tool replays it with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
+fi
 mapfile -t recorded < <(grep -E '^(down |up |dblclick$|slider )' "$file")
 check "it holds exactly the presses, releases, double-click and slider values sent" \
   test "$(printf '%s\n' "${recorded[@]}")" = "$(printf '%s\n' "${sent[@]}")"
@@ -99,6 +108,11 @@ check "it holds the ticks up to about a second before the kill ($ticks ticks, $e
 "$replay" "$file" >/dev/null 2>"$work/replay.err"
 status=$?
 check "it replays with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
+if [[ -n $web_replay ]]; then
+  node "$web_replay" "$file" >/dev/null 2>"$work/replay.err"
+  status=$?
+  check "the WebAssembly replay tool replays it with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
+fi
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -1,0 +1,173 @@
+// The page's own work: events in, drawing out. Everything the playfield
+// does happens in the module, through the kf_* functions; `module` is the
+// instantiated WebAssembly module and `canvas`, `slider` the page's two
+// elements.
+function startPage(module, canvas, slider) {
+  'use strict';
+  const TwipsPerPixel = 15;
+  const Background = 'rgb(255,192,128)';
+  const Outline = 'rgb(0,0,0)';  // the desktop's default palette draws obstacle outlines black
+  const HindFill = ['rgb(255,255,0)', 'rgb(0,255,0)', 'rgb(0,0,255)', 'rgb(255,255,255)', 'rgb(255,0,0)'];
+  const BallFill = 'rgb(128,255,255)';
+  const BallOutline = 'rgb(0,0,0)';
+  const Cursors = {0: 'default', 6: 'nesw-resize', 7: 'ns-resize', 8: 'nwse-resize', 9: 'ew-resize', 15: 'move'};
+  const PointerDown = 0, PointerMove = 1, PointerUp = 2;
+
+  const ctx = canvas.getContext('2d', {alpha: false});
+  const page = module._kf_create(innerWidth, innerHeight);
+  const floats = (pointer, count) => new Float32Array(module.HEAPF32.buffer, pointer, count);
+  // The scene drawn last, copied out of the module's memory, which the next
+  // frame overwrites.
+  const scene = new Float32Array(24);
+  scene.set(floats(module._kf_frame(page, performance.now()), 24));
+  let dirty = true;
+
+  // After every handler: the slider's place and value, the pointer shape.
+  function afterHandler() {
+    const [left, top, width, height] = floats(module._kf_slider_rect(page), 4);
+    const style = slider.style;
+    style.left = left / TwipsPerPixel + 'px';
+    style.top = top / TwipsPerPixel + 'px';
+    style.width = width / TwipsPerPixel + 'px';
+    style.height = height / TwipsPerPixel + 'px';
+    const value = module._kf_value(page);
+    if (Number(slider.value) !== value) slider.value = String(value);
+    canvas.style.cursor = Cursors[module._kf_pointer_shape(page)] || 'default';
+  }
+
+  // The canvas's backing store follows the device pixel ratio, so that one
+  // device pixel is one pixel of the canvas.
+  function fitCanvas() {
+    const ratio = devicePixelRatio || 1;
+    canvas.style.width = innerWidth + 'px';
+    canvas.style.height = innerHeight + 'px';
+    canvas.width = Math.round(innerWidth * ratio);
+    canvas.height = Math.round(innerHeight * ratio);
+    dirty = true;
+  }
+
+  // Qt's rounding of an edge to the device pixel grid (qRound): halves away
+  // from zero, so rectangles land on the desktop's very pixels.
+  const qRound = (d) => (d >= 0 ? Math.trunc(d + 0.5) : Math.trunc(d - 0.5));
+
+  // The scene as the desktop draws it: background, Hind1 to Hind5 in that
+  // order, each its outline colour edge to edge with its fill one device
+  // pixel inside, then the ball, smoothed, on top.
+  function draw() {
+    const ratio = devicePixelRatio || 1;
+    const scale = (1 / TwipsPerPixel) * ratio;
+    const devicePixel = TwipsPerPixel / ratio;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    ctx.fillStyle = Background;
+    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    const fill = (left, top, width, height, colour) => {
+      const x1 = qRound(left * scale), y1 = qRound(top * scale);
+      const x2 = qRound((left + width) * scale), y2 = qRound((top + height) * scale);
+      if (x2 <= x1 || y2 <= y1) return;
+      ctx.fillStyle = colour;
+      ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
+    };
+    for (let i = 0; i < 5; ++i) {
+      const [l, t, w, h] = scene.subarray(4 + 4 * i, 8 + 4 * i);
+      fill(l, t, w, h, Outline);
+      fill(l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, HindFill[i]);
+    }
+    const [l, t, w, h] = scene.subarray(0, 4);
+    ctx.setTransform(scale, 0, 0, scale, 0, 0);
+    const ellipse = (x, y, width, height, colour) => {
+      if (width <= 0 || height <= 0) return;
+      ctx.fillStyle = colour;
+      ctx.beginPath();
+      ctx.ellipse(x + width / 2, y + height / 2, width / 2, height / 2, 0, 0, 2 * Math.PI);
+      ctx.fill();
+    };
+    ellipse(l, t, w, h, BallOutline);
+    ellipse(l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, BallFill);
+  }
+
+  // Frames: the ticks due, a new scene, and a drawing when anything moved.
+  // A hidden tab gets no frames; the next one catches up.
+  function frame() {
+    const next = floats(module._kf_frame(page, performance.now()), 24);
+    for (let i = 0; i < 24 && !dirty; ++i) dirty = next[i] !== scene[i];
+    if (dirty) {
+      scene.set(next);
+      draw();
+    }
+    dirty = false;
+    requestAnimationFrame(frame);
+  }
+
+  // Pointer: Button 1, 2, 4 for left, right, middle (touch and pen: 1);
+  // Shift 1, 2, 4 for Shift, Ctrl, Alt.
+  const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
+  const buttonOf = (e) => (e.pointerType !== 'mouse' ? 1 : [1, 4, 2][e.button] || 0);
+  const buttonsOf = (e) => (e.pointerType !== 'mouse' ? (e.buttons ? 1 : 0) : e.buttons & 7);
+  let lastPress = null;  // for telling the second press of a double-click
+  const DoubleClickMs = 400, DoubleClickPixels = 4;
+
+  canvas.addEventListener('pointerdown', (e) => {
+    canvas.setPointerCapture(e.pointerId);
+    const now = performance.now();
+    const second = lastPress && lastPress.button === e.button && now - lastPress.time <= DoubleClickMs &&
+      Math.abs(e.clientX - lastPress.x) <= DoubleClickPixels && Math.abs(e.clientY - lastPress.y) <= DoubleClickPixels;
+    if (second) {
+      // The second press of a double-click is the double-click, not a press.
+      lastPress = null;
+      module._kf_dblclick(page, now);
+    } else {
+      lastPress = {button: e.button, time: now, x: e.clientX, y: e.clientY};
+      module._kf_pointer(page, PointerDown, buttonOf(e), shiftOf(e), e.clientX, e.clientY, now);
+    }
+    afterHandler();
+    e.preventDefault();
+  });
+  canvas.addEventListener('pointermove', (e) => {
+    module._kf_pointer(page, PointerMove, buttonsOf(e), shiftOf(e), e.clientX, e.clientY, performance.now());
+    afterHandler();
+  });
+  const release = (e) => {
+    module._kf_pointer(page, PointerUp, buttonOf(e), shiftOf(e), e.clientX, e.clientY, performance.now());
+    afterHandler();
+  };
+  canvas.addEventListener('pointerup', release);
+  canvas.addEventListener('pointercancel', release);
+  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+
+  // The slider: its keys as on the desktop (arrows 1, Page Up/Down 5, Home,
+  // End), and every change of its value runs the change handler once.
+  const Keys = {ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: 5, PageDown: -5};
+  slider.addEventListener('keydown', (e) => {
+    let value = Number(slider.value);
+    if (e.key in Keys) value += Keys[e.key];
+    else if (e.key === 'Home') value = 0;
+    else if (e.key === 'End') value = 100;
+    else return;
+    e.preventDefault();
+    value = Math.min(100, Math.max(0, value));
+    if (value === Number(slider.value)) return;
+    slider.value = String(value);
+    module._kf_slider(page, value, performance.now());
+    afterHandler();
+  });
+  slider.addEventListener('input', () => {
+    module._kf_slider(page, Number(slider.value), performance.now());
+    afterHandler();
+  });
+
+  addEventListener('resize', () => {
+    fitCanvas();
+    module._kf_resize(page, innerWidth, innerHeight, performance.now());
+    afterHandler();
+  });
+
+  fitCanvas();
+  afterHandler();
+  slider.focus();
+  requestAnimationFrame(frame);
+
+  return Object.freeze({
+    state: () => JSON.parse(module.UTF8ToString(module._kf_state(page))),
+    ticks: () => module._kf_ticks(page),
+  });
+}

@@ -1,0 +1,119 @@
+// The browser shell's side in WebAssembly: one Page holds the driver (the
+// playfield and its clock) and what the last frame showed. The page's
+// script calls these functions with the time of performance.now() and CSS
+// pixels, and draws what they hand back; no rule of the game is written in
+// JavaScript.
+
+#include <cmath>
+#include <cstdint>
+#include <emscripten/emscripten.h>
+#include <string>
+
+#include "pacing/driver.h"
+#include "pacing/scene.h"
+#include "playfield/layout.h"
+#include "script/dump.h"
+
+namespace {
+
+using kullerfeld::Playfield;
+using kullerfeld::pacing::Nanoseconds;
+using kullerfeld::script::Event;
+
+struct Page {
+    kullerfeld::pacing::Driver driver;
+    // The scene of the last frame, then the slider's rectangle, as floats
+    // for the script to read: Ball, Hind1 .. Hind5, Slid, each L T W H.
+    float shown[28] = {};
+    std::string text;
+};
+
+// 15 twips to a CSS pixel, as to a Qt pixel on the desktop.
+float twips(double cssPixels) { return static_cast<float>(cssPixels * 15.0); }
+
+Nanoseconds at(double milliseconds) { return Nanoseconds(std::llround(milliseconds * 1e6)); }
+
+// The viewport is the client area; the outer size is the design frame
+// around it, as the replay's `window W H` has it.
+void readViewport(Page& page, double width, double height) {
+    Playfield sizes;
+    sizes.ClientWidth = twips(width);
+    sizes.ClientHeight = twips(height);
+    kullerfeld::useDesignFrame(sizes);
+    page.driver.setWindowSizes(sizes.ClientWidth, sizes.ClientHeight, sizes.OuterWidth, sizes.OuterHeight);
+}
+
+void put(float* to, const kullerfeld::Rect& r) {
+    to[0] = r.Left;
+    to[1] = r.Top;
+    to[2] = r.Width;
+    to[3] = r.Height;
+}
+
+void takeScene(Page& page) {
+    const Playfield& pf = page.driver.playfield();
+    put(page.shown, pf.Ball);
+    for (int k = 1; k <= 5; ++k) put(page.shown + 4 * k, pf.hind(k));
+}
+
+}  // namespace
+
+extern "C" {
+
+// Load, then the resize handler for the viewport, as when the window shows.
+EMSCRIPTEN_KEEPALIVE Page* kf_create(double width, double height) {
+    auto* page = new Page;
+    readViewport(*page, width, height);
+    const Playfield& pf = page->driver.playfield();
+    page->driver.run(Event::window(pf.ClientWidth, pf.ClientHeight, pf.OuterWidth, pf.OuterHeight));
+    takeScene(*page);
+    return page;
+}
+
+// A frame: the first starts the clock; the ticks due run, and the scene is
+// taken. Returns the scene (and the slider's rectangle after it).
+EMSCRIPTEN_KEEPALIVE const float* kf_frame(Page* page, double now) {
+    page->driver.startClock(at(now));
+    page->driver.runDueTicks(at(now));
+    takeScene(*page);
+    return page->shown;
+}
+
+// Pointer events: kind 0 press, 1 move, 2 release; positions in CSS pixels.
+EMSCRIPTEN_KEEPALIVE void kf_pointer(Page* page, int kind, int button, int shift, double x, double y, double now) {
+    const Event::Kind kinds[] = {Event::Kind::Down, Event::Kind::Move, Event::Kind::Up};
+    page->driver.handle(Event::pointer(kinds[kind], static_cast<std::int16_t>(button),
+                                       static_cast<std::int16_t>(shift), twips(x), twips(y)),
+                        at(now));
+}
+
+EMSCRIPTEN_KEEPALIVE void kf_dblclick(Page* page, double now) { page->driver.handle(Event::dblClick(), at(now)); }
+
+EMSCRIPTEN_KEEPALIVE void kf_slider(Page* page, int value, double now) {
+    page->driver.handle(Event::slider(value), at(now));
+}
+
+// As on the desktop: the new sizes go in, the ticks due run, then the
+// resize handler with those sizes.
+EMSCRIPTEN_KEEPALIVE void kf_resize(Page* page, double width, double height, double now) {
+    readViewport(*page, width, height);
+    const Playfield& pf = page->driver.playfield();
+    page->driver.handle(Event::window(pf.ClientWidth, pf.ClientHeight, pf.OuterWidth, pf.OuterHeight), at(now));
+}
+
+// What the page shows besides the scene, after any handler.
+EMSCRIPTEN_KEEPALIVE const float* kf_slider_rect(Page* page) {
+    put(page->shown + 24, page->driver.playfield().Slid);
+    return page->shown + 24;
+}
+EMSCRIPTEN_KEEPALIVE int kf_value(Page* page) { return page->driver.playfield().Value; }
+EMSCRIPTEN_KEEPALIVE int kf_pointer_shape(Page* page) { return static_cast<int>(page->driver.playfield().Pointer); }
+
+// The whole state as the replay tool dumps it, and the ticks run so far.
+EMSCRIPTEN_KEEPALIVE const char* kf_state(Page* page) {
+    page->text = kullerfeld::script::dumpJson(page->driver.playfield());
+    return page->text.c_str();
+}
+EMSCRIPTEN_KEEPALIVE double kf_ticks(Page* page) { return static_cast<double>(page->driver.ticksRun()); }
+
+}  // extern "C"

@@ -1,0 +1,242 @@
+// The one-file page in a real browser: Debian's Chromium driven by
+// playwright-core, the page opened straight from disk, time frozen with
+// Playwright's clock wherever a result depends on it.
+//
+//   KULLERFELD_HTML=build/web/kullerfeld.html KULLERFELD_DESKTOP_SCENE=build/kullerfeld-desktop-scene \
+//     node --test tests/web/page.test.mjs
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from 'playwright-core';
+
+const html = resolve(process.env.KULLERFELD_HTML ?? 'build/web/kullerfeld.html');
+const desktopScene = process.env.KULLERFELD_DESKTOP_SCENE && resolve(process.env.KULLERFELD_DESKTOP_SCENE);
+const url = pathToFileURL(html).href;
+const work = mkdtempSync(join(tmpdir(), 'kullerfeld-web-'));
+
+let browser;
+before(async () => {
+  browser = await chromium.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+           '--disable-component-update', '--disable-sync'],
+  });
+});
+after(async () => browser?.close());
+
+// A page at a viewport and pixel ratio, its clock installed and paused, so
+// that nothing moves until the test moves time; every request it makes is
+// kept.
+async function open({ width = 554, height = 486, ratio = 1 } = {}) {
+  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+  const page = await context.newPage();
+  const requests = [];
+  const errors = [];
+  page.on('request', (r) => requests.push(r.url()));
+  page.on('pageerror', (e) => errors.push(e.message));
+  await page.clock.install({ time: 1000 });
+  await page.clock.pauseAt(2000);
+  await page.goto(url);
+  await page.waitForFunction(() => window.kullerfeld !== undefined);
+  await page.clock.runFor(50);  // a few frames
+  const state = () => page.evaluate(() => window.kullerfeld.state());
+  const ticks = () => page.evaluate(() => window.kullerfeld.ticks());
+  const cursor = () => page.evaluate(() => getComputedStyle(document.querySelector('canvas')).cursor);
+  return { page, context, requests, errors, state, ticks, cursor };
+}
+
+// The canvas's own pixels, RGBA, as drawn.
+async function canvasPixels(page) {
+  const { width, height, data } = await page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    const bytes = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    let text = '';
+    for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+    return { width: canvas.width, height: canvas.height, data: btoa(text) };
+  });
+  return { width, height, data: Buffer.from(data, 'base64') };
+}
+
+// The same scene painted by the desktop window's own painter.
+function desktopPixels(state, width, height, ratio) {
+  const rect = (name) => `set ${name} ${state[name].join(' ')}\n`;
+  const script = ['Ball', 'Hind1', 'Hind2', 'Hind3', 'Hind4', 'Hind5'].map(rect).join('');
+  const out = join(work, `desktop-${ratio}.rgba`);
+  execFileSync(desktopScene, [String(ratio), String(width), String(height), out], {
+    input: script, env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
+  });
+  return readFileSync(out);
+}
+
+for (const ratio of [1, 1.5, 2]) {
+  test(`the start layout is the desktop's, pixel for pixel, at device pixel ratio ${ratio}`, { skip: !desktopScene }, async () => {
+    const { page, context, state, errors } = await open({ ratio });
+    await page.clock.runFor(700);  // the ball well away from where the first frame drew it
+    const s = await state();
+    const canvas = await canvasPixels(page);
+    assert.equal(canvas.width, Math.round(554 * ratio));
+    assert.equal(canvas.height, Math.round(486 * ratio));
+    const desktop = desktopPixels(s, 554, 486, ratio);
+    // Above the slider; the ball's smoothed edge may differ, its box aside.
+    const rows = Math.floor((s.Slid[1] / 15) * ratio);
+    const [bl, bt, bw, bh] = s.Ball.map((v) => (v / 15) * ratio);
+    const nearBall = (x, y) => x >= bl - 2 && x <= bl + bw + 2 && y >= bt - 2 && y <= bt + bh + 2;
+    let differing = 0;
+    let first = '';
+    for (let y = 0; y < rows; ++y) {
+      for (let x = 0; x < canvas.width; ++x) {
+        if (nearBall(x, y)) continue;
+        const i = (y * canvas.width + x) * 4;
+        if (canvas.data[i] === desktop[i] && canvas.data[i + 1] === desktop[i + 1] && canvas.data[i + 2] === desktop[i + 2]) continue;
+        if (differing++ === 0) first = `(${x}, ${y}): page ${[...canvas.data.subarray(i, i + 3)]}, desktop ${[...desktop.subarray(i, i + 3)]}`;
+      }
+    }
+    assert.equal(differing, 0, `${differing} device pixels differ, first at ${first}`);
+    // The ball itself is there, in its fill colour at its centre.
+    const centre = (Math.floor(bt + bh / 2) * canvas.width + Math.floor(bl + bw / 2)) * 4;
+    assert.deepEqual([...canvas.data.subarray(centre, centre + 3)], [128, 255, 255]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('the page loads nothing and makes nothing global but window.kullerfeld', async () => {
+  const { page, context, requests } = await open();
+  assert.equal(await page.title(), 'Kullerfeld');
+  const icon = await page.evaluate(() => document.querySelector('link[rel=icon]').href);
+  assert.match(icon, /^data:image\/svg\+xml;base64,/);
+  assert.deepEqual(requests, [url]);
+  // Against an empty page from disk, which has the same built-in globals.
+  const empty = join(work, 'empty.html');
+  writeFileSync(empty, '<!doctype html><title>empty</title>');
+  const blank = await browser.newPage();
+  await blank.goto(pathToFileURL(empty).href);
+  const builtIn = new Set(await blank.evaluate(() => Object.getOwnPropertyNames(window)));
+  await blank.close();
+  // (__pwClock is Playwright's own clock, installed by the test.)
+  const added = (await page.evaluate(() => Object.getOwnPropertyNames(window)))
+    .filter((k) => !builtIn.has(k) && !k.startsWith('__pw'));
+  assert.deepEqual(added, ['kullerfeld']);
+  await context.close();
+});
+
+test('ticks follow the clock exactly: none while it stands, one per millisecond as it runs', async () => {
+  const { page, context, ticks, state } = await open();
+  await page.mouse.move(30, 30);  // a handler runs the ticks due now
+  const before = await ticks();
+  const ball = (await state()).Ball;
+  await new Promise((r) => setTimeout(r, 300));  // real time passes, the page's stands
+  await page.mouse.move(31, 30);
+  assert.equal(await ticks(), before);
+  assert.deepEqual((await state()).Ball, ball);
+  await page.clock.runFor(1000);
+  await page.mouse.move(30, 30);
+  assert.equal(await ticks(), before + 1000);
+  await page.clock.runFor(12345);
+  await page.mouse.move(31, 30);
+  assert.equal(await ticks(), before + 13345);
+  await context.close();
+});
+
+test('an obstacle follows the real mouse and is pulled back above the slider on release', async () => {
+  const { page, context, state, cursor } = await open();
+  await page.mouse.move(240, 220);
+  await page.mouse.down();
+  assert.equal((await state()).DragIndex, 3);
+  assert.equal(await cursor(), 'move');
+  await page.mouse.move(250, 300);
+  await page.mouse.move(260, 480);
+  assert.deepEqual((await state()).Hind3, [3360 + 20 * 15, 3120 + 260 * 15, 1455, 1215]);
+  await page.mouse.up();
+  const s = await state();
+  assert.deepEqual(s.Hind3, [3660, 6915 - 1215, 1455, 1215]);  // its bottom on the slider's top
+  assert.equal(s.DragIndex, -100);
+  assert.equal(await cursor(), 'default');
+  await context.close();
+});
+
+test('a right-button drag works and opens no context menu', async () => {
+  const { page, context, state } = await open();
+  await page.evaluate(() => {
+    window.addEventListener('contextmenu', (e) => { if (!e.defaultPrevented) document.title = 'menu'; });
+  });
+  await page.mouse.move(270, 100);
+  await page.mouse.down({ button: 'right' });
+  assert.equal((await state()).DragIndex, 2);
+  await page.mouse.move(200, 150);
+  await page.mouse.up({ button: 'right' });
+  assert.deepEqual((await state()).Hind2, [3960 - 70 * 15, 1080 + 50 * 15, 255, 2055]);
+  assert.equal(await page.title(), 'Kullerfeld');
+  await context.close();
+});
+
+test('each resize cursor shows over the first obstacle, and its bottom edge resizes it', async () => {
+  const { page, context, state, cursor } = await open();
+  const rows = [
+    ['TopEdge', 340, 240, 'ns-resize'], ['BottomEdge', 400, 257, 'ns-resize'],
+    ['LeftEdge', 320, 245, 'ew-resize'], ['RightEdge', 473, 247, 'ew-resize'],
+    ['TopLeftCorner', 320, 240, 'nwse-resize'], ['BottomRightCorner', 473, 257, 'nwse-resize'],
+    ['BottomLeftCorner', 320, 257, 'nesw-resize'], ['TopRightCorner', 473, 240, 'nesw-resize'],
+    ['Inside', 400, 250, 'default'],
+  ];
+  for (const [name, x, y, shape] of rows) {
+    await page.mouse.move(x, y);
+    assert.equal(await cursor(), shape, name);
+  }
+  await page.mouse.move(400, 257);
+  await page.mouse.down();
+  assert.equal((await state()).SizeMode, 1);
+  await page.mouse.move(410, 300);
+  assert.deepEqual((await state()).Hind1, [4800, 3600, 2295, 255 + 43 * 15]);
+  await page.mouse.up();
+  assert.equal((await state()).SizeMode, 0);
+  await context.close();
+});
+
+test('a double-click puts the ball at the pointer and runs no second press', async () => {
+  const { page, context, state } = await open();
+  // On Hind1's top edge the first press starts a resize and its release
+  // shows the normal pointer; a second press would now grab Hind1 and
+  // leave DragX(1) at the position.
+  await page.mouse.move(340, 240);
+  await page.mouse.dblclick(340, 240);
+  const s = await state();
+  assert.equal(s.DragX[0], 0);
+  assert.deepEqual(s.Ball.slice(0, 2), [5100, 3600]);
+  assert.equal(s.DragIndex, -100);
+  await context.close();
+});
+
+test('the slider: named Speed, focused at load, its keys as on the desktop', async () => {
+  const { page, context, state } = await open();
+  const slider = page.getByRole('slider', { name: 'Speed' });
+  assert.equal(await slider.count(), 1);
+  assert.equal(await page.evaluate(() => document.activeElement === document.querySelector('input')), true);
+  const rows = [['PageUp', 15], ['ArrowRight', 16], ['PageDown', 11], ['ArrowLeft', 10], ['End', 100], ['Home', 0]];
+  for (const [key, value] of rows) {
+    await page.keyboard.press(key);
+    const s = await state();
+    assert.equal(s.Value, value, key);
+    assert.equal(s.SpeedX, value + 1, key);
+    assert.equal(await slider.inputValue(), String(value), key);
+  }
+  await context.close();
+});
+
+test('a viewport resize lays the slider out again', async () => {
+  const { page, context, state } = await open();
+  await page.setViewportSize({ width: 400, height: 300 });
+  await page.waitForFunction(() => window.kullerfeld.state().ClientWidth === 6000);
+  const s = await state();
+  assert.deepEqual(s.Slid, [0, 4125, 6000, 375]);
+  assert.equal(s.OuterWidth, 6120);
+  assert.deepEqual(s.Hind1, [4800, 3600, 2295, 255]);  // shapes stay
+  const box = await page.locator('input').boundingBox();
+  assert.deepEqual([box.x, box.y, box.width, box.height], [0, 275, 400, 25]);
+  await context.close();
+});
