@@ -59,7 +59,7 @@ package: build
 	@cd build && cpack -G DEB
 
 # The window under Xvfb at scale factors 1 and 2, into docs/.
-screenshot: build
+screenshot: build web
 	@./scripts/screenshot.sh
 
 soak: build

@@ -54,5 +54,15 @@ echo "$record_out" | sed '$d'
 record_json=$(echo "$record_out" | tail -n 1)
 
 echo
+echo "== WebAssembly (the page in headless Chromium, the replay tool in Node.js)"
+# The replay tool once more without WebAssembly exceptions, to see what
+# they cost a tick.
+NODE_PATH=/usr/share/nodejs cmake --preset web -B "$build/web-noexcept" -DKULLERFELD_WASM_EXCEPTIONS=OFF >/dev/null
+NODE_PATH=/usr/share/nodejs cmake --build "$build/web-noexcept" --target kullerfeld-replay -j "$(nproc)" >/dev/null
+web_out=$(node bench/web_bench.mjs "$build" "$build/web-noexcept")
+echo "$web_out" | sed '$d'
+web_json=$(echo "$web_out" | tail -n 1)
+
+echo
 echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick${core_json},${window_json#\{}" \
-  | sed "s/}\$/,${record_json#\{}/"
+  | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${web_json#\{}/"

@@ -10,9 +10,11 @@ target_compile_options(kullerfeld_warnings INTERFACE
 # it is written, so no fused multiply-add and no fast-math reordering.
 add_library(kullerfeld_options INTERFACE)
 target_compile_options(kullerfeld_options INTERFACE -ffp-contract=off -fno-fast-math)
-if(EMSCRIPTEN)
-  # A sum that leaves single precision throws; WebAssembly's own exceptions
-  # cost nothing on the path that does not throw.
+option(KULLERFELD_WASM_EXCEPTIONS "WebAssembly exceptions (off only to measure what they cost)" ON)
+if(EMSCRIPTEN AND KULLERFELD_WASM_EXCEPTIONS)
+  # A sum that leaves single precision throws, and the replay tool reports
+  # it (status 3); WebAssembly's own exceptions cost next to nothing on the
+  # path that does not throw (make bench measures it).
   target_compile_options(kullerfeld_options INTERFACE -fwasm-exceptions)
   target_link_options(kullerfeld_options INTERFACE -fwasm-exceptions)
 endif()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Renders the window under a virtual X server at scale factors 1 and 2 into
-# docs/screenshot-1x.png and docs/screenshot-2x.png.
+# docs/screenshot-1x.png and docs/screenshot-2x.png, and the page from
+# disk in headless Chromium into docs/screenshot-web.png.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 mkdir -p docs
@@ -17,3 +18,4 @@ for scale in 1 2; do
   ' shot "$scale"
   echo "docs/screenshot-${scale}x.png"
 done
+node scripts/screenshot-web.mjs build/web/kullerfeld.html docs/screenshot-web.png

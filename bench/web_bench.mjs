@@ -1,0 +1,111 @@
+// Figures of the WebAssembly build: the page in headless Chromium (size,
+// navigation to first painted frame, script time per frame, ticks per
+// second of the real clock) and the replay tool under Node.js against the
+// native one. Prints a table and, last, one JSON line.
+//
+//   node bench/web_bench.mjs BUILD-DIR [WEB-NOEXCEPT-DIR]
+
+import { execFileSync } from 'node:child_process';
+import { statSync } from 'node:fs';
+import { resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
+
+const build = resolve(process.argv[2] ?? 'build');
+const noexcept = process.argv[3] && resolve(process.argv[3]);
+const html = `${build}/web/kullerfeld.html`;
+const figures = {};
+
+figures['web.html_bytes'] = statSync(html).size;
+
+const browser = await chromium.launch({
+  executablePath: '/usr/bin/chromium',
+  args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+         '--disable-component-update', '--disable-sync'],
+});
+
+// Navigation to first painted frame: the first contentful paint, which is
+// the canvas's first frame (the page draws nothing else), over 5 loads.
+const firstPaints = [];
+for (let i = 0; i < 5; ++i) {
+  const page = await browser.newPage({ viewport: { width: 554, height: 486 } });
+  await page.goto(pathToFileURL(html).href);
+  firstPaints.push(await page.evaluate(() => new Promise((done) => {
+    const look = () => {
+      const paint = performance.getEntriesByName('first-contentful-paint')[0];
+      if (paint) done(paint.startTime); else setTimeout(look, 20);
+    };
+    look();
+  })));
+  await page.close();
+}
+firstPaints.sort((a, b) => a - b);
+figures['web.first_paint_ms'] = firstPaints[2];
+
+// Script time per frame: Chromium's own count of script time (DevTools
+// protocol, ScriptDuration) over at least 1000 frames, counted by a
+// wrapper of requestAnimationFrame put in by the benchmark, not the page.
+const page = await browser.newPage({ viewport: { width: 554, height: 486 } });
+await page.addInitScript(() => {
+  const raf = window.requestAnimationFrame.bind(window);
+  let frames = 0;
+  Object.defineProperty(window, '__benchFrames', { get: () => frames });
+  window.requestAnimationFrame = (callback) => raf((t) => { ++frames; callback(t); });
+});
+await page.goto(pathToFileURL(html).href);
+await page.waitForFunction(() => window.kullerfeld && window.kullerfeld.ticks() > 500);
+await page.keyboard.press('End');  // fast: the ball moves, and is drawn, every frame
+const cdp = await page.context().newCDPSession(page);
+await cdp.send('Performance.enable');
+const metric = async (name) => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
+const framesAt = () => page.evaluate(() => window.__benchFrames);
+const ticksAt = () => page.evaluate(() => window.kullerfeld.ticks());
+const startFrames = await framesAt();
+const startScript = await metric('ScriptDuration');
+const startTicks = await ticksAt();
+const startWall = performance.now();
+await page.waitForFunction((from) => window.__benchFrames >= from + 1100, startFrames, { timeout: 60000, polling: 500 });
+await new Promise((r) => setTimeout(r, Math.max(0, 20000 - (performance.now() - startWall))));
+const frames = (await framesAt()) - startFrames;
+const script = (await metric('ScriptDuration')) - startScript;
+const ticks = (await ticksAt()) - startTicks;
+const wall = (performance.now() - startWall) / 1000;
+figures['web.frames'] = frames;
+figures['web.frames_per_s'] = frames / wall;
+figures['web.script_ms_per_frame'] = (script * 1000) / frames;
+figures['web.ticks_per_s'] = ticks / wall;
+await browser.close();
+
+// The replay tool: ticks per second, native against WebAssembly in Node.js
+// (with and without WebAssembly exceptions), start-up subtracted.
+function seconds(command, args, script) {
+  const start = process.hrtime.bigint();
+  execFileSync(command, args, { input: script });
+  return Number(process.hrtime.bigint() - start) / 1e9;
+}
+function ticksPerSecond(command, args) {
+  const count = 20_000_000;
+  const best = (script) => Math.min(...[1, 2, 3].map(() => seconds(command, args, script)));
+  return count / (best(`tick ${count}\n`) - best('tick 0\n'));
+}
+figures['replay.native_ticks_per_s'] = ticksPerSecond(`${build}/kullerfeld-replay`, []);
+figures['replay.web_ticks_per_s'] = ticksPerSecond('node', [`${build}/web/kullerfeld-replay.js`]);
+if (noexcept) figures['replay.web_noexcept_ticks_per_s'] = ticksPerSecond('node', [`${noexcept}/kullerfeld-replay.js`]);
+
+const row = (what, value, target = '') => console.log(`${what.padEnd(58)} ${String(value).padStart(14)}  ${target}`);
+row('kullerfeld.html (bytes)', figures['web.html_bytes'], `(target <= 153600) ${figures['web.html_bytes'] <= 153600 ? 'met' : 'MISSED'}`);
+row('navigation to first painted frame (ms, median of 5)', figures['web.first_paint_ms'].toFixed(1));
+row(`script time per frame over ${frames} frames (ms)`, figures['web.script_ms_per_frame'].toFixed(4),
+    `(target <= 0.3) ${figures['web.script_ms_per_frame'] <= 0.3 ? 'met' : 'MISSED'}`);
+row('frames per second', figures['web.frames_per_s'].toFixed(2));
+const tps = figures['web.ticks_per_s'];
+row(`ticks per second of the real clock over ${wall.toFixed(1)} s`, tps.toFixed(2),
+    `(target 1000 +- 0.5 %) ${tps >= 995 && tps <= 1005 ? 'met' : 'MISSED'}`);
+row('replay: native ticks per second', figures['replay.native_ticks_per_s'].toExponential(3));
+row('replay: WebAssembly in Node.js, ticks per second', figures['replay.web_ticks_per_s'].toExponential(3),
+    `(${(figures['replay.web_ticks_per_s'] / figures['replay.native_ticks_per_s']).toFixed(2)}x native)`);
+if (noexcept) {
+  row('replay: WebAssembly without exceptions, ticks per second', figures['replay.web_noexcept_ticks_per_s'].toExponential(3),
+      `(exceptions cost ${((figures['replay.web_noexcept_ticks_per_s'] / figures['replay.web_ticks_per_s'] - 1) * 100).toFixed(1)} % per tick)`);
+}
+console.log(JSON.stringify(figures));
