@@ -42,6 +42,17 @@ echo "$window_out" | sed '$d'
 window_json=$(echo "$window_out" | tail -n 1)
 
 echo
+echo "== Frame sources (Form1's frame timer against Qt's update requests, painting nothing)"
+sources=("$build/kullerfeld-window-bench" --frame-sources --rounds 3 --seconds "$seconds")
+if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
+  sources_out=$(QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" "${sources[@]}")
+else
+  sources_out=$("${sources[@]}")
+fi
+echo "$sources_out" | sed '$d'
+sources_json=$(echo "$sources_out" | tail -n 1)
+
+echo
 record_seconds=${RECORD_SECONDS:-60}
 echo "== Recording ($record_seconds s of a session with the pointer moving all the time)"
 record=(bench/record_size.sh "$build/kullerfeld" "$build/kullerfeld-replay" "$record_seconds")
@@ -65,4 +76,4 @@ web_json=$(echo "$web_out" | tail -n 1)
 
 echo
 echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick${core_json},${window_json#\{}" \
-  | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${web_json#\{}/"
+  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${web_json#\{}/"

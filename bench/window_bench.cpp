@@ -6,7 +6,11 @@
 //       minimised), each measured for S seconds, and prints medians, ratios
 //       and a JSON line. Run it with a window manager, so that minimising
 //       is real.
-//   kullerfeld-window-bench --mode bare|form1|drag|minimised --seconds S --t0 NS
+//   kullerfeld-window-bench --frame-sources [--rounds N] [--seconds S]
+//       the two ways of waking once per display frame, with nothing to
+//       paint: Form1's precise timer on the frame grid against Qt's update
+//       requests (QWindow::requestUpdate).
+//   kullerfeld-window-bench --mode bare|form1|drag|minimised|frames-timer|frames-update --seconds S --t0 NS
 //       one measured process; prints its figures as one JSON line.
 
 #include <QApplication>
@@ -15,6 +19,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -30,6 +35,8 @@
 #include <vector>
 
 #include "form1.h"
+#include "frame_source.h"
+#include "pacing/frame_clock.h"
 #include "toolkit.h"
 
 extern char** environ;
@@ -162,6 +169,10 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         timer->setInterval(1);
         QObject::connect(timer, &QTimer::timeout, [&] { ++bareWakeUps; });
         timer->start();
+    } else if (mode == "frames-timer" || mode == "frames-update") {
+        window = std::make_unique<QWidget>();
+        window->resize(554, 486);
+        timer = new QTimer(window.get());  // never started: these modes have no 1 ms timer
     } else {
         auto f = std::make_unique<kullerfeld::shell::Form1>();
         form1 = f.get();
@@ -171,6 +182,35 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
     Probe probe(window.get(), timer, t0);
     window->show();
     if (mode == "minimised") window->showMinimized();
+
+    // Waking once per display frame and painting nothing: Form1's frame
+    // source on the grid of the refresh period, or Qt's update requests.
+    kullerfeld::shell::SteadyClock steady;
+    kullerfeld::shell::TimerFrameSource frameTimer(steady, nullptr);
+    kullerfeld::pacing::FrameClock frameGrid(window->screen() ? window->screen()->refreshRate() : 60.0);
+    struct UpdateLoop : QObject {
+        QWindow* window = nullptr;
+        std::uint64_t* count = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::UpdateRequest) {
+                ++*count;
+                window->requestUpdate();
+            }
+            return false;
+        }
+    } updateLoop;
+    if (mode == "frames-timer") {
+        frameTimer.setReceiver([&] {
+            ++bareWakeUps;
+            frameTimer.requestAt(frameGrid.nextFrame(steady.now()));
+        });
+        frameTimer.requestAt(steady.now());
+    } else if (mode == "frames-update") {
+        updateLoop.window = window->windowHandle();
+        updateLoop.count = &bareWakeUps;
+        updateLoop.window->installEventFilter(&updateLoop);
+        updateLoop.window->requestUpdate();
+    }
 
     // A hand dragging Hind3 round a circle, about 120 moves a second.
     QTimer hand;
@@ -248,6 +288,35 @@ std::map<std::string, double> spawnOne(const char* self, const std::string& mode
 
 double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
+// Form1's frame timer against Qt's update requests, each waking once per
+// frame with nothing to paint.
+int driveFrameSources(const char* self, int rounds, double seconds) {
+    const char* modes[] = {"frames-timer", "frames-update"};
+    std::map<std::string, std::map<std::string, std::vector<double>>> runs;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const char* mode : modes) {
+            std::fprintf(stderr, "round %d/%d: %s\n", round, rounds, mode);
+            for (const auto& [key, value] : spawnOne(self, mode, seconds)) runs[mode][key].push_back(value);
+        }
+    }
+    std::printf("\nFrame sources, painting nothing: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
+    std::printf("%-18s %14s %14s\n", "figure", "frame timer", "requestUpdate");
+    const char* keys[] = {"steps_per_s", "wakeups_per_s", "cpu_per_wall", "refresh_hz"};
+    const char* names[] = {"frames_per_s", "wakeups_per_s", "cpu_per_wall", "refresh_hz"};
+    std::string json = "{";
+    for (std::size_t k = 0; k < std::size(keys); ++k) {
+        std::printf("%-18s", names[k]);
+        for (const char* mode : modes) {
+            const double value = median(runs[mode][keys[k]]);
+            std::printf(" %14.4f", value);
+            json += (json.size() > 1 ? "," : "") + std::string("\"") + mode + "." + names[k] + "\":" + std::to_string(value);
+        }
+        std::printf("\n");
+    }
+    std::printf("\n%s}\n", json.c_str());
+    return 0;
+}
+
 int drive(const char* self, int rounds, double seconds) {
     const char* modes[] = {"bare", "form1", "drag", "minimised"};
     std::map<std::string, std::map<std::string, std::vector<double>>> runs;  // mode -> key -> values
@@ -311,7 +380,11 @@ int main(int argc, char** argv) {
     double seconds = 10;
     int rounds = 5;
     std::int64_t t0 = nowNs();
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool frameSources = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--frame-sources") frameSources = true;
+    }
+    for (int i = 1 + (frameSources ? 1 : 0); i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--mode") mode = argv[i + 1];
         else if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
@@ -319,5 +392,6 @@ int main(int argc, char** argv) {
         else if (flag == "--t0") t0 = std::atoll(argv[i + 1]);
     }
     if (!mode.empty()) return measureOne(argc, argv, mode, seconds, t0);
+    if (frameSources) return driveFrameSources("/proc/self/exe", rounds, seconds);
     return drive("/proc/self/exe", rounds, seconds);
 }
