@@ -24,7 +24,7 @@ build: configure
 # (build/web/kullerfeld-replay.js), compiled to WebAssembly with emscripten.
 # Emscripten finds its acorn through NODE_PATH when Node.js is not Debian's.
 web: setup
-	@NODE_PATH=/usr/share/nodejs cmake --preset web >/dev/null
+	@NODE_PATH=/usr/share/nodejs cmake --preset web -DKULLERFELD_WERROR=$(WERROR) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
 # Every test on the optimised build and the WebAssembly build, then again
