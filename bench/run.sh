@@ -29,40 +29,39 @@ echo
 echo "== Window ($rounds rounds of $seconds s; real Form1 against a bare QWidget with a 1 ms timer;"
 echo "   intervals are between wake-ups of the bare timer and of Form1's frame timer)"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-window_bench=("$build/kullerfeld-window-bench" --rounds "$rounds" --seconds "$seconds")
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  echo "(no display: under Xvfb, with openbox so that minimising is real)"
-  window_out=$(QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
-    bash -c 'openbox >/dev/null 2>&1 & wm=$!; sleep 1; "$@"; status=$?; kill $wm; exit $status' \
-    window-bench "${window_bench[@]}")
-else
-  window_out=$("${window_bench[@]}")
-fi
-echo "$window_out" | sed '$d'
-window_json=$(echo "$window_out" | tail -n 1)
+
+# Runs a command on the X display there is, or, with none, under Xvfb with
+# openbox as window manager (so that minimising is real).
+on_x11() {
+  if [[ -n "${DISPLAY:-}" ]]; then
+    "$@"
+  else
+    QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" \
+      bash -c 'openbox >/dev/null 2>&1 & wm=$!; sleep 1; "$@"; status=$?; kill $wm; exit $status' on-x11 "$@"
+  fi
+}
+
+# Prints a section's output but its last line, the section's JSON, which
+# is kept in the variable named first.
+section() {
+  local -n json=$1
+  local out
+  out=$("${@:2}")
+  echo "$out" | sed '$d'
+  json=$(echo "$out" | tail -n 1)
+}
+
+[[ -n "${DISPLAY:-}" ]] || echo "(no display: under Xvfb, with openbox)"
+section window_json on_x11 "$build/kullerfeld-window-bench" --rounds "$rounds" --seconds "$seconds"
 
 echo
 echo "== Frame sources (Form1's frame timer against Qt's update requests, painting nothing)"
-sources=("$build/kullerfeld-window-bench" --frame-sources --rounds 3 --seconds "$seconds")
-if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]]; then
-  sources_out=$(QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" "${sources[@]}")
-else
-  sources_out=$("${sources[@]}")
-fi
-echo "$sources_out" | sed '$d'
-sources_json=$(echo "$sources_out" | tail -n 1)
+section sources_json on_x11 "$build/kullerfeld-window-bench" --frame-sources --rounds 3 --seconds "$seconds"
 
 echo
 record_seconds=${RECORD_SECONDS:-60}
 echo "== Recording ($record_seconds s of a session with the pointer moving all the time)"
-record=(bench/record_size.sh "$build/kullerfeld" "$build/kullerfeld-replay" "$record_seconds")
-if [[ -z "${DISPLAY:-}" ]]; then
-  record_out=$(QT_QPA_PLATFORM=xcb xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" "${record[@]}")
-else
-  record_out=$("${record[@]}")
-fi
-echo "$record_out" | sed '$d'
-record_json=$(echo "$record_out" | tail -n 1)
+section record_json on_x11 bench/record_size.sh "$build/kullerfeld" "$build/kullerfeld-replay" "$record_seconds"
 
 echo
 echo "== WebAssembly (the page in headless Chromium, the replay tool in Node.js)"
@@ -70,9 +69,7 @@ echo "== WebAssembly (the page in headless Chromium, the replay tool in Node.js)
 # they cost a tick.
 NODE_PATH=/usr/share/nodejs cmake --preset web -B "$build/web-noexcept" -DKULLERFELD_WASM_EXCEPTIONS=OFF >/dev/null
 NODE_PATH=/usr/share/nodejs cmake --build "$build/web-noexcept" --target kullerfeld-replay -j "$(nproc)" >/dev/null
-web_out=$(node bench/web_bench.mjs "$build" "$build/web-noexcept")
-echo "$web_out" | sed '$d'
-web_json=$(echo "$web_out" | tail -n 1)
+section web_json node bench/web_bench.mjs "$build" "$build/web-noexcept"
 
 echo
 echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick${core_json},${window_json#\{}" \

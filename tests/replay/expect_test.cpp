@@ -82,11 +82,13 @@ TEST_P(Expect, HoldsFailsOrIsBadInput) {
     const Outcome o = runText(std::string(Start) + c.script + "\ndump\n");
     EXPECT_EQ(o.status, c.status) << o.err;
     EXPECT_NE(o.err.find(c.message), std::string::npos) << o.err;
-    if (c.status == Completed) EXPECT_EQ(o.err, "");
+    if (c.status == Completed) {
+        EXPECT_EQ(o.err, "");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Expect, ::testing::ValuesIn(Cases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(Expect, AFailureStopsTheRun) {
     std::istringstream in("expect {\"SpeedX\":11}\ndump\n");

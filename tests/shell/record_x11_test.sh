@@ -25,6 +25,18 @@ openbox >/dev/null 2>&1 &
 wm=$!
 sleep 1
 
+replays() {  # FILE replays with status 0, natively and (when given) in WebAssembly
+  local status
+  "$replay" "$1" >/dev/null 2>"$work/replay.err"
+  status=$?
+  check "the recording replays with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
+  if [[ -n $web_replay ]]; then
+    node "$web_replay" "$1" >/dev/null 2>"$work/replay.err"
+    status=$?
+    check "the WebAssembly replay tool replays it with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
+  fi
+}
+
 window_of() {  # the program's visible window
   xdotool search --sync --onlyvisible --pid "$1" --name '^Kullerfeld$' 2>/dev/null | head -n 1
 }
@@ -68,14 +80,7 @@ check "SIGTERM ends the program with status 0" test $? -eq 0
 file=$work/session.replay
 check "the recording ends with a check of the whole state" \
   bash -c "tail -n 1 '$file' | grep -q '^expect {\"ClientWidth\":'"
-"$replay" "$file" >/dev/null 2>"$work/replay.err"
-status=$?
-check "the recording replays with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
-if [[ -n $web_replay ]]; then
-  node "$web_replay" "$file" >/dev/null 2>"$work/replay.err"
-  status=$?
-  check "the WebAssembly replay tool replays it with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
-fi
+replays "$file"
 mapfile -t recorded < <(grep -E '^(down |up |dblclick$|slider )' "$file")
 check "it holds exactly the presses, releases, double-click and slider values sent" \
   test "$(printf '%s\n' "${recorded[@]}")" = "$(printf '%s\n' "${sent[@]}")"
@@ -105,14 +110,7 @@ ticks=$(awk '$1 == "tick" {n += $2} END {print n + 0}' "$file")
 elapsed=$(( (killed - shown) / 1000000 ))
 check "it holds the ticks up to about a second before the kill ($ticks ticks, $elapsed ms shown)" \
   test "$ticks" -ge $((elapsed - 1500)) -a "$ticks" -le $((elapsed + 500))
-"$replay" "$file" >/dev/null 2>"$work/replay.err"
-status=$?
-check "it replays with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
-if [[ -n $web_replay ]]; then
-  node "$web_replay" "$file" >/dev/null 2>"$work/replay.err"
-  status=$?
-  check "the WebAssembly replay tool replays it with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
-fi
+replays "$file"
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
