@@ -21,9 +21,15 @@ void Form_Resize(Playfield& pf) {
     pf.Slid.Width = pf.ClientWidth;
 }
 
+OuterSize designOuterSize(float clientWidth, float clientHeight) {
+    return {sumSingle(clientWidth, design::FrameLeft + design::FrameRight),
+            sumSingle(clientHeight, design::FrameTop + design::FrameBottom)};
+}
+
 void useDesignFrame(Playfield& pf) {
-    pf.OuterWidth = sumSingle(pf.ClientWidth, design::FrameLeft + design::FrameRight);
-    pf.OuterHeight = sumSingle(pf.ClientHeight, design::FrameTop + design::FrameBottom);
+    const OuterSize outer = designOuterSize(pf.ClientWidth, pf.ClientHeight);
+    pf.OuterWidth = outer.width;
+    pf.OuterHeight = outer.height;
 }
 
 Playfield startedPlayfield() {

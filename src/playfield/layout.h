@@ -12,8 +12,15 @@ void Form_Load(Playfield& pf);
 // Lays the slider along the bottom edge of the client area, full width.
 void Form_Resize(Playfield& pf);
 
-// The outer size for the client size with the frame of the design (60 left,
+// The outer size for a client size with the frame of the design (60 left,
 // right and bottom, 450 on top), for a window system that reports no frame.
+struct OuterSize {
+    float width;
+    float height;
+};
+[[nodiscard]] OuterSize designOuterSize(float clientWidth, float clientHeight);
+
+// The same, stored as the playfield's outer size for its client size.
 void useDesignFrame(Playfield& pf);
 
 // A new Playfield after load and the first resize, as the window shows it.

@@ -102,23 +102,19 @@ void Form1::handle(const script::Event& event) {
 }
 
 void Form1::readWindowSizes() {
-    Playfield sizes;
-    sizes.ClientWidth = toTwips(width());
-    sizes.ClientHeight = toTwips(height());
+    const float clientWidth = toTwips(width());
+    const float clientHeight = toTwips(height());
     const QRect outer = frameGeometry();
     const QRect inner = geometry();
     const int left = inner.left() - outer.left();
     const int right = outer.right() - inner.right();
     const int top = inner.top() - outer.top();
     const int bottom = outer.bottom() - inner.bottom();
-    if (left == 0 && right == 0 && top == 0 && bottom == 0) {
-        // No window manager reports a frame: take the one of the design.
-        useDesignFrame(sizes);
-    } else {
-        sizes.OuterWidth = toTwips(width() + left + right);
-        sizes.OuterHeight = toTwips(height() + top + bottom);
-    }
-    driver_.setWindowSizes(sizes.ClientWidth, sizes.ClientHeight, sizes.OuterWidth, sizes.OuterHeight);
+    // Where no window manager reports a frame, the one of the design.
+    const OuterSize frame = left == 0 && right == 0 && top == 0 && bottom == 0
+                                ? designOuterSize(clientWidth, clientHeight)
+                                : OuterSize{toTwips(width() + left + right), toTwips(height() + top + bottom)};
+    driver_.setWindowSizes(clientWidth, clientHeight, frame.width, frame.height);
 }
 
 void Form1::applyToWidgets() {

@@ -36,11 +36,10 @@ Nanoseconds at(double milliseconds) { return Nanoseconds(std::llround(millisecon
 // The viewport is the client area; the outer size is the design frame
 // around it, as the replay's `window W H` has it.
 void readViewport(Page& page, double width, double height) {
-    Playfield sizes;
-    sizes.ClientWidth = twips(width);
-    sizes.ClientHeight = twips(height);
-    kullerfeld::useDesignFrame(sizes);
-    page.driver.setWindowSizes(sizes.ClientWidth, sizes.ClientHeight, sizes.OuterWidth, sizes.OuterHeight);
+    const float clientWidth = twips(width);
+    const float clientHeight = twips(height);
+    const kullerfeld::OuterSize outer = kullerfeld::designOuterSize(clientWidth, clientHeight);
+    page.driver.setWindowSizes(clientWidth, clientHeight, outer.width, outer.height);
 }
 
 void put(float* to, const kullerfeld::Rect& r) {
@@ -60,15 +59,6 @@ void takeScene(Page& page) {
 
 extern "C" {
 
-// Load, then the resize handler for the viewport, as when the window shows.
-EMSCRIPTEN_KEEPALIVE Page* kf_create(double width, double height) {
-    auto* page = new Page;
-    readViewport(*page, width, height);
-    const Playfield& pf = page->driver.playfield();
-    page->driver.run(Event::window(pf.ClientWidth, pf.ClientHeight, pf.OuterWidth, pf.OuterHeight));
-    takeScene(*page);
-    return page;
-}
 
 // A frame: the first starts the clock; the ticks due run, and the scene is
 // taken. Returns the scene (and the slider's rectangle after it).
@@ -99,6 +89,15 @@ EMSCRIPTEN_KEEPALIVE void kf_resize(Page* page, double width, double height, dou
     readViewport(*page, width, height);
     const Playfield& pf = page->driver.playfield();
     page->driver.handle(Event::window(pf.ClientWidth, pf.ClientHeight, pf.OuterWidth, pf.OuterHeight), at(now));
+}
+
+// Load, then the resize handler for the viewport, as when the window shows
+// (the clock starts at the first frame, so no tick comes due here).
+EMSCRIPTEN_KEEPALIVE Page* kf_create(double width, double height) {
+    auto* page = new Page;
+    kf_resize(page, width, height, 0);
+    takeScene(*page);
+    return page;
 }
 
 // What the page shows besides the scene, after any handler.

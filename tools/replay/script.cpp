@@ -129,12 +129,9 @@ private:
         if (argCount() != 2) expectArgs(4);
         std::array<float, 4> size = sizes(0);
         if (argCount() == 2) {
-            Playfield framed = pf_;
-            framed.ClientWidth = size[0];
-            framed.ClientHeight = size[1];
-            useDesignFrame(framed);
-            size[2] = framed.OuterWidth;
-            size[3] = framed.OuterHeight;
+            const OuterSize outer = designOuterSize(size[0], size[1]);
+            size[2] = outer.width;
+            size[3] = outer.height;
         }
         script::run(pf_, Event::window(size[0], size[1], size[2], size[3]));
     }
