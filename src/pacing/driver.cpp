@@ -10,11 +10,10 @@ Driver::Driver() {
     Form_Load(pf_);
 }
 
-void Driver::setWindowSizes(float clientWidth, float clientHeight, float outerWidth, float outerHeight) {
-    pf_.ClientWidth = clientWidth;
-    pf_.ClientHeight = clientHeight;
-    pf_.OuterWidth = outerWidth;
-    pf_.OuterHeight = outerHeight;
+void Driver::frame(Nanoseconds now) {
+    ticks_.start(now);
+    runDueTicks(now);
+    if (recorder_) recorder_->flushIfDue(now);
 }
 
 void Driver::runDueTicks(Nanoseconds now) {

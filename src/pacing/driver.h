@@ -24,11 +24,11 @@ public:
     [[nodiscard]] std::uint64_t ticksRun() const { return ticksRun_; }
 
     // The sizes the window has now; the next event or tick sees them.
-    void setWindowSizes(float clientWidth, float clientHeight, float outerWidth, float outerHeight);
+    void setWindowSizes(const WindowSizes& sizes) { sizes.storeIn(pf_); }
 
-    // Starts the clock at the first frame; ticks come due from then on.
-    void startClock(Nanoseconds now) { ticks_.start(now); }
-    void runDueTicks(Nanoseconds now);
+    // A frame or a wake-up while nothing shows: the first starts the clock;
+    // the ticks due run, and a recording is handed on once a second.
+    void frame(Nanoseconds now);
 
     // The one way anything changes the playfield: recorded, then run.
     void run(const script::Event& event);
@@ -39,10 +39,14 @@ public:
         run(event);
     }
 
+    // The ticks due at `now`, then the resize handler with the sizes set last.
+    void resized(Nanoseconds now) { handle(script::Event::window(WindowSizes::of(pf_)), now); }
+
     void setRecorder(script::Recorder* recorder) { recorder_ = recorder; }
-    [[nodiscard]] script::Recorder* recorder() const { return recorder_; }
 
 private:
+    void runDueTicks(Nanoseconds now);
+
     Playfield pf_;
     TickClock ticks_;
     std::uint64_t ticksRun_ = 0;

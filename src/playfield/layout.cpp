@@ -21,15 +21,9 @@ void Form_Resize(Playfield& pf) {
     pf.Slid.Width = pf.ClientWidth;
 }
 
-OuterSize designOuterSize(float clientWidth, float clientHeight) {
-    return {sumSingle(clientWidth, design::FrameLeft + design::FrameRight),
+WindowSizes withDesignFrame(float clientWidth, float clientHeight) {
+    return {clientWidth, clientHeight, sumSingle(clientWidth, design::FrameLeft + design::FrameRight),
             sumSingle(clientHeight, design::FrameTop + design::FrameBottom)};
-}
-
-void useDesignFrame(Playfield& pf) {
-    const OuterSize outer = designOuterSize(pf.ClientWidth, pf.ClientHeight);
-    pf.OuterWidth = outer.width;
-    pf.OuterHeight = outer.height;
 }
 
 Playfield startedPlayfield() {

@@ -12,16 +12,29 @@ void Form_Load(Playfield& pf);
 // Lays the slider along the bottom edge of the client area, full width.
 void Form_Resize(Playfield& pf);
 
-// The outer size for a client size with the frame of the design (60 left,
-// right and bottom, 450 on top), for a window system that reports no frame.
-struct OuterSize {
-    float width;
-    float height;
-};
-[[nodiscard]] OuterSize designOuterSize(float clientWidth, float clientHeight);
+// The window's four sizes in twips, as the resize handler sees them and a
+// script's `window` line carries them.
+struct WindowSizes {
+    float ClientWidth = 0;
+    float ClientHeight = 0;
+    float OuterWidth = 0;
+    float OuterHeight = 0;
 
-// The same, stored as the playfield's outer size for its client size.
-void useDesignFrame(Playfield& pf);
+    [[nodiscard]] static WindowSizes of(const Playfield& pf) {
+        return {pf.ClientWidth, pf.ClientHeight, pf.OuterWidth, pf.OuterHeight};
+    }
+    void storeIn(Playfield& pf) const {
+        pf.ClientWidth = ClientWidth;
+        pf.ClientHeight = ClientHeight;
+        pf.OuterWidth = OuterWidth;
+        pf.OuterHeight = OuterHeight;
+    }
+    friend bool operator==(const WindowSizes&, const WindowSizes&) = default;
+};
+
+// A client area with the frame of the design around it (60 left, right and
+// bottom, 450 on top), for a window system that reports no frame.
+[[nodiscard]] WindowSizes withDesignFrame(float clientWidth, float clientHeight);
 
 // A new Playfield after load and the first resize, as the window shows it.
 [[nodiscard]] Playfield startedPlayfield();

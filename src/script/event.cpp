@@ -16,10 +16,7 @@ void run(Playfield& pf, const Event& e) {
             for (std::uint64_t n = 0; n < e.ticks; ++n) Timer1_Timer(pf);
             return;
         case Event::Kind::Window:
-            pf.ClientWidth = e.clientWidth;
-            pf.ClientHeight = e.clientHeight;
-            pf.OuterWidth = e.outerWidth;
-            pf.OuterHeight = e.outerHeight;
+            e.sizes.storeIn(pf);
             return Form_Resize(pf);
         case Event::Kind::Down: return Form_MouseDown(pf, e.button, e.shift, e.x, e.y);
         case Event::Kind::Move: return Form_MouseMove(pf, e.button, e.shift, e.x, e.y);
@@ -41,6 +38,10 @@ void appendWords(std::string& out, std::initializer_list<float> numbers) {
     }
 }
 
+void appendSizes(std::string& out, const WindowSizes& s) {
+    appendWords(out, {s.ClientWidth, s.ClientHeight, s.OuterWidth, s.OuterHeight});
+}
+
 }  // namespace
 
 void appendLine(std::string& out, const Event& e) {
@@ -59,7 +60,7 @@ void appendLine(std::string& out, const Event& e) {
             return;
         case Event::Kind::Window:
             out += "window";
-            appendWords(out, {e.clientWidth, e.clientHeight, e.outerWidth, e.outerHeight});
+            appendSizes(out, e.sizes);
             return;
         case Event::Kind::Down: return pointer("down");
         case Event::Kind::Move: return pointer("move");
@@ -72,9 +73,9 @@ void appendLine(std::string& out, const Event& e) {
     }
 }
 
-void appendSetWindow(std::string& out, const Playfield& pf) {
+void appendSetWindow(std::string& out, const WindowSizes& sizes) {
     out += "set Window";
-    appendWords(out, {pf.ClientWidth, pf.ClientHeight, pf.OuterWidth, pf.OuterHeight});
+    appendSizes(out, sizes);
 }
 
 }  // namespace kullerfeld::script

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 
+#include "playfield/layout.h"
 #include "playfield/playfield.h"
 
 namespace kullerfeld::script {
@@ -21,32 +22,38 @@ struct Event {
     std::int16_t shift = 0;
     float x = 0;                      // Down, Move, Up: twips, client coordinates
     float y = 0;
-    float clientWidth = 0;            // Window: the sizes the resize handler sees
-    float clientHeight = 0;
-    float outerWidth = 0;
-    float outerHeight = 0;
+    WindowSizes sizes;                // Window: the sizes the resize handler sees
     std::int32_t value = 0;           // Slider: the slider's new value
 
-    static Event tickBatch(std::uint64_t count) { return {Kind::Ticks, count}; }
+    static Event of(Kind kind) {
+        Event e;
+        e.kind = kind;
+        return e;
+    }
+    static Event tickBatch(std::uint64_t count) {
+        Event e = of(Kind::Ticks);
+        e.ticks = count;
+        return e;
+    }
     static Event pointer(Kind kind, std::int16_t button, std::int16_t shift, float x, float y) {
-        Event e{kind};
+        Event e = of(kind);
         e.button = button;
         e.shift = shift;
         e.x = x;
         e.y = y;
         return e;
     }
-    static Event window(float clientWidth, float clientHeight, float outerWidth, float outerHeight) {
-        Event e{Kind::Window};
-        e.clientWidth = clientWidth;
-        e.clientHeight = clientHeight;
-        e.outerWidth = outerWidth;
-        e.outerHeight = outerHeight;
+    static Event window(const WindowSizes& sizes) {
+        Event e = of(Kind::Window);
+        e.sizes = sizes;
         return e;
     }
-    static Event dblClick() { return {Kind::DblClick}; }
+    static Event window(float clientWidth, float clientHeight, float outerWidth, float outerHeight) {
+        return window(WindowSizes{clientWidth, clientHeight, outerWidth, outerHeight});
+    }
+    static Event dblClick() { return of(Kind::DblClick); }
     static Event slider(std::int32_t value) {
-        Event e{Kind::Slider};
+        Event e = of(Kind::Slider);
         e.value = value;
         return e;
     }
@@ -61,12 +68,7 @@ void run(Playfield& pf, const Event& event);
 // The event as one script line, without its line end.
 void appendLine(std::string& out, const Event& event);
 
-// `set Window W H OW OH` for the playfield's sizes.
-void appendSetWindow(std::string& out, const Playfield& pf);
-
-[[nodiscard]] inline bool sameSizes(const Playfield& a, const Playfield& b) {
-    return a.ClientWidth == b.ClientWidth && a.ClientHeight == b.ClientHeight && a.OuterWidth == b.OuterWidth &&
-           a.OuterHeight == b.OuterHeight;
-}
+// `set Window W H OW OH`.
+void appendSetWindow(std::string& out, const WindowSizes& sizes);
 
 }  // namespace kullerfeld::script

@@ -5,7 +5,7 @@
 
 namespace kullerfeld::script {
 
-Recorder::Recorder(LineSink& sink) : sink_(sink), sizes_(startedPlayfield()) {
+Recorder::Recorder(LineSink& sink) : sink_(sink), sizes_(WindowSizes::of(startedPlayfield())) {
     // A second's worth of pointer moves without growing.
     buffer_.reserve(64 * 1024);
     buffer_ += "# Kullerfeld session; replay with: kullerfeld-replay FILE\n";
@@ -13,11 +13,11 @@ Recorder::Recorder(LineSink& sink) : sink_(sink), sizes_(startedPlayfield()) {
 
 void Recorder::record(const Playfield& pf, const Event& event) {
     if (event.kind == Event::Kind::Ticks && event.ticks == 0) return;
-    if (event.kind != Event::Kind::Window && !sameSizes(pf, sizes_)) {
+    if (event.kind != Event::Kind::Window && !(WindowSizes::of(pf) == sizes_)) {
         writePendingTicks();
-        appendSetWindow(buffer_, pf);
+        sizes_ = WindowSizes::of(pf);
+        appendSetWindow(buffer_, sizes_);
         endLine();
-        sizes_ = pf;
     }
     if (event.kind == Event::Kind::Ticks) {
         pendingTicks_ += event.ticks;
@@ -26,12 +26,7 @@ void Recorder::record(const Playfield& pf, const Event& event) {
     writePendingTicks();
     appendLine(buffer_, event);
     endLine();
-    if (event.kind == Event::Kind::Window) {
-        sizes_.ClientWidth = event.clientWidth;
-        sizes_.ClientHeight = event.clientHeight;
-        sizes_.OuterWidth = event.outerWidth;
-        sizes_.OuterHeight = event.outerHeight;
-    }
+    if (event.kind == Event::Kind::Window) sizes_ = event.sizes;
 }
 
 void Recorder::endLine() { buffer_ += '\n'; }

@@ -51,7 +51,7 @@ private:
     LineSink& sink_;
     std::string buffer_;
     std::uint64_t pendingTicks_ = 0;
-    Playfield sizes_;  // only the four sizes are read: those after the last line
+    WindowSizes sizes_;  // those after the last line
     std::chrono::nanoseconds lastFlush_{};
     bool ok_ = true;
 };

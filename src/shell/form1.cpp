@@ -42,9 +42,6 @@ std::int16_t shiftCode(Qt::KeyboardModifiers modifiers) {
                                      (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
-// The resize handler's event; handle() fills in the sizes it reads.
-const script::Event Resized{script::Event::Kind::Window};
-
 // A press or release names the button that changed; a move, those held.
 script::Event pointerEvent(script::Event::Kind kind, const QMouseEvent* event) {
     const QPointF at = event->position();
@@ -92,12 +89,13 @@ Form1::~Form1() {
 
 void Form1::handle(const script::Event& event) {
     readWindowSizes();
-    const Playfield& pf = driver_.playfield();
-    // The resize handler sees the sizes just read.
-    driver_.handle(event.kind == script::Event::Kind::Window
-                       ? script::Event::window(pf.ClientWidth, pf.ClientHeight, pf.OuterWidth, pf.OuterHeight)
-                       : event,
-                   clock_->now());
+    driver_.handle(event, clock_->now());
+    applyToWidgets();
+}
+
+void Form1::resized() {
+    readWindowSizes();
+    driver_.resized(clock_->now());
     applyToWidgets();
 }
 
@@ -111,10 +109,10 @@ void Form1::readWindowSizes() {
     const int top = inner.top() - outer.top();
     const int bottom = outer.bottom() - inner.bottom();
     // Where no window manager reports a frame, the one of the design.
-    const OuterSize frame = left == 0 && right == 0 && top == 0 && bottom == 0
-                                ? designOuterSize(clientWidth, clientHeight)
-                                : OuterSize{toTwips(width() + left + right), toTwips(height() + top + bottom)};
-    driver_.setWindowSizes(clientWidth, clientHeight, frame.width, frame.height);
+    driver_.setWindowSizes(left == 0 && right == 0 && top == 0 && bottom == 0
+                               ? withDesignFrame(clientWidth, clientHeight)
+                               : WindowSizes{clientWidth, clientHeight, toTwips(width() + left + right),
+                                             toTwips(height() + top + bottom)});
 }
 
 void Form1::applyToWidgets() {
@@ -138,10 +136,8 @@ bool Form1::isShowing() const {
 
 void Form1::frame() {
     const Nanoseconds now = clock_->now();
-    driver_.startClock(now);  // the first wake-up after the window shows
     readWindowSizes();
-    driver_.runDueTicks(now);
-    if (script::Recorder* recorder = driver_.recorder()) recorder->flushIfDue(now);
+    driver_.frame(now);  // the first wake-up after the window shows starts the clock
     if (!isShowing()) {
         idle_ = true;
         frames_->requestAt(frameClock_.nextIdle(now));
@@ -204,13 +200,13 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 void Form1::resizeEvent(QResizeEvent* /*event*/) {
-    handle(Resized);
+    resized();
 }
 
 void Form1::changeEvent(QEvent* event) {
     // Minimise, maximise and restore lay the slider out again too.
     if (event->type() == QEvent::WindowStateChange) {
-        handle(Resized);
+        resized();
         if (!isMinimized()) wakeSoon();
     }
     QWidget::changeEvent(event);

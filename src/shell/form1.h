@@ -64,6 +64,8 @@ private:
     // Runs one handler's event: the sizes go in, the ticks due run, the
     // event runs, the slider and pointer shape come out.
     void handle(const script::Event& event);
+    // The same for the resize handler, with the sizes just read.
+    void resized();
 
     // One wake-up of the frame source: the ticks due, then a new scene and
     // a repaint of what changed in it, or, while nothing shows, only the ticks.

@@ -36,10 +36,7 @@ Nanoseconds at(double milliseconds) { return Nanoseconds(std::llround(millisecon
 // The viewport is the client area; the outer size is the design frame
 // around it, as the replay's `window W H` has it.
 void readViewport(Page& page, double width, double height) {
-    const float clientWidth = twips(width);
-    const float clientHeight = twips(height);
-    const kullerfeld::OuterSize outer = kullerfeld::designOuterSize(clientWidth, clientHeight);
-    page.driver.setWindowSizes(clientWidth, clientHeight, outer.width, outer.height);
+    page.driver.setWindowSizes(kullerfeld::withDesignFrame(twips(width), twips(height)));
 }
 
 void put(float* to, const kullerfeld::Rect& r) {
@@ -63,8 +60,7 @@ extern "C" {
 // A frame: the first starts the clock; the ticks due run, and the scene is
 // taken. Returns the scene (and the slider's rectangle after it).
 EMSCRIPTEN_KEEPALIVE const float* kf_frame(Page* page, double now) {
-    page->driver.startClock(at(now));
-    page->driver.runDueTicks(at(now));
+    page->driver.frame(at(now));
     takeScene(*page);
     return page->shown;
 }
@@ -87,8 +83,7 @@ EMSCRIPTEN_KEEPALIVE void kf_slider(Page* page, int value, double now) {
 // resize handler with those sizes.
 EMSCRIPTEN_KEEPALIVE void kf_resize(Page* page, double width, double height, double now) {
     readViewport(*page, width, height);
-    const Playfield& pf = page->driver.playfield();
-    page->driver.handle(Event::window(pf.ClientWidth, pf.ClientHeight, pf.OuterWidth, pf.OuterHeight), at(now));
+    page->driver.resized(at(now));
 }
 
 // Load, then the resize handler for the viewport, as when the window shows

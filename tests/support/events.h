@@ -81,7 +81,7 @@ inline Applied apply(Playfield& pf, const Event& e) {
         case EventKind::Window:
             pf.ClientWidth = std::fabs(e.width);
             pf.ClientHeight = std::fabs(e.height);
-            useDesignFrame(pf);
+            withDesignFrame(pf.ClientWidth, pf.ClientHeight).storeIn(pf);
             Form_Resize(pf);
             return Applied::Resize;
     }

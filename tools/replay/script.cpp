@@ -127,13 +127,9 @@ private:
 
     void window() {
         if (argCount() != 2) expectArgs(4);
-        std::array<float, 4> size = sizes(0);
-        if (argCount() == 2) {
-            const OuterSize outer = designOuterSize(size[0], size[1]);
-            size[2] = outer.width;
-            size[3] = outer.height;
-        }
-        script::run(pf_, Event::window(size[0], size[1], size[2], size[3]));
+        const std::array<float, 4> size = sizes(0);
+        script::run(pf_, Event::window(argCount() == 2 ? withDesignFrame(size[0], size[1])
+                                                       : WindowSizes{size[0], size[1], size[2], size[3]}));
     }
 
     Rect rect() const {
@@ -182,10 +178,7 @@ private:
         } else if (name == "Window") {
             expectArgs(5);
             const std::array<float, 4> size = sizes(1);
-            pf_.ClientWidth = size[0];
-            pf_.ClientHeight = size[1];
-            pf_.OuterWidth = size[2];
-            pf_.OuterHeight = size[3];
+            WindowSizes{size[0], size[1], size[2], size[3]}.storeIn(pf_);
         } else {
             throw LineError{"set: unknown name \"" + std::string(name) + "\""};
         }
