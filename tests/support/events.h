@@ -1,18 +1,17 @@
 #pragma once
 
-// Pointer, slider, window and timer events as plain records, applied to a
-// Playfield the way the window applies them. Positions can be given relative
-// to Hind1's edges or to the last pointer position, so that generated
-// sequences keep landing where behaviour changes even after Hind1 moved.
+// Pointer, slider, window and timer events for generated sequences. Positions
+// can be given relative to Hind1's edges or to the last pointer position, so
+// that sequences keep landing where behaviour changes even after Hind1
+// moved; each resolves to the program's own event record and runs through
+// the very dispatch the window and the replay tool use.
 
 #include <cmath>
 #include <cstdint>
 
-#include "editing/pointer.h"
-#include "motion/speed.h"
-#include "motion/tick.h"
 #include "playfield/layout.h"
 #include "playfield/single.h"
+#include "script/event.h"
 
 namespace kullerfeld::testing {
 
@@ -54,38 +53,34 @@ inline float resolve(const Playfield& pf, const Coordinate& c, bool horizontal) 
 // What happened, for the checks that hold only after some events.
 enum class Applied { Other, Release, SliderChange, Resize };
 
-inline Applied apply(Playfield& pf, const Event& e) {
+// The program's event for a generated one, positions resolved against the
+// playfield as it is now.
+inline script::Event resolved(const Playfield& pf, const Event& e) {
+    using Kind = script::Event::Kind;
+    const auto pointer = [&](Kind kind) {
+        return script::Event::pointer(kind, e.button, e.shift, resolve(pf, e.x, true), resolve(pf, e.y, false));
+    };
     switch (e.kind) {
-        case EventKind::Tick:
-            for (std::uint32_t n = 0; n < e.count; ++n) Timer1_Timer(pf);
-            return Applied::Other;
-        case EventKind::Down:
-            Form_MouseDown(pf, e.button, e.shift, resolve(pf, e.x, true), resolve(pf, e.y, false));
-            return Applied::Other;
-        case EventKind::Move:
-            Form_MouseMove(pf, e.button, e.shift, resolve(pf, e.x, true), resolve(pf, e.y, false));
-            return Applied::Other;
-        case EventKind::Up:
-            Form_MouseUp(pf, e.button, e.shift, resolve(pf, e.x, true), resolve(pf, e.y, false));
-            return Applied::Release;
-        case EventKind::DblClick:
-            Form_DblClick(pf);
-            return Applied::Other;
-        case EventKind::Slider: {
-            const auto value = static_cast<std::int32_t>(e.count % 101);
-            if (value == pf.Value) return Applied::Other;
-            pf.Value = value;
-            Slid_Change(pf);
-            return Applied::SliderChange;
-        }
-        case EventKind::Window:
-            pf.ClientWidth = std::fabs(e.width);
-            pf.ClientHeight = std::fabs(e.height);
-            withDesignFrame(pf.ClientWidth, pf.ClientHeight).storeIn(pf);
-            Form_Resize(pf);
-            return Applied::Resize;
+        case EventKind::Tick: return script::Event::tickBatch(e.count);
+        case EventKind::Down: return pointer(Kind::Down);
+        case EventKind::Move: return pointer(Kind::Move);
+        case EventKind::Up: return pointer(Kind::Up);
+        case EventKind::DblClick: return script::Event::dblClick();
+        case EventKind::Slider: return script::Event::slider(static_cast<std::int32_t>(e.count % 101));
+        case EventKind::Window: return script::Event::window(withDesignFrame(std::fabs(e.width), std::fabs(e.height)));
     }
-    return Applied::Other;
+    return script::Event::tickBatch(0);
+}
+
+inline Applied apply(Playfield& pf, const Event& e) {
+    const std::int32_t value = pf.Value;
+    script::run(pf, resolved(pf, e));
+    switch (e.kind) {
+        case EventKind::Up: return Applied::Release;
+        case EventKind::Slider: return pf.Value != value ? Applied::SliderChange : Applied::Other;
+        case EventKind::Window: return Applied::Resize;
+        default: return Applied::Other;
+    }
 }
 
 }  // namespace kullerfeld::testing
