@@ -1,13 +1,11 @@
 #include "expect.h"
 
 #include <array>
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "fields.h"
 #include "line_error.h"
-#include "number.h"
-#include "playfield/pointer_shape.h"
 #include "script/dump.h"
 
 namespace kullerfeld::replay {
@@ -67,10 +65,9 @@ private:
         const std::string_view name = text_.substr(at_, end - at_);
         at_ = end + 1;
         Member m{};
-        std::size_t k = 0;
-        while (k < DumpKeys.size() && name != DumpKeys[k]) ++k;
-        if (k == DumpKeys.size()) fail("unknown key \"" + std::string(name) + "\"");
-        m.key = static_cast<DumpKey>(k);
+        const auto key = fieldNamed(name);
+        if (!key) fail("unknown key \"" + std::string(name) + "\"");
+        m.key = *key;
         for (const Member& other : before) {
             if (other.key == m.key) fail("key \"" + std::string(name) + "\" given twice");
         }
@@ -103,80 +100,16 @@ private:
     std::size_t at_ = 0;
 };
 
-template <typename T>
-T take(Parsed<T> parsed, DumpKey key, std::string_view word) {
-    if (!parsed) {
-        throw LineError{"expect: " + std::string(DumpKeys[static_cast<std::size_t>(key)]) + ": " + parsed.error +
-                        ": \"" + std::string(word) + "\""};
-    }
-    return parsed.value;
-}
-
 // Stores a member's values into the playfield, read as `set` reads them.
 void store(Playfield& pf, const ObjectReader::Member& m) {
     const std::string name = DumpKeys[static_cast<std::size_t>(m.key)];
-    const auto count = [&](std::size_t n) {
-        if (m.numbers.size() != n || m.array != (n > 1)) {
-            throw LineError{"expect: " + name + ": " + (n > 1 ? "an array of " + std::to_string(n) + " numbers"
-                                                             : std::string("one number")) + " expected"};
-        }
-    };
-    const auto single = [&](std::size_t i) { return take(parseSingle(m.numbers[i]), m.key, m.numbers[i]); };
-    const auto size = [&]() {
-        count(1);
-        const float v = single(0);
-        if (v < 0) throw LineError{"expect: " + name + ": size below 0: \"" + std::string(m.numbers[0]) + "\""};
-        return v;
-    };
-    const auto whole = [&](std::int64_t low, std::int64_t high) {
-        count(1);
-        return take(parseWhole(m.numbers[0], low, high), m.key, m.numbers[0]);
-    };
-    const auto rect = [&]() {
-        count(4);
-        return Rect{single(0), single(1), single(2), single(3)};
-    };
-    const auto five = [&](std::array<float, 5>& values) {
-        count(5);
-        for (std::size_t i = 0; i < 5; ++i) values[i] = single(i);
-    };
-    constexpr auto i16min = std::numeric_limits<std::int16_t>::min();
-    constexpr auto i16max = std::numeric_limits<std::int16_t>::max();
-    switch (m.key) {
-        case DumpKey::ClientWidth: pf.ClientWidth = size(); break;
-        case DumpKey::ClientHeight: pf.ClientHeight = size(); break;
-        case DumpKey::OuterWidth: pf.OuterWidth = size(); break;
-        case DumpKey::OuterHeight: pf.OuterHeight = size(); break;
-        case DumpKey::Ball: pf.Ball = rect(); break;
-        case DumpKey::Hind1: pf.hind(1) = rect(); break;
-        case DumpKey::Hind2: pf.hind(2) = rect(); break;
-        case DumpKey::Hind3: pf.hind(3) = rect(); break;
-        case DumpKey::Hind4: pf.hind(4) = rect(); break;
-        case DumpKey::Hind5: pf.hind(5) = rect(); break;
-        case DumpKey::Slid: pf.Slid = rect(); break;
-        case DumpKey::Value: pf.Value = static_cast<std::int32_t>(whole(design::SlidMin, design::SlidMax)); break;
-        case DumpKey::Pointer: {
-            const std::int64_t code = whole(0, 15);
-            if (!isPointerShapeCode(code)) {
-                throw LineError{"expect: Pointer: not a pointer-shape code: \"" + std::string(m.numbers[0]) + "\""};
-            }
-            pf.Pointer = static_cast<PointerShape>(code);
-            break;
-        }
-        case DumpKey::SpeedX: pf.SpeedX = static_cast<std::int32_t>(whole(-2147483647, 2147483647)); break;
-        case DumpKey::SpeedY:
-            count(1);
-            pf.SpeedY = take(parseDouble(m.numbers[0]), m.key, m.numbers[0]);
-            break;
-        case DumpKey::DragIndex: pf.DragIndex = static_cast<std::int16_t>(whole(i16min, i16max)); break;
-        case DumpKey::SizeMode: pf.SizeMode = static_cast<std::int16_t>(whole(i16min, i16max)); break;
-        case DumpKey::SizeX: count(1); pf.SizeX = single(0); break;
-        case DumpKey::SizeY: count(1); pf.SizeY = single(0); break;
-        case DumpKey::DragX: five(pf.DragX); break;
-        case DumpKey::DragY: five(pf.DragY); break;
-        case DumpKey::PointerX: count(1); pf.PointerX = single(0); break;
-        case DumpKey::PointerY: count(1); pf.PointerY = single(0); break;
+    const std::size_t n = valueCount(m.key);
+    if (m.numbers.size() != n || m.array != (n > 1)) {
+        throw LineError{"expect: " + name + ": " +
+                        (n > 1 ? "an array of " + std::to_string(n) + " numbers" : std::string("one number")) +
+                        " expected"};
     }
+    readField(pf, m.key, m.numbers.data(), "expect: " + name);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "expect.h"
+#include "fields.h"
 #include "line_error.h"
 #include "number.h"
 #include "playfield/layout.h"
@@ -77,7 +78,6 @@ private:
     }
 
     float single(std::size_t i) const { return take(parseSingle(arg(i)), arg(i)); }
-    double real(std::size_t i) const { return take(parseDouble(arg(i)), arg(i)); }
     std::int64_t whole(std::size_t i, std::int64_t low, std::int64_t high) const {
         return take(parseWhole(arg(i), low, high), arg(i));
     }
@@ -114,73 +114,41 @@ private:
     }
 
     // W H, or W H OW OH from word `first` on, each 0 or more.
-    std::array<float, 4> sizes(std::size_t first) const {
+    std::array<float, 4> sizes(std::size_t first, std::string_view context) const {
         std::array<float, 4> size{};
-        for (std::size_t i = 0; first + i < argCount(); ++i) {
-            size[i] = single(first + i);
-            if (size[i] < 0) {
-                throw LineError{std::string((*words_)[0]) + ": size below 0: \"" + std::string(arg(first + i)) + "\""};
-            }
-        }
+        for (std::size_t i = 0; first + i < argCount(); ++i) size[i] = readSize(arg(first + i), context);
         return size;
     }
 
     void window() {
         if (argCount() != 2) expectArgs(4);
-        const std::array<float, 4> size = sizes(0);
+        const std::array<float, 4> size = sizes(0, "window");
         script::run(pf_, Event::window(argCount() == 2 ? withDesignFrame(size[0], size[1])
                                                        : WindowSizes{size[0], size[1], size[2], size[3]}));
-    }
-
-    Rect rect() const {
-        expectArgs(5);
-        return {single(1), single(2), single(3), single(4)};
     }
 
     void set() {
         if (argCount() == 0) throw LineError{"set: missing name"};
         const std::string_view name = arg(0);
-        if (name == "Ball") {
-            pf_.Ball = rect();
-        } else if (name.size() == 5 && name.substr(0, 4) == "Hind" && name[4] >= '1' && name[4] <= '5') {
-            pf_.hind(name[4] - '0') = rect();
-        } else if (name == "Slid") {
-            pf_.Slid = rect();
-        } else if (name == "SpeedX") {
-            expectArgs(2);
-            pf_.SpeedX = static_cast<std::int32_t>(whole(1, -2147483647, 2147483647));
-        } else if (name == "SpeedY") {
-            expectArgs(2);
-            pf_.SpeedY = real(1);
-        } else if (name == "DragIndex") {
-            expectArgs(2);
-            pf_.DragIndex = whole<std::int16_t>(1);
-        } else if (name == "SizeMode") {
-            expectArgs(2);
-            pf_.SizeMode = whole<std::int16_t>(1);
-        } else if (name == "SizeX" || name == "SizeY" || name == "PointerX" || name == "PointerY") {
-            expectArgs(2);
-            float& field = name == "SizeX" ? pf_.SizeX : name == "SizeY" ? pf_.SizeY
-                         : name == "PointerX" ? pf_.PointerX : pf_.PointerY;
-            field = single(1);
-        } else if (name == "DragX" || name == "DragY") {
+        const std::string context = "set " + std::string(name);
+        if (name == "DragX" || name == "DragY") {
+            // One obstacle's value: its number 1..5, then the number.
             expectArgs(3);
             const auto k = static_cast<int>(whole(1, 1, design::ObstacleCount));
             (name == "DragX" ? pf_.dragX(k) : pf_.dragY(k)) = single(2);
-        } else if (name == "Pointer") {
-            expectArgs(2);
-            const auto code = whole(1, 0, 15);
-            if (!isPointerShapeCode(code)) throw LineError{"set Pointer: not a pointer-shape code: \"" + std::string(arg(1)) + "\""};
-            pf_.Pointer = static_cast<PointerShape>(code);
-        } else if (name == "Value") {
-            expectArgs(2);
-            pf_.Value = static_cast<std::int32_t>(whole(1, design::SlidMin, design::SlidMax));
         } else if (name == "Window") {
             expectArgs(5);
-            const std::array<float, 4> size = sizes(1);
+            const std::array<float, 4> size = sizes(1, context);
             WindowSizes{size[0], size[1], size[2], size[3]}.storeIn(pf_);
         } else {
-            throw LineError{"set: unknown name \"" + std::string(name) + "\""};
+            // Every other field of the dump but the window's sizes, which
+            // are set together.
+            const auto key = fieldNamed(name);
+            if (!key || *key <= script::DumpKey::OuterHeight) {
+                throw LineError{"set: unknown name \"" + std::string(name) + "\""};
+            }
+            expectArgs(1 + valueCount(*key));
+            readField(pf_, *key, &(*words_)[2], context);
         }
     }
 
