@@ -6,7 +6,7 @@ JOBS   ?= $(shell nproc)
 # Warnings are errors where CI builds.
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all setup configure build web test run bench soak fuzz fuzz-long package screenshot clean
+.PHONY: all setup configure build web windows test run bench soak fuzz fuzz-long package screenshot clean
 
 all: build
 
@@ -27,9 +27,17 @@ web: setup
 	@NODE_PATH=/usr/share/nodejs cmake --preset web -DKULLERFELD_WERROR=$(WERROR) >/dev/null
 	@NODE_PATH=/usr/share/nodejs cmake --build --preset web -j $(JOBS)
 
-# Every test on the optimised build and the WebAssembly build, then again
-# with the address and undefined-behaviour sanitizers.
-test: build web
+# The Windows programs, cross-compiled with mingw-w64, into build/windows/:
+# kullerfeld.exe, kullerfeld-replay.exe, their tests (run under Wine by
+# make test), kullerfeld-windows-x64.zip and the per-user kullerfeld.msi.
+windows: setup
+	@cmake --preset windows -DKULLERFELD_WERROR=$(WERROR) >/dev/null
+	@cmake --build --preset windows -j $(JOBS)
+
+# Every test on the optimised build, the WebAssembly build and the Windows
+# build (under Wine), then again with the address and undefined-behaviour
+# sanitizers.
+test: build web windows
 	@ctest --preset $(PRESET) -j $(JOBS)
 	@cmake --preset asan -DKULLERFELD_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset asan -j $(JOBS)

@@ -11,6 +11,10 @@ set(icon_files)
 foreach(size 32 48 64 128)
   list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/${KULLERFELD_APP_ID}.png)
 endforeach()
+# The Windows program's icon is drawn by the same code; the Windows build
+# (which has no Qt) takes the copy kept in data/icons, and a test checks that
+# the copy is what the code draws.
+list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/kullerfeld.ico)
 add_custom_command(OUTPUT ${icon_files}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:kullerfeld-icons> ${CMAKE_BINARY_DIR}/icons
   DEPENDS kullerfeld-icons

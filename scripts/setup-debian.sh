@@ -15,6 +15,7 @@ packages=(
   xvfb xauth                        # a virtual X server for tests and display-less runs
   openbox                           # a small window manager, so that minimise and restore happen
   xdotool                           # real pointer events from outside, for the end-to-end test
+  tmux                              # a real terminal to type Ctrl+C into, for the Windows console test
   imagemagick                       # the screenshot of a display-less run
   valgrind                          # instructions per tick, memory checks
   desktop-file-utils appstream      # checks of the desktop entry and the AppStream metainfo
@@ -22,6 +23,11 @@ packages=(
   weston qt6-wayland                # the window on a real Wayland compositor
   emscripten                        # the page and the replay tool in WebAssembly (make web)
   chromium                          # the page's tests in a real browser
+  g++-mingw-w64-x86-64-posix        # the Windows programs (make windows), cross-compiled
+  googletest                        # GoogleTest's source, built for the Windows tests
+  wine                              # the Windows programs and their tests, run on Linux
+  wixl msitools zip                 # the Windows .msi (wixl builds it) and .zip
+  x11-utils python3-numpy           # the Windows window's end-to-end test: its X window, its pixels
 )
 
 # Node.js runs the WebAssembly replay tool and the browser tests. A Node.js

@@ -15,20 +15,14 @@
 #include "script/dump.h"
 #include "script/recorder.h"
 #include "speed_slider.h"
+#include "support/memory_sink.h"
 
 using namespace kullerfeld;
 using namespace std::chrono_literals;
 
 namespace {
 
-class MemorySink final : public script::LineSink {
-public:
-    bool write(std::string_view lines) override {
-        text.append(lines);
-        return true;
-    }
-    std::string text;
-};
+using testing::MemorySink;
 
 QStringList linesOf(const std::string& text) {
     return QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

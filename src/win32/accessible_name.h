@@ -1,0 +1,12 @@
+#pragma once
+
+#include <windows.h>
+
+namespace kullerfeld::win32 {
+
+// Gives a control the name that screen readers announce, through the
+// accessibility framework's annotation of the window; the window text says
+// the same for tools that read that instead.
+void nameForAccessibility(HWND control, const wchar_t* name);
+
+}  // namespace kullerfeld::win32

@@ -1,0 +1,443 @@
+#include "form1.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "accessible_name.h"
+#include "display.h"
+#include "pacing/pixel_grid.h"
+#include "playfield/design.h"
+
+namespace kullerfeld::win32 {
+
+namespace {
+
+constexpr wchar_t ClassName[] = L"Kullerfeld";
+constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr UINT_PTR MoveSizeTimer = 1;
+constexpr UINT_PTR SliderKeysId = 1;
+
+LPCWSTR cursorFor(PointerShape shape) {
+    switch (shape) {
+        case PointerShape::SizeNESW: return IDC_SIZENESW;
+        case PointerShape::SizeNS: return IDC_SIZENS;
+        case PointerShape::SizeNWSE: return IDC_SIZENWSE;
+        case PointerShape::SizeWE: return IDC_SIZEWE;
+        case PointerShape::SizeAll: return IDC_SIZEALL;
+        case PointerShape::Default: break;
+    }
+    return IDC_ARROW;
+}
+
+// Button 1, 2, 4 for left, right, middle; Shift 1, 2, 4 for Shift, Ctrl,
+// Alt, as on every shell.
+std::int16_t heldButtons(WPARAM keys) {
+    return static_cast<std::int16_t>(((keys & MK_LBUTTON) ? 1 : 0) | ((keys & MK_RBUTTON) ? 2 : 0) |
+                                     ((keys & MK_MBUTTON) ? 4 : 0));
+}
+
+std::int16_t shiftCode(WPARAM keys) {
+    return static_cast<std::int16_t>(((keys & MK_SHIFT) ? 1 : 0) | ((keys & MK_CONTROL) ? 2 : 0) |
+                                     (GetKeyState(VK_MENU) < 0 ? 4 : 0));
+}
+
+// The trackbar's own keys step a horizontal bar down with Up and Page Up;
+// the speed goes up with Up and Page Up, as it does on every other shell.
+LRESULT CALLBACK sliderKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_KEYDOWN || message == WM_KEYUP) {
+        switch (wParam) {
+            case VK_UP: wParam = VK_DOWN; break;
+            case VK_DOWN: wParam = VK_UP; break;
+            case VK_PRIOR: wParam = VK_NEXT; break;
+            case VK_NEXT: wParam = VK_PRIOR; break;
+            default: break;
+        }
+    }
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void Form1::registerClass(HINSTANCE instance) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    // Double-clicks arrive as their own message, standing in for the
+    // second press; the whole window is painted again after a resize.
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = Form1::windowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
+    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
+                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
+    wc.lpszClassName = ClassName;
+    RegisterClassExW(&wc);
+}
+
+namespace {
+
+// A client length in whole device pixels for a length in twips.
+int devicePixels(float twips, UINT dpi) {
+    return pacing::roundToGrid(static_cast<double>(twips) * dpi / 1440.0);
+}
+
+}  // namespace
+
+Form1::Form1(HINSTANCE instance)
+    : shown_(pacing::Scene::of(driver_.playfield())), shownPointer_(driver_.playfield().Pointer) {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    static const bool registered = (registerClass(instance), true);
+    (void)registered;
+    // Per-monitor DPI awareness comes from the manifest; a host without
+    // one (a test program) asks for it here.
+    SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+
+    CreateWindowExW(0, ClassName, L"Kullerfeld", Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                    nullptr, nullptr, instance, this);
+
+    // The design's client area at the DPI of the monitor the window landed on.
+    const Playfield& pf = driver_.playfield();
+    const UINT windowDpi = dpi();
+    RECT outer{0, 0, devicePixels(pf.ClientWidth, windowDpi), devicePixels(pf.ClientHeight, windowDpi)};
+    AdjustWindowRectExForDpi(&outer, Style, FALSE, 0, windowDpi);
+    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+
+    slid_ = CreateWindowExW(0, TRACKBAR_CLASSW, L"Speed",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0, 0, 0, 0,
+                            hwnd_, nullptr, instance, nullptr);
+    SendMessageW(slid_, TBM_SETRANGEMIN, FALSE, design::SlidMin);
+    SendMessageW(slid_, TBM_SETRANGEMAX, FALSE, design::SlidMax);
+    SendMessageW(slid_, TBM_SETLINESIZE, 0, design::SlidSmallChange);
+    SendMessageW(slid_, TBM_SETPAGESIZE, 0, design::SlidLargeChange);
+    SendMessageW(slid_, TBM_SETTICFREQ, design::SlidLargeChange, 0);
+    SetWindowSubclass(slid_, sliderKeys, SliderKeysId, 0);
+    nameForAccessibility(slid_, L"Speed");
+
+    // The driver has run load, where a recording starts; its slider value
+    // goes to the trackbar, which raises no change for it.
+    readWindowSizes();
+    applyToWindow();
+}
+
+Form1::~Form1() {
+    // Destroyed by its owner, not closed by the user: no quit to post.
+    quitOnDestroy_ = false;
+    if (hwnd_) DestroyWindow(hwnd_);
+}
+
+UINT Form1::dpi() const {
+    const UINT value = hwnd_ ? GetDpiForWindow(hwnd_) : 0;
+    return value ? value : USER_DEFAULT_SCREEN_DPI;
+}
+
+float Form1::twipsPerPixel() const {
+    return static_cast<float>(1440.0 / dpi());
+}
+
+pacing::Nanoseconds Form1::now() const {
+    return std::chrono::duration_cast<pacing::Nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+}
+
+bool Form1::isShowing() const {
+    return IsWindowVisible(hwnd_) && !IsIconic(hwnd_);
+}
+
+void Form1::show(int showCommand) {
+    ShowWindow(hwnd_, showCommand);
+    // The first show runs the resize handler, whether or not the show
+    // itself reported a size.
+    if (!started_) resized();
+    SetFocus(slid_);
+    wakeSoon();
+}
+
+int Form1::run(int showCommand) {
+    show(showCommand);
+    int code = 0;
+    while (pumpOnce(code)) {
+    }
+    return code;
+}
+
+bool Form1::pumpOnce(int& quitCode) {
+    const DWORD woke = MsgWaitForMultipleObjectsEx(waker_.handleCount(), waker_.handles(), INFINITE, QS_ALLINPUT,
+                                                   MWMO_INPUTAVAILABLE);
+    ++counters_.wakeups;
+    if (woke < WAIT_OBJECT_0 + waker_.handleCount()) frame();
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            quitCode = static_cast<int>(msg.wParam);
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+void Form1::handle(const script::Event& event) {
+    readWindowSizes();
+    driver_.handle(event, now());
+    applyToWindow();
+}
+
+void Form1::resized() {
+    started_ = true;
+    readWindowSizes();
+    driver_.resized(now());
+    applyToWindow();
+}
+
+void Form1::readWindowSizes() {
+    // Minimised, the window keeps the sizes it had: the ball goes on as
+    // before, rather than bouncing inside a taskbar button.
+    if (IsIconic(hwnd_)) return;
+    RECT client{};
+    RECT outer{};
+    GetClientRect(hwnd_, &client);
+    GetWindowRect(hwnd_, &outer);
+    const double tpp = twipsPerPixel();
+    const auto twips = [tpp](LONG pixels) { return static_cast<float>(pixels * tpp); };
+    const float clientWidth = twips(client.right - client.left);
+    const float clientHeight = twips(client.bottom - client.top);
+    const LONG outerWidth = outer.right - outer.left;
+    const LONG outerHeight = outer.bottom - outer.top;
+    // Where the window has no frame of its own, the one of the design.
+    lastSizes_ = outerWidth == client.right - client.left && outerHeight == client.bottom - client.top
+                     ? withDesignFrame(clientWidth, clientHeight)
+                     : WindowSizes{clientWidth, clientHeight, twips(outerWidth), twips(outerHeight)};
+    driver_.setWindowSizes(lastSizes_);
+}
+
+void Form1::applyToWindow() {
+    const Playfield& pf = driver_.playfield();
+    const double ratio = dpi() / 96.0;
+    const pacing::PixelRect slider = pacing::fillPixels(pf.Slid.Left, pf.Slid.Top, pf.Slid.Width, pf.Slid.Height,
+                                                        pacing::deviceScale(ratio));
+    RECT now{};
+    GetWindowRect(slid_, &now);
+    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&now), 2);
+    if (now.left != slider.left || now.top != slider.top || now.right != slider.right ||
+        now.bottom != slider.bottom) {
+        SetWindowPos(slid_, nullptr, slider.left, slider.top, slider.right - slider.left, slider.bottom - slider.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (SendMessageW(slid_, TBM_GETPOS, 0, 0) != pf.Value) {
+        SendMessageW(slid_, TBM_SETPOS, TRUE, pf.Value);  // raises no change: not one by the user
+    }
+    if (pf.Pointer != shownPointer_) {
+        shownPointer_ = pf.Pointer;
+        showPointerShape();
+    }
+}
+
+void Form1::showPointerShape() {
+    // Over the client area, or anywhere while a gesture holds the pointer;
+    // elsewhere WM_SETCURSOR shows it when the pointer comes back.
+    POINT at{};
+    GetCursorPos(&at);
+    if (GetCapture() == hwnd_ || WindowFromPoint(at) == hwnd_) {
+        SetCursor(LoadCursorW(nullptr, cursorFor(shownPointer_)));
+    }
+}
+
+void Form1::pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, LPARAM at) {
+    const float tpp = twipsPerPixel();
+    const script::Event event =
+        script::Event::pointer(kind, button, shiftCode(keys), static_cast<float>(GET_X_LPARAM(at) * tpp),
+                               static_cast<float>(GET_Y_LPARAM(at) * tpp));
+    if (kind == script::Event::Kind::Move) {
+        // Windows repeats a move where nothing moved (a window appearing
+        // under the pointer, a change of capture): the same move again
+        // changes nothing, and is not recorded twice.
+        if (lastMoveKnown_ && event.x == lastMove_.x && event.y == lastMove_.y &&
+            event.button == lastMove_.button && event.shift == lastMove_.shift) {
+            return;
+        }
+        lastMove_ = event;
+        lastMoveKnown_ = true;
+    }
+    handle(event);
+}
+
+void Form1::sliderMoved() {
+    const auto value = static_cast<std::int32_t>(SendMessageW(slid_, TBM_GETPOS, 0, 0));
+    // The trackbar reports the end of every key press and drag as well:
+    // only a new value is a change.
+    if (value != driver_.playfield().Value) handle(script::Event::slider(value));
+}
+
+void Form1::frame() {
+    const pacing::Nanoseconds t = now();
+    readWindowSizes();
+    driver_.frame(t);  // the first wake-up after the window shows starts the clock
+    if (!isShowing()) {
+        idle_ = true;
+        ++counters_.idles;
+        waker_.requestIdle(frameClock_.nextIdle(t), t);
+        return;
+    }
+    ++counters_.frames;
+    idle_ = false;
+    const pacing::Scene next = pacing::Scene::of(driver_.playfield());
+    if (!(next == shown_)) {
+        repaintChanges(next);
+        UpdateWindow(hwnd_);
+    }
+    waker_.requestFrame(frameClock_.nextFrame(t), t);
+}
+
+void Form1::wakeSoon() {
+    // Back in view after a wait of up to a second: the next frame now.
+    if (idle_) waker_.requestIdle(now(), now());
+}
+
+void Form1::repaintChanges(const pacing::Scene& next) {
+    // Until the paint comes every paint draws the new scene, so a shape's
+    // old place is repainted as well as its new one.
+    const double ratio = dpi() / 96.0;
+    const auto invalidate = [this, ratio](const Rect& before, const Rect& after) {
+        RECT a = ScenePainter::bounds(before, ratio);
+        const RECT b = ScenePainter::bounds(after, ratio);
+        UnionRect(&a, &a, &b);
+        InvalidateRect(hwnd_, &a, FALSE);
+    };
+    if (!(next.Ball == shown_.Ball)) invalidate(shown_.Ball, next.Ball);
+    for (std::size_t i = 0; i < next.Hind.size(); ++i) {
+        if (!(next.Hind[i] == shown_.Hind[i])) invalidate(shown_.Hind[i], next.Hind[i]);
+    }
+    shown_ = next;
+}
+
+void Form1::paint() {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd_, &ps);
+    painter_.paint(dc, ps.rcPaint, shown_, dpi() / 96.0);
+    EndPaint(hwnd_, &ps);
+    ++counters_.paints;
+    if (counters_.firstPaintUnixNs == 0) {
+        counters_.firstPaintUnixNs = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                         std::chrono::system_clock::now().time_since_epoch())
+                                         .count();
+    }
+    wakeSoon();  // exposed again after a while unseen
+}
+
+LRESULT CALLBACK Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* self = static_cast<Form1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_NCDESTROY && self) {
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+        self->hwnd_ = nullptr;
+        self = nullptr;
+    }
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    return self->onMessage(message, wParam, lParam);
+}
+
+LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    using Kind = script::Event::Kind;
+    switch (message) {
+        case WM_PAINT:
+            paint();
+            return 0;
+        case WM_ERASEBKGND:
+            return 1;  // the paint covers every pixel
+        case WM_SIZE:
+            // Every change of size, minimise, maximise and restore
+            // included, lays the slider out again; sizes reported while
+            // the window is being made are not yet a resize.
+            if (started_) {
+                resized();
+                if (wParam != SIZE_MINIMIZED) wakeSoon();
+            }
+            return 0;
+        case WM_DPICHANGED: {
+            // Moved to a monitor of another DPI: the size Windows suggests
+            // keeps the window's size in twips.
+            const auto* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            InvalidateRect(hwnd_, nullptr, FALSE);
+            return 0;
+        }
+        case WM_DISPLAYCHANGE:
+            frameClock_.setRefreshRate(refreshRateOf(hwnd_));
+            break;
+        case WM_SHOWWINDOW:
+            if (wParam) frameClock_.setRefreshRate(refreshRateOf(hwnd_));
+            break;
+        case WM_ENTERSIZEMOVE:
+            // Windows runs a loop of its own while the frame is dragged:
+            // frames come from a timer meanwhile.
+            SetTimer(hwnd_, MoveSizeTimer, USER_TIMER_MINIMUM, nullptr);
+            return 0;
+        case WM_EXITSIZEMOVE:
+            KillTimer(hwnd_, MoveSizeTimer);
+            frameClock_.setRefreshRate(refreshRateOf(hwnd_));  // perhaps on another monitor now
+            return 0;
+        case WM_TIMER:
+            if (wParam == MoveSizeTimer) frame();
+            return 0;
+        case WM_SETCURSOR:
+            if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursorW(nullptr, cursorFor(shownPointer_)));
+                return TRUE;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            SetCapture(hwnd_);  // moves and the release reach the window wherever the pointer goes
+            pointer(Kind::Down, message == WM_LBUTTONDOWN ? 1 : message == WM_RBUTTONDOWN ? 2 : 4, wParam, lParam);
+            return 0;
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK:
+            // The second press of a double-click is not a press of its own.
+            SetCapture(hwnd_);
+            handle(script::Event::dblClick());
+            return 0;
+        case WM_MOUSEMOVE:
+            pointer(Kind::Move, heldButtons(wParam), wParam, lParam);
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_RBUTTONUP:
+        case WM_MBUTTONUP:
+            pointer(Kind::Up, message == WM_LBUTTONUP ? 1 : message == WM_RBUTTONUP ? 2 : 4, wParam, lParam);
+            if (heldButtons(wParam) == 0 && GetCapture() == hwnd_) ReleaseCapture();
+            return 0;
+        case WM_HSCROLL:
+            if (reinterpret_cast<HWND>(lParam) == slid_) sliderMoved();
+            return 0;
+        case WM_SETFOCUS:
+            SetFocus(slid_);  // the slider is the one control that takes the keys
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam && onSessionEnd_) onSessionEnd_();
+            return 0;
+        case WM_CLOSE:
+            DestroyWindow(hwnd_);
+            return 0;
+        case WM_DESTROY:
+            KillTimer(hwnd_, MoveSizeTimer);
+            if (quitOnDestroy_) PostQuitMessage(0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
+}
+
+}  // namespace kullerfeld::win32

@@ -1,0 +1,116 @@
+#pragma once
+
+// The Kullerfeld window on Windows. It owns the driver (the playfield, its
+// tick clock and the recorder), keeps the window's sizes, the trackbar and
+// the pointer shape in step with it, turns window messages into handler
+// calls, and paints scenes. No rule of the game lives here.
+//
+// Time: the ticks that have come due run before every handler and before
+// every frame. While the window shows it wakes once per display frame; while
+// it is minimised or hidden, once a second, painting nothing.
+
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "frame_waker.h"
+#include "pacing/driver.h"
+#include "pacing/frame_clock.h"
+#include "pacing/scene.h"
+#include "scene_painter.h"
+
+namespace kullerfeld::win32 {
+
+// What the window has done, for tests and benchmarks: cheap counts kept
+// whether or not anybody reads them.
+struct Counters {
+    std::uint64_t frames = 0;   // frame wake-ups while showing
+    std::uint64_t idles = 0;    // wake-ups while nothing shows
+    std::uint64_t wakeups = 0;  // returns from the message loop's wait
+    std::uint64_t paints = 0;   // WM_PAINTs
+    std::int64_t firstPaintUnixNs = 0;
+};
+
+class Form1 {
+public:
+    // Registers the window class once and creates the window (not yet
+    // shown) at the design's client size for the DPI it lands on.
+    explicit Form1(HINSTANCE instance);
+    ~Form1();
+    Form1(const Form1&) = delete;
+    Form1& operator=(const Form1&) = delete;
+
+    [[nodiscard]] HWND hwnd() const { return hwnd_; }
+    [[nodiscard]] HWND slider() const { return slid_; }
+    [[nodiscard]] const Playfield& playfield() const { return driver_.playfield(); }
+    [[nodiscard]] std::uint64_t ticksRun() const { return driver_.ticksRun(); }
+    [[nodiscard]] const pacing::Scene& shownScene() const { return shown_; }
+    [[nodiscard]] const Counters& counters() const { return counters_; }
+    [[nodiscard]] double refreshHz() const { return 1e9 / static_cast<double>(frameClock_.period().count()); }
+    [[nodiscard]] bool pacedByBlank() const { return waker_.pacedByBlank(); }
+
+    // Every event the window runs is written to `recorder` before it runs;
+    // null stops recording.
+    void setRecorder(script::Recorder* recorder) { driver_.setRecorder(recorder); }
+
+    // Called when Windows ends the session: the last chance to save, since
+    // the process ends without the message loop returning.
+    void setOnSessionEnd(std::function<void()> onEnd) { onSessionEnd_ = std::move(onEnd); }
+
+    // Shows the window (the first resize handler runs then) and runs the
+    // message loop until the window is closed; returns WM_QUIT's code.
+    int run(int showCommand = SW_SHOWDEFAULT);
+
+    // Shows the window without running the loop, for callers with a loop
+    // of their own (tests).
+    void show(int showCommand = SW_SHOWDEFAULT);
+
+    // One pass of the loop: waits for a message or the next wake-up, then
+    // serves it. False once WM_QUIT came; `quitCode` holds its code then.
+    bool pumpOnce(int& quitCode);
+
+    // Whether any of the window can be seen: visible and not minimised.
+    [[nodiscard]] bool isShowing() const;
+
+    // Pixels per inch of the window now (96 at 100 %).
+    [[nodiscard]] UINT dpi() const;
+
+private:
+    static void registerClass(HINSTANCE instance);
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void handle(const script::Event& event);
+    void resized();
+    void readWindowSizes();
+    void applyToWindow();
+    void pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, LPARAM at);
+    void sliderMoved();
+    void frame();
+    void wakeSoon();
+    void repaintChanges(const pacing::Scene& next);
+    void paint();
+    void showPointerShape();
+    [[nodiscard]] float twipsPerPixel() const;
+    [[nodiscard]] pacing::Nanoseconds now() const;
+
+    HWND hwnd_ = nullptr;
+    HWND slid_ = nullptr;
+    pacing::Driver driver_;
+    FrameWaker waker_;
+    pacing::FrameClock frameClock_;
+    ScenePainter painter_;
+    pacing::Scene shown_;
+    PointerShape shownPointer_;
+    WindowSizes lastSizes_;
+    Counters counters_;
+    std::function<void()> onSessionEnd_;
+    bool quitOnDestroy_ = true;
+    bool started_ = false;   // the first resize handler has run
+    bool idle_ = true;       // waking once a second, or not yet at all
+    bool lastMoveKnown_ = false;
+    script::Event lastMove_;
+};
+
+}  // namespace kullerfeld::win32

@@ -1,0 +1,94 @@
+// Kullerfeld for Windows: reads its options, creates the window and runs
+// the message loop; a recording ends with a check of the whole state however
+// the session ends (the close button, Ctrl+C in the console that started
+// it, or the end of the Windows session).
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "file_sink.h"
+#include "form1.h"
+#include "options.h"
+
+namespace {
+
+using namespace kullerfeld;
+
+HWND closeTarget = nullptr;
+HANDLE sessionSaved = nullptr;
+
+// Runs on a thread of the console's own: the window is asked to close as
+// by its close button. When the console itself goes away the process ends
+// as soon as this returns, so it waits for the recording to be saved.
+BOOL WINAPI onConsoleEvent(DWORD event) {
+    if (closeTarget) PostMessageW(closeTarget, WM_CLOSE, 0, 0);
+    if (event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT || event == CTRL_SHUTDOWN_EVENT) {
+        WaitForSingleObject(sessionSaved, 4000);
+    }
+    return TRUE;
+}
+
+std::vector<std::wstring> arguments() {
+    int count = 0;
+    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
+    std::vector<std::wstring> out;
+    for (int i = 1; i < count; ++i) out.emplace_back(words[i]);
+    LocalFree(words);
+    return out;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+    using win32::Stream;
+    const win32::Options options = win32::readOptions(arguments());
+    if (options.exitNow) {
+        win32::tell(options.status == 0 ? Stream::Output : Stream::Error, options.message);
+        return options.status;
+    }
+
+    // The recording's file is made before any window shows.
+    std::unique_ptr<win32::FileSink> file;
+    std::unique_ptr<script::Recorder> recorder;
+    if (!options.recordPath.empty()) {
+        file = std::make_unique<win32::FileSink>(options.recordPath);
+        if (!file->ok()) {
+            win32::tell(Stream::Error, L"kullerfeld: cannot create the recording \"" + options.recordPath +
+                                           L"\": " + file->error() + L"\n");
+            return 2;
+        }
+        recorder = std::make_unique<script::Recorder>(*file);
+    }
+
+    win32::Form1 form1(instance);
+    form1.setRecorder(recorder.get());
+    bool finished = false;
+    const auto finish = [&] {
+        if (finished || !recorder) return;
+        finished = true;
+        recorder->finish(form1.playfield());
+        form1.setRecorder(nullptr);
+        if (sessionSaved) SetEvent(sessionSaved);
+    };
+    form1.setOnSessionEnd(finish);
+    if (recorder) {
+        sessionSaved = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        closeTarget = form1.hwnd();
+        win32::joinParentConsole();
+        SetConsoleCtrlHandler(onConsoleEvent, TRUE);
+    }
+
+    const int status = form1.run(showCommand);
+    closeTarget = nullptr;
+    finish();
+    if (recorder && !recorder->ok()) {
+        win32::tell(Stream::Error, L"kullerfeld: the recording \"" + options.recordPath +
+                                       L"\" could not be written whole: " + file->error() + L"\n");
+        return 1;
+    }
+    return status;
+}
