@@ -6,7 +6,7 @@ namespace kullerfeld::win32 {
 
 // Gives a control the name that screen readers announce, through the
 // accessibility framework's annotation of the window; the window text says
-// the same for tools that read that instead.
+// the same for tools that read that instead. Loads COM for it.
 void nameForAccessibility(HWND control, const wchar_t* name);
 
 }  // namespace kullerfeld::win32

@@ -115,7 +115,6 @@ Form1::Form1(HINSTANCE instance)
     SendMessageW(slid_, TBM_SETPAGESIZE, 0, design::SlidLargeChange);
     SendMessageW(slid_, TBM_SETTICFREQ, design::SlidLargeChange, 0);
     SetWindowSubclass(slid_, sliderKeys, SliderKeysId, 0);
-    nameForAccessibility(slid_, L"Speed");
 
     // The driver has run load, where a recording starts; its slider value
     // goes to the trackbar, which raises no change for it.
@@ -284,12 +283,21 @@ void Form1::frame() {
     }
     ++counters_.frames;
     idle_ = false;
+    if (!settledIn_ && counters_.paints > 0) settleIn();
     const pacing::Scene next = pacing::Scene::of(driver_.playfield());
     if (!(next == shown_)) {
         repaintChanges(next);
         UpdateWindow(hwnd_);
     }
     waker_.requestFrame(frameClock_.nextFrame(t), t);
+}
+
+void Form1::settleIn() {
+    // What the first paint need not wait for: the slider's name for screen
+    // readers (COM), and the compositor's pacing (its library, and a thread).
+    settledIn_ = true;
+    nameForAccessibility(slid_, L"Speed");
+    waker_.startBlankPacing();
 }
 
 void Form1::wakeSoon() {

@@ -88,6 +88,7 @@ private:
     void pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, LPARAM at);
     void sliderMoved();
     void frame();
+    void settleIn();
     void wakeSoon();
     void repaintChanges(const pacing::Scene& next);
     void paint();
@@ -107,6 +108,7 @@ private:
     Counters counters_;
     std::function<void()> onSessionEnd_;
     bool quitOnDestroy_ = true;
+    bool settledIn_ = false;  // after the first paint
     bool started_ = false;   // the first resize handler has run
     bool idle_ = true;       // waking once a second, or not yet at all
     bool lastMoveKnown_ = false;

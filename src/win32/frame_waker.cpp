@@ -1,7 +1,5 @@
 #include "frame_waker.h"
 
-#include <dwmapi.h>
-
 #include <algorithm>
 
 namespace kullerfeld::win32 {
@@ -17,16 +15,24 @@ HANDLE makeTimer() {
     return CreateWaitableTimerExW(nullptr, nullptr, 0, TIMER_ALL_ACCESS);
 }
 
-bool compositorRuns() {
-    BOOL enabled = FALSE;
-    return SUCCEEDED(DwmIsCompositionEnabled(&enabled)) && enabled;
+template <typename F>
+F procOf(HMODULE module, const char* name) {
+    return module ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
 
 }  // namespace
 
 FrameWaker::FrameWaker() {
     handles_[0] = makeTimer();
-    if (!compositorRuns()) return;
+}
+
+void FrameWaker::startBlankPacing() {
+    if (blankThread_.joinable() || dwmapi_) return;
+    dwmapi_ = LoadLibraryW(L"dwmapi.dll");
+    const auto compositionEnabled = procOf<HRESULT(WINAPI*)(BOOL*)>(dwmapi_, "DwmIsCompositionEnabled");
+    flush_ = procOf<HRESULT(WINAPI*)()>(dwmapi_, "DwmFlush");
+    BOOL enabled = FALSE;
+    if (!compositionEnabled || !flush_ || FAILED(compositionEnabled(&enabled)) || !enabled) return;
     handles_[1] = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     blankWanted_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
     if (!handles_[1] || !blankWanted_) return;
@@ -43,13 +49,14 @@ FrameWaker::~FrameWaker() {
     for (HANDLE h : {handles_[0], handles_[1], blankWanted_}) {
         if (h) CloseHandle(h);
     }
+    if (dwmapi_) FreeLibrary(dwmapi_);
 }
 
 void FrameWaker::waitForBlanks() {
     BlankJudge judge;
     while (WaitForSingleObject(blankWanted_, INFINITE) == WAIT_OBJECT_0 && !stopping_) {
         const auto start = std::chrono::steady_clock::now();
-        const bool flushed = SUCCEEDED(DwmFlush());
+        const bool flushed = SUCCEEDED(flush_());
         const auto took = std::chrono::steady_clock::now() - start;
         if (!flushed || !judge.took(std::chrono::duration_cast<Nanoseconds>(took))) {
             // The loop is waiting for this frame: it comes now, and every

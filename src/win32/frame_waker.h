@@ -41,6 +41,10 @@ class FrameWaker {
 public:
     FrameWaker();
     ~FrameWaker();
+
+    // Frames from the vertical blank from now on, where the compositor
+    // paces DwmFlush; the timer until then, and where it does not.
+    void startBlankPacing();
     FrameWaker(const FrameWaker&) = delete;
     FrameWaker& operator=(const FrameWaker&) = delete;
 
@@ -63,6 +67,8 @@ private:
 
     HANDLE handles_[2] = {nullptr, nullptr};  // the timer, the blank's event
     HANDLE blankWanted_ = nullptr;
+    HMODULE dwmapi_ = nullptr;
+    HRESULT(WINAPI* flush_)() = nullptr;
     std::thread blankThread_;
     std::atomic<bool> blankPaces_{false};
     std::atomic<bool> stopping_{false};

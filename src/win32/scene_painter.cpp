@@ -1,15 +1,9 @@
 #include "scene_painter.h"
 
-// GDI+'s headers want min and max as functions of their own.
 #include <algorithm>
-namespace Gdiplus {
-using std::max;
-using std::min;
-}  // namespace Gdiplus
-#include <gdiplus.h>
-
 #include <cmath>
 
+#include "pacing/ball_coverage.h"
 #include "pacing/pixel_grid.h"
 #include "playfield/design.h"
 
@@ -20,9 +14,21 @@ namespace {
 // Design colours are 0x00BBGGRR, which is what GDI's COLORREF is.
 COLORREF colour(std::uint32_t bgr) { return static_cast<COLORREF>(bgr); }
 
-Gdiplus::Color gdiplusColour(std::uint32_t bgr) {
-    return Gdiplus::Color(255, static_cast<BYTE>(bgr & 0xFF), static_cast<BYTE>((bgr >> 8) & 0xFF),
-                          static_cast<BYTE>((bgr >> 16) & 0xFF));
+// A colour as the buffer's memory holds it: 0x00RRGGBB.
+std::uint32_t pixelOf(std::uint32_t bgr) {
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
+// `over` laid on `under` at coverage `alpha` (0..255), channel by channel.
+std::uint32_t blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
+    if (alpha == 0) return under;
+    if (alpha == 255) return over;
+    std::uint32_t out = 0;
+    for (unsigned shift = 0; shift < 24; shift += 8) {
+        const unsigned u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
+        out |= ((o * alpha + u * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
 }
 
 void fill(HDC dc, const pacing::PixelRect& r, HBRUSH brush) {
@@ -31,16 +37,11 @@ void fill(HDC dc, const pacing::PixelRect& r, HBRUSH brush) {
     FillRect(dc, &rect, brush);
 }
 
-bool overlaps(const pacing::PixelRect& r, const RECT& area) {
-    return r.left < area.right && area.left < r.right && r.top < area.bottom && area.top < r.bottom;
+bool overlaps(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
 }
 
 }  // namespace
-
-ScenePainter::ScenePainter() {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&gdiplus_, &input, nullptr);
-}
 
 ScenePainter::~ScenePainter() {
     if (buffer_) {
@@ -48,7 +49,6 @@ ScenePainter::~ScenePainter() {
         DeleteObject(bitmap_);
         DeleteDC(buffer_);
     }
-    if (gdiplus_) Gdiplus::GdiplusShutdown(gdiplus_);
 }
 
 void ScenePainter::ensureBuffer(HDC dc, int width, int height) {
@@ -60,8 +60,18 @@ void ScenePainter::ensureBuffer(HDC dc, int width, int height) {
         DeleteObject(bitmap_);
         DeleteDC(buffer_);
     }
+    // A bitmap whose memory the ball is smoothed in directly.
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width_;
+    info.bmiHeader.biHeight = -height_;  // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
     buffer_ = CreateCompatibleDC(dc);
-    bitmap_ = CreateCompatibleBitmap(dc, width_, height_);
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels_ = static_cast<std::uint32_t*>(bits);
     oldBitmap_ = SelectObject(buffer_, bitmap_);
 }
 
@@ -79,6 +89,7 @@ void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, d
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return;
     ensureBuffer(dc, width, height);
+    if (!pixels_) return;
     // The buffer holds `area` at its top-left corner: the scene is drawn in
     // window coordinates moved by the area's corner.
     SetViewportOrgEx(buffer_, -area.left, -area.top, nullptr);
@@ -90,36 +101,41 @@ void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, d
     HBRUSH outline = GetSysColorBrush(COLOR_WINDOWTEXT);
     for (std::size_t i = 0; i < scene.Hind.size(); ++i) {
         const pacing::OutlinedPixels pixels = pacing::outlinedPixels(scene.Hind[i], devicePixelRatio);
-        if (!overlaps(pixels.outer, area)) continue;
+        const RECT outer{pixels.outer.left, pixels.outer.top, pixels.outer.right, pixels.outer.bottom};
+        if (!overlaps(outer, area)) continue;
         fill(buffer_, pixels.outer, outline);
         HBRUSH inside = CreateSolidBrush(colour(design::HindFill[i]));
         fill(buffer_, pixels.inner, inside);
         DeleteObject(inside);
     }
-
     SetViewportOrgEx(buffer_, 0, 0, nullptr);
-    const RECT ball = bounds(scene.Ball, devicePixelRatio);
-    if (ball.left < area.right && area.left < ball.right && ball.top < area.bottom && area.top < ball.bottom) {
-        Gdiplus::Graphics graphics(buffer_);
-        graphics.TranslateTransform(static_cast<Gdiplus::REAL>(-area.left), static_cast<Gdiplus::REAL>(-area.top));
-        graphics.SetSmoothingMode(Gdiplus::SmoothingModeAntiAlias);
-        // Pixel centres at half coordinates, as the other shells draw.
-        graphics.SetPixelOffsetMode(Gdiplus::PixelOffsetModeHalf);
-        const double scale = pacing::deviceScale(devicePixelRatio);
-        const double devicePixel = static_cast<double>(design::TwipsPerPixel) / devicePixelRatio;
-        const auto ellipse = [&](double left, double top, double w, double h, std::uint32_t bgr) {
-            if (w <= 0 || h <= 0) return;
-            Gdiplus::SolidBrush brush(gdiplusColour(bgr));
-            graphics.FillEllipse(&brush, static_cast<Gdiplus::REAL>(left * scale),
-                                 static_cast<Gdiplus::REAL>(top * scale), static_cast<Gdiplus::REAL>(w * scale),
-                                 static_cast<Gdiplus::REAL>(h * scale));
-        };
-        const double left = scene.Ball.Left, top = scene.Ball.Top, w = scene.Ball.Width, h = scene.Ball.Height;
-        ellipse(left, top, w, h, design::BallOutline);
-        ellipse(left + devicePixel, top + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, design::BallFill);
-    }
+    GdiFlush();  // the fills are in the memory before the ball is laid on it
 
+    paintBall(area, scene.Ball, devicePixelRatio);
     BitBlt(dc, area.left, area.top, width, height, buffer_, 0, 0, SRCCOPY);
+}
+
+void ScenePainter::paintBall(const RECT& area, const Rect& ball, double devicePixelRatio) {
+    RECT box = bounds(ball, devicePixelRatio);
+    if (!IntersectRect(&box, &box, &area)) return;
+    // Its outline colour edge to edge, its fill one device pixel inside,
+    // each laid on what lies below by how much of the pixel it covers.
+    const double scale = pacing::deviceScale(devicePixelRatio);
+    const double devicePixel = static_cast<double>(design::TwipsPerPixel) / devicePixelRatio;
+    const double left = ball.Left, top = ball.Top, w = ball.Width, h = ball.Height;
+    const pacing::Ellipse outer{left * scale, top * scale, w * scale, h * scale};
+    const pacing::Ellipse inner{(left + devicePixel) * scale, (top + devicePixel) * scale,
+                                (w - 2 * devicePixel) * scale, (h - 2 * devicePixel) * scale};
+    const std::uint32_t outlineColour = pixelOf(design::BallOutline);
+    const std::uint32_t fillColour = pixelOf(design::BallFill);
+    for (LONG y = box.top; y < box.bottom; ++y) {
+        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y - area.top) * width_;
+        for (LONG x = box.left; x < box.right; ++x) {
+            std::uint32_t& p = row[x - area.left];
+            p = blend(blend(p, outlineColour, pacing::coverage(outer, x, y)), fillColour,
+                      pacing::coverage(inner, x, y));
+        }
+    }
 }
 
 }  // namespace kullerfeld::win32

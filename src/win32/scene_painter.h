@@ -16,7 +16,7 @@ namespace kullerfeld::win32 {
 
 class ScenePainter {
 public:
-    ScenePainter();
+    ScenePainter() = default;
     ~ScenePainter();
     ScenePainter(const ScenePainter&) = delete;
     ScenePainter& operator=(const ScenePainter&) = delete;
@@ -32,8 +32,10 @@ public:
 private:
     void ensureBuffer(HDC dc, int width, int height);
 
-    ULONG_PTR gdiplus_ = 0;
+    void paintBall(const RECT& area, const Rect& ball, double devicePixelRatio);
+
     HDC buffer_ = nullptr;
+    std::uint32_t* pixels_ = nullptr;  // the buffer's memory: rows of 0x00RRGGBB, top down
     HBITMAP bitmap_ = nullptr;
     HGDIOBJ oldBitmap_ = nullptr;
     int width_ = 0;
