@@ -46,7 +46,7 @@ test: build web windows
 run: build
 	@./scripts/run.sh
 
-bench: build web
+bench: build web windows
 	@./bench/run.sh
 
 FUZZ_SECONDS ?= 60

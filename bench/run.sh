@@ -72,5 +72,9 @@ NODE_PATH=/usr/share/nodejs cmake --build "$build/web-noexcept" --target kullerf
 section web_json node bench/web_bench.mjs "$build" "$build/web-noexcept"
 
 echo
+echo "== Windows (under Wine: the window probe, start to first paint beside a bare Win32 window, sizes)"
+section windows_json bench/windows_bench.sh build/windows
+
+echo
 echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick${core_json},${window_json#\{}" \
-  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${web_json#\{}/"
+  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/"
