@@ -64,6 +64,10 @@ echo "== Recording ($record_seconds s of a session with the pointer moving all t
 section record_json on_x11 bench/record_size.sh "$build/kullerfeld" "$build/kullerfeld-replay" "$record_seconds"
 
 echo
+echo "== Player (a one-hour recording: load, 200 random seeks, the checkpoints' memory)"
+section player_json "$build/kullerfeld-player-bench"
+
+echo
 echo "== WebAssembly (the page in headless Chromium, the replay tool in Node.js)"
 # The replay tool once more without WebAssembly exceptions, to see what
 # they cost a tick.
@@ -77,4 +81,4 @@ section windows_json bench/windows_bench.sh build/windows
 
 echo
 echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick${core_json},${window_json#\{}" \
-  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/"
+  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/"

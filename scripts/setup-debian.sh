@@ -16,6 +16,7 @@ packages=(
   openbox                           # a small window manager, so that minimise and restore happen
   xdotool                           # real pointer events from outside, for the end-to-end test
   tmux                              # a real terminal to type Ctrl+C into, for the Windows console test
+  dbus-daemon at-spi2-core python3-pyatspi  # the player's bar read as a screen reader reads it
   imagemagick                       # the screenshot of a display-less run
   valgrind                          # instructions per tick, memory checks
   desktop-file-utils appstream      # checks of the desktop entry and the AppStream metainfo

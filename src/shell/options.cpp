@@ -2,6 +2,10 @@
 
 #include <QCommandLineParser>
 #include <QStringList>
+#include <algorithm>
+#include <cmath>
+
+#include "player/playback.h"
 
 #ifndef KULLERFELD_VERSION
 #define KULLERFELD_VERSION "unknown"
@@ -29,8 +33,17 @@ void acceptToolkitOptions(QCommandLineParser& parser) {
     }
 }
 
+// The program ends at once with `status`, saying `message`.
+Options exitWith(int status, const QString& message) {
+    Options options;
+    options.exitNow = true;
+    options.status = status;
+    options.message = message;
+    return options;
+}
+
 Options failure(const QString& what) {
-    return {{}, true, 2, QStringLiteral("kullerfeld: %1\nTry 'kullerfeld --help'.\n").arg(what)};
+    return exitWith(2, QStringLiteral("kullerfeld: %1\nTry 'kullerfeld --help'.\n").arg(what));
 }
 
 }  // namespace
@@ -54,9 +67,22 @@ Options readOptions(int argc, char** argv) {
         QStringLiteral("Record the session into FILE (replaced if it exists), as a script that "
                        "kullerfeld-replay FILE plays back exactly."),
         QStringLiteral("FILE"));
+    const QCommandLineOption play(QStringLiteral("play"),
+                                  QStringLiteral("Play the recording FILE in a player window."), QStringLiteral("FILE"));
+    const QCommandLineOption at(QStringLiteral("at"), QStringLiteral("With --play: start at SECONDS into it."),
+                                QStringLiteral("SECONDS"));
+    const QCommandLineOption speed(QStringLiteral("speed"),
+                                   QStringLiteral("With --play: play at X times its speed (0.25, 0.5, 1, 2, 4, 8 "
+                                                  "or 16)."),
+                                   QStringLiteral("X"));
+    const QCommandLineOption paused(QStringLiteral("paused"), QStringLiteral("With --play: start paused."));
     parser.addOption(help);
     parser.addOption(version);
     parser.addOption(record);
+    parser.addOption(play);
+    parser.addOption(at);
+    parser.addOption(speed);
+    parser.addOption(paused);
     acceptToolkitOptions(parser);
 
     if (!parser.parse(arguments)) return failure(parser.errorText());
@@ -66,14 +92,38 @@ Options readOptions(int argc, char** argv) {
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         text.replace(QStringLiteral("<executable_name>"), QStringLiteral("kullerfeld"));
-        return {{}, true, 0, text};
+        return exitWith(0, text);
     }
-    if (parser.isSet(version)) return {{}, true, 0, QStringLiteral("kullerfeld " KULLERFELD_VERSION "\n")};
+    if (parser.isSet(version)) return exitWith(0, QStringLiteral("kullerfeld " KULLERFELD_VERSION "\n"));
     Options options;
     if (parser.isSet(record)) {
         options.recordPath = parser.value(record);
         if (options.recordPath.isEmpty()) return failure(QStringLiteral("--record needs a file name"));
     }
+    if (parser.isSet(play)) {
+        if (parser.isSet(record)) return failure(QStringLiteral("--play and --record cannot go together"));
+        options.playPath = parser.value(play);
+        if (options.playPath.isEmpty()) return failure(QStringLiteral("--play needs a file name"));
+    } else {
+        for (const QCommandLineOption* only : {&at, &speed, &paused}) {
+            if (parser.isSet(*only)) return failure(QStringLiteral("--%1 goes with --play").arg(only->names().constFirst()));
+        }
+    }
+    bool ok = true;
+    if (parser.isSet(at)) {
+        options.atSeconds = parser.value(at).toDouble(&ok);
+        if (!ok || !(options.atSeconds >= 0) || std::isinf(options.atSeconds)) {
+            return failure(QStringLiteral("--at takes seconds of 0 or more, not '%1'").arg(parser.value(at)));
+        }
+    }
+    if (parser.isSet(speed)) {
+        options.speed = parser.value(speed).toDouble(&ok);
+        const auto& speeds = player::Playback::Speeds;
+        if (!ok || std::find(speeds.begin(), speeds.end(), options.speed) == speeds.end()) {
+            return failure(QStringLiteral("--speed takes 0.25, 0.5, 1, 2, 4, 8 or 16, not '%1'").arg(parser.value(speed)));
+        }
+    }
+    options.paused = parser.isSet(paused);
     return options;
 }
 

@@ -11,7 +11,7 @@
 
 #include "script/dump.h"
 #include "generators.h"
-#include "script.h"
+#include "script/script.h"
 #include "support/invariants.h"
 
 namespace kullerfeld {

@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "script.h"
+#include "script/script.h"
 
 namespace kullerfeld::replay {
 namespace {

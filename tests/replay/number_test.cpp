@@ -7,7 +7,7 @@
 #include <cmath>
 #include <limits>
 
-#include "number.h"
+#include "script/number.h"
 
 namespace kullerfeld::replay {
 namespace {

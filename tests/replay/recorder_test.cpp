@@ -8,7 +8,7 @@
 #include <string>
 
 #include "playfield/layout.h"
-#include "script.h"
+#include "script/script.h"
 #include "script/recorder.h"
 
 namespace kullerfeld::script {

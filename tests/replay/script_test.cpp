@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "script.h"
+#include "script/script.h"
 
 namespace kullerfeld::replay {
 namespace {

@@ -2,7 +2,8 @@
 # The program's options, with no display at all: --help and --version
 # answer on standard output with status 0; a bad option, a positional
 # argument, a missing or uncreatable FILE give a message on standard error
-# and status 2 before any window could show.
+# and status 2 before any window could show; so does a file the player
+# cannot play.
 #
 #   options_test.sh PATH-TO-KULLERFELD
 set -u
@@ -48,6 +49,17 @@ if [[ $(cat "$work/old.replay") == old ]]; then
 else
   echo "FAILED: a refused command line changed an existing FILE"; failed=$((failed + 1))
 fi
+
+# The player: a file it cannot play is refused with the replay tool's own
+# message before any window could show (there is no display here at all).
+printf 'tick 10\nTick 5\n' >"$work/bad.replay"
+expect 2 err "kullerfeld-replay: cannot open \"$work/missing.replay\"" --play "$work/missing.replay"
+expect 2 err "kullerfeld-replay: cannot read \"$work\": it is a directory" --play "$work"
+expect 2 err "kullerfeld-replay: line 2: unknown command \"Tick\"" --play "$work/bad.replay"
+expect 2 err "--play and --record cannot go together" --play "$work/bad.replay" --record "$work/x.replay"
+expect 2 err "--at goes with --play" --at 3
+expect 2 err "--speed takes 0.25, 0.5, 1, 2, 4, 8 or 16, not '3'" --play "$work/bad.replay" --speed 3
+expect 2 err "--at takes seconds of 0 or more, not '-1'" --play "$work/bad.replay" --at -1
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -11,7 +11,7 @@
 
 #include "form1.h"
 #include "manual_time.h"
-#include "script.h"
+#include "script/script.h"
 #include "script/dump.h"
 #include "script/recorder.h"
 #include "speed_slider.h"

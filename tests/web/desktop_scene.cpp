@@ -17,7 +17,7 @@
 #include <sstream>
 
 #include "scene_painter.h"
-#include "script.h"
+#include "script/script.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

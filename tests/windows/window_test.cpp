@@ -17,7 +17,7 @@
 #include "frame_waker.h"
 #include "options.h"
 #include "pacing/pixel_grid.h"
-#include "script.h"
+#include "script/script.h"
 #include "script/recorder.h"
 #include "support/memory_sink.h"
 

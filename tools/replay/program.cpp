@@ -7,7 +7,7 @@
 #include <ostream>
 #include <system_error>
 
-#include "script.h"
+#include "script/script.h"
 
 namespace kullerfeld::replay {
 
@@ -24,9 +24,21 @@ std::optional<std::filesystem::path> pathFromUtf8(const std::string& name) {
     }
 }
 
+constexpr const char* Usage =
+    "Usage: kullerfeld-replay [FILE]\n"
+    "Runs the replay script FILE (standard input when FILE is absent or \"-\"),\n"
+    "printing the state as one JSON line at each dump.\n"
+    "  -h, --help  Show this help.\n"
+    "Exit status: 0 every line ran, 2 bad input or no such file, 3 a sum left\n"
+    "single precision, 4 an expect did not hold.\n";
+
 }  // namespace
 
 int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err) {
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+        out << Usage;
+        return Completed;
+    }
     if (args.size() > 1) {
         err << "usage: kullerfeld-replay [FILE]   (standard input when FILE is absent or \"-\")\n";
         return BadInput;

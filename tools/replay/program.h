@@ -11,7 +11,8 @@
 namespace kullerfeld::replay {
 
 // `args` are the arguments after the program's name, in UTF-8: none or "-"
-// for the script on `in`, or the script's path. Returns the exit status.
+// for the script on `in`, or the script's path; "--help" or "-h" for the
+// usage on `out`. Returns the exit status.
 int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace kullerfeld::replay

@@ -1,4 +1,4 @@
-#include "number.h"
+#include "script/number.h"
 
 #include <fast_float/fast_float.h>
 #include <limits>

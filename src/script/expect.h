@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string_view>
+#include <vector>
 
 #include "playfield/playfield.h"
+#include "script/dump.h"
 
 namespace kullerfeld::replay {
 
@@ -11,5 +13,9 @@ namespace kullerfeld::replay {
 // Throws LineError when the object cannot be read, ExpectationFailed naming
 // the first differing key in dump order and both values.
 void expect(const Playfield& pf, std::string_view json);
+
+// The same object read the same way, but every key whose value differs from
+// the state's, in dump order (none when it holds). Throws LineError only.
+[[nodiscard]] std::vector<script::DumpKey> differingKeys(const Playfield& pf, std::string_view json);
 
 }  // namespace kullerfeld::replay

@@ -1,11 +1,11 @@
-#include "expect.h"
+#include "script/expect.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "fields.h"
-#include "line_error.h"
+#include "script/fields.h"
+#include "script/line_error.h"
 #include "script/dump.h"
 
 namespace kullerfeld::replay {
@@ -114,21 +114,48 @@ void store(Playfield& pf, const ObjectReader::Member& m) {
 
 }  // namespace
 
-void expect(const Playfield& pf, std::string_view json) {
-    const auto members = ObjectReader(json).read();
-    Playfield expected = pf;
+namespace {
+
+// The state with the object's values stored over it, and which keys it gives.
+struct Expected {
+    Playfield state;
     std::array<bool, DumpKeys.size()> given{};
+};
+
+Expected readExpected(const Playfield& pf, std::string_view json) {
+    const auto members = ObjectReader(json).read();
+    Expected e{pf, {}};
     for (const auto& m : members) {
-        store(expected, m);
-        given[static_cast<std::size_t>(m.key)] = true;
+        store(e.state, m);
+        e.given[static_cast<std::size_t>(m.key)] = true;
     }
+    return e;
+}
+
+bool differs(const Expected& e, const Playfield& pf, std::size_t k) {
+    return e.given[k] && !script::sameValue(e.state, pf, static_cast<DumpKey>(k));
+}
+
+}  // namespace
+
+std::vector<DumpKey> differingKeys(const Playfield& pf, std::string_view json) {
+    const Expected e = readExpected(pf, json);
+    std::vector<DumpKey> keys;
     for (std::size_t k = 0; k < DumpKeys.size(); ++k) {
+        if (differs(e, pf, k)) keys.push_back(static_cast<DumpKey>(k));
+    }
+    return keys;
+}
+
+void expect(const Playfield& pf, std::string_view json) {
+    const Expected e = readExpected(pf, json);
+    for (std::size_t k = 0; k < DumpKeys.size(); ++k) {
+        if (!differs(e, pf, k)) continue;
         const auto key = static_cast<DumpKey>(k);
-        if (!given[k] || script::sameValue(expected, pf, key)) continue;
         std::string what = std::string(DumpKeys[k]) + " is ";
         script::appendValue(what, pf, key);
         what += ", expected ";
-        script::appendValue(what, expected, key);
+        script::appendValue(what, e.state, key);
         throw ExpectationFailed{what};
     }
 }

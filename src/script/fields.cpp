@@ -1,10 +1,10 @@
-#include "fields.h"
+#include "script/fields.h"
 
 #include <limits>
 #include <string>
 
-#include "line_error.h"
-#include "number.h"
+#include "script/line_error.h"
+#include "script/number.h"
 #include "playfield/pointer_shape.h"
 
 namespace kullerfeld::replay {

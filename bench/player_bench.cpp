@@ -1,0 +1,112 @@
+// The player on a one-hour recording: the time to read it, the time of
+// random seeks, and what the checkpoints take. The recording is made by the
+// recorder itself: the pointer moving 60 times a second over the window,
+// with a drag of an obstacle every minute. Prints a table, then one JSON line.
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "player/player.h"
+#include "script/recorder.h"
+
+namespace {
+
+using namespace kullerfeld;
+using Clock = std::chrono::steady_clock;
+
+class StringSink : public script::LineSink {
+public:
+    bool write(std::string_view lines) override {
+        text.append(lines);
+        return true;
+    }
+    std::string text;
+};
+
+// Records `seconds` of a session: each frame (16 or 17 ms of ticks) the
+// pointer moves a step around a circle; once a minute it presses on Hind2,
+// drags it for a second and lets go.
+std::string recordSession(int seconds) {
+    StringSink sink;
+    script::Recorder recorder(sink);
+    Playfield pf = startedPlayfield();
+    const auto feed = [&](const script::Event& e) {
+        recorder.record(pf, e);
+        script::run(pf, e);
+    };
+    feed(script::Event::window(WindowSizes::of(pf)));
+    const int frames = seconds * 60;
+    for (int f = 0; f < frames; ++f) {
+        feed(script::Event::tickBatch(f % 3 == 2 ? 16 : 17));
+        const int inMinute = f % 3600;
+        const bool dragging = inMinute >= 600 && inMinute < 660;
+        const double angle = f / 30.0;
+        float x = static_cast<float>(4000 + 3000 * std::cos(angle));
+        float y = static_cast<float>(3200 + 2500 * std::sin(angle));
+        if (dragging) {
+            x = static_cast<float>(4000 + 10 * (inMinute - 600));
+            y = 2000;
+        }
+        if (inMinute == 600) feed(script::Event::pointer(script::Event::Kind::Down, 1, 0, 4000, 2000));
+        feed(script::Event::pointer(script::Event::Kind::Move, dragging ? 1 : 0, 0, x, y));
+        if (inMinute == 659) feed(script::Event::pointer(script::Event::Kind::Up, 1, 0, x, y));
+    }
+    recorder.finish(pf);
+    return sink.text;
+}
+
+double millisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+}  // namespace
+
+int main() {
+    const std::string script = recordSession(3600);
+
+    // Reading: the best of three.
+    double loadMs = 1e300;
+    std::optional<player::Player> p;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = Clock::now();
+        auto loaded = player::Player::load(script);
+        loadMs = std::min(loadMs, millisecondsSince(start));
+        if (!loaded.player) {
+            std::fprintf(stderr, "player_bench: %s\n", loaded.error.c_str());
+            return 1;
+        }
+        p = std::move(loaded.player);
+    }
+
+    std::mt19937_64 random(20240601);
+    std::vector<double> seeks;
+    for (int i = 0; i < 200; ++i) {
+        const std::uint64_t t = random() % (p->duration() + 1);
+        const auto start = Clock::now();
+        const Playfield& state = p->stateAt(t);
+        seeks.push_back(millisecondsSince(start));
+        if (state.ClientWidth <= 0) return 1;  // keeps the seek from being optimised away
+    }
+    std::sort(seeks.begin(), seeks.end());
+    const double median = (seeks[99] + seeks[100]) / 2;
+    const double worst = seeks.back();
+    const double mib = static_cast<double>(p->checkpointBytes()) / (1024.0 * 1024.0);
+
+    std::printf("one-hour recording: %zu bytes, %zu events, %llu ticks, closing check %s\n", script.size(),
+                p->events().size(), static_cast<unsigned long long>(p->duration()), p->closingCheck().text().c_str());
+    std::printf("%-28s %10s %10s\n", "figure", "value", "target");
+    std::printf("%-28s %10.1f %10s\n", "load (ms, best of 3)", loadMs, "<= 500");
+    std::printf("%-28s %10.3f %10s\n", "seek median (ms, of 200)", median, "");
+    std::printf("%-28s %10.3f %10s\n", "seek worst (ms, of 200)", worst, "<= 2");
+    std::printf("%-28s %10.2f %10s\n", "checkpoints (MiB)", mib, "<= 2");
+    std::printf("{\"player.script_bytes\":%zu,\"player.events\":%zu,\"player.load_ms\":%.1f,"
+                "\"player.seek_median_ms\":%.3f,\"player.seek_worst_ms\":%.3f,\"player.checkpoint_bytes\":%zu}\n",
+                script.size(), p->events().size(), loadMs, median, worst, p->checkpointBytes());
+    return 0;
+}

@@ -1,0 +1,119 @@
+#include "player/player.h"
+
+#include <utility>
+
+#include "player/timeline.h"
+
+namespace kullerfeld::player {
+
+std::string ClosingCheck::text() const {
+    switch (kind) {
+        case Kind::Matches: return "matches";
+        case Kind::Absent: return "no closing check";
+        case Kind::Differs: break;
+    }
+    std::string out = "differs: ";
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += fields[i];
+    }
+    return out;
+}
+
+struct Player::Impl {
+    detail::Timeline timeline;
+    // The last state answered, so that a seek a little later runs only the
+    // difference. Its point is the folded one.
+    Playfield current;
+    Position currentAt;
+    bool haveCurrent = false;
+};
+
+Player::Player(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+Player::~Player() = default;
+Player::Player(Player&&) noexcept = default;
+Player& Player::operator=(Player&&) noexcept = default;
+
+Player::Loaded Player::load(std::string_view script) {
+    auto loaded = detail::loadTimeline(script);
+    Loaded result;
+    if (auto* error = std::get_if<std::string>(&loaded)) {
+        result.error = std::move(*error);
+        return result;
+    }
+    auto impl = std::make_unique<Impl>();
+    impl->timeline = std::move(std::get<detail::Timeline>(loaded));
+    result.player.emplace(Player(std::move(impl)));
+    return result;
+}
+
+std::uint64_t Player::duration() const { return impl_->timeline.duration; }
+
+const std::vector<Event>& Player::events() const { return impl_->timeline.events; }
+
+Position Player::positionAt(std::uint64_t time) const {
+    return impl_->timeline.normalized({time, impl_->timeline.events.size()});
+}
+
+const Playfield& Player::state(Position at) {
+    Impl& p = *impl_;
+    const detail::Timeline& t = p.timeline;
+    const Position target = t.folded(t.normalized(at));
+    const detail::Checkpoint& from = t.checkpointAtOrBefore(target);
+    // Go on from the last answer when it lies between the checkpoint and
+    // the target; otherwise start over from the checkpoint.
+    if (!p.haveCurrent || detail::before(target, p.currentAt) || detail::before(p.currentAt, from.at)) {
+        p.current = from.state;
+        p.currentAt = from.at;
+    }
+    p.haveCurrent = false;  // until the state has arrived
+    t.advance(p.current, p.currentAt, target);
+    p.currentAt = target;
+    p.haveCurrent = true;
+    return p.current;
+}
+
+Pointer Player::pointer(Position at) {
+    const Position n = impl_->timeline.normalized(at);
+    Pointer result;
+    if (n.events > 0) {
+        const detail::PointerAfter& after = impl_->timeline.pointers[n.events - 1];
+        result.known = after.known;
+        result.x = after.x;
+        result.y = after.y;
+        result.buttons = after.buttons;
+    }
+    result.shape = state(n).Pointer;
+    return result;
+}
+
+std::optional<Position> Player::nextEvent(Position from) const {
+    const detail::Timeline& t = impl_->timeline;
+    const Position n = t.normalized(from);
+    if (n.events >= t.events.size()) return std::nullopt;
+    return Position{t.events[n.events].time, n.events + 1};
+}
+
+std::optional<Position> Player::previousEvent(Position from) const {
+    const detail::Timeline& t = impl_->timeline;
+    const Position n = t.normalized(from);
+    // The point right after the last event run; when `from` is that very
+    // point, the one right after the event before it.
+    std::size_t k = n.events;
+    if (k > 0 && Position{t.events[k - 1].time, k} == n) --k;
+    if (k == 0) return std::nullopt;
+    return Position{t.events[k - 1].time, k};
+}
+
+WindowSizes Player::largestClient() const { return impl_->timeline.largest; }
+
+const ClosingCheck& Player::closingCheck() const { return impl_->timeline.closing; }
+
+const std::optional<EarlyEnd>& Player::earlyEnd() const { return impl_->timeline.earlyEnd; }
+
+std::size_t Player::checkpointBytes() const {
+    const detail::Timeline& t = impl_->timeline;
+    return t.checkpoints.capacity() * sizeof(detail::Checkpoint) + t.folds.capacity() * sizeof(detail::Fold);
+}
+
+}  // namespace kullerfeld::player

@@ -1,0 +1,231 @@
+#include "player_window.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QScreen>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <algorithm>
+
+#include "player_view.h"
+
+namespace kullerfeld::shell {
+
+namespace {
+
+constexpr int SeekSteps = 100000;               // the position bar's resolution
+constexpr std::uint64_t DoubleClickMarkMs = 300;  // how long a double-click's mark shows
+
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const PlayerOptions& options,
+                           const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
+    : QWidget(parent),
+      player_(std::move(player)),
+      playback_(player_.duration()),
+      ownClock_(clock ? nullptr : std::make_unique<SteadyClock>()),
+      clock_(clock ? clock : ownClock_.get()),
+      ownFrames_(frames ? nullptr : std::make_unique<TimerFrameSource>(*clock_, this)),
+      frames_(frames ? frames : ownFrames_.get()) {
+    setObjectName(QStringLiteral("Player"));
+    setWindowTitle(QStringLiteral("Kullerfeld \u2013 ") + fileName);
+    for (const player::Event& e : player_.events()) {
+        if (e.text.rfind("dblclick", 0) == 0) doubleClicks_.push_back(e.time);
+    }
+
+    view_ = new PlayerView(player_.largestClient(), this);
+    play_ = new QToolButton(this);
+    play_->setObjectName(QStringLiteral("PlayPause"));
+    play_->setFocusPolicy(Qt::NoFocus);
+    play_->setAccessibleName(tr("Play or pause"));
+    seekBar_ = new QSlider(Qt::Horizontal, this);
+    seekBar_->setObjectName(QStringLiteral("Position"));
+    seekBar_->setRange(0, SeekSteps);
+    seekBar_->setFocusPolicy(Qt::NoFocus);
+    seekBar_->setAccessibleName(tr("Position"));
+    time_ = new QLabel(this);
+    time_->setObjectName(QStringLiteral("Time"));
+    speed_ = new QLabel(this);
+    speed_->setObjectName(QStringLiteral("Speed"));
+    verdict_ = new QLabel(verdictText(), this);
+    verdict_->setObjectName(QStringLiteral("Verdict"));
+    // Screen readers read a label's text; the description says what it is.
+    time_->setAccessibleDescription(tr("Time"));
+    speed_->setAccessibleDescription(tr("Speed"));
+    verdict_->setAccessibleDescription(tr("Closing check"));
+
+    auto* bar = new QHBoxLayout;
+    bar->addWidget(play_);
+    bar->addWidget(seekBar_, 1);
+    bar->addWidget(time_);
+    bar->addWidget(speed_);
+    bar->addWidget(verdict_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 4);
+    layout->addWidget(view_, 1, Qt::AlignLeft | Qt::AlignTop);
+    layout->addLayout(bar);
+
+    // Only where the recording's largest area does not fit the screen is
+    // everything drawn smaller, by one factor.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QSize room = screen->availableSize() - QSize(40, 120);
+        const QSize need = view_->sizeHint();
+        const double factor = std::max({1.0, double(need.width()) / std::max(room.width(), 1),
+                                        double(need.height()) / std::max(room.height(), 1)});
+        if (factor > 1) view_->setShrink(factor);
+    }
+
+    connect(play_, &QToolButton::clicked, this, [this] {
+        playback_.toggle(now());
+        showPosition();
+        wakeSoon();
+    });
+    connect(seekBar_, &QSlider::sliderMoved, this, [this](int step) {
+        seek(static_cast<std::uint64_t>(static_cast<double>(step) / SeekSteps *
+                                        static_cast<double>(playback_.duration())));
+    });
+
+    playback_.setSpeed(options.speed, now());
+    seek(static_cast<std::uint64_t>(std::max(options.atSeconds, 0.0) * 1000));
+    if (!options.paused) playback_.play(now());
+    showPosition();
+    frames_->setReceiver([this] { frame(); });
+}
+
+PlayerWindow::~PlayerWindow() {
+    frames_->setReceiver(nullptr);
+}
+
+QString PlayerWindow::timeText() const {
+    return text(player::formatTime(position_.ticks) + " / " + player::formatTime(playback_.duration()));
+}
+
+QString PlayerWindow::speedText() const { return text(player::formatSpeed(playback_.speed())); }
+
+QString PlayerWindow::verdictText() const {
+    const auto& end = player_.earlyEnd();
+    const std::string check = player_.closingCheck().text();
+    return end ? text("ends early at line " + std::to_string(end->line) + "; " + check) : text(check);
+}
+
+void PlayerWindow::seek(std::uint64_t time) {
+    playback_.seek(time, now());
+    goTo(player_.positionAt(playback_.time(now())));
+}
+
+void PlayerWindow::goTo(player::Position at) {
+    position_ = at;
+    PlayerFrame f;
+    const Playfield& pf = player_.state(at);
+    f.scene = pacing::Scene::of(pf);
+    f.sizes = WindowSizes::of(pf);
+    f.slider = pf.Slid;
+    f.value = pf.Value;
+    f.pointer = player_.pointer(at);
+    const auto last = std::upper_bound(doubleClicks_.begin(), doubleClicks_.end(), at.ticks);
+    f.doubleClick = last != doubleClicks_.begin() && at.ticks - *(last - 1) < DoubleClickMarkMs;
+    view_->show(f);
+    showPosition();
+}
+
+void PlayerWindow::showPosition() {
+    play_->setIcon(style()->standardIcon(playback_.playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    play_->setToolTip(playback_.playing() ? tr("Pause") : tr("Play"));
+    if (!seekBar_->isSliderDown()) {
+        const QSignalBlocker quiet(seekBar_);
+        const double share = playback_.duration() ? double(position_.ticks) / double(playback_.duration()) : 0;
+        seekBar_->setValue(static_cast<int>(share * SeekSteps));
+    }
+    time_->setText(timeText());
+    speed_->setText(speedText());
+}
+
+bool PlayerWindow::isShowing() const {
+    const QWindow* window = windowHandle();
+    return isVisible() && !isMinimized() && window && window->isExposed();
+}
+
+void PlayerWindow::frame() {
+    const Nanoseconds t = now();
+    if (!isShowing()) {
+        idle_ = true;
+        frames_->requestAt(frameClock_.nextIdle(t));
+        return;
+    }
+    idle_ = false;
+    const bool wasPlaying = playback_.playing();
+    playback_.reachedEnd(t);
+    if (wasPlaying) goTo(player_.positionAt(playback_.time(t)));
+    // Paused, nothing moves: once a second is enough to notice a change of screen.
+    frames_->requestAt(playback_.playing() ? frameClock_.nextFrame(t) : frameClock_.nextIdle(t));
+}
+
+void PlayerWindow::wakeSoon() {
+    frames_->requestAt(now());
+}
+
+void PlayerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (const QScreen* screen = this->screen()) frameClock_.setRefreshRate(screen->refreshRate());
+    wakeSoon();
+}
+
+void PlayerWindow::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::WindowStateChange && !isMinimized()) wakeSoon();
+    QWidget::changeEvent(event);
+}
+
+void PlayerWindow::keyPressEvent(QKeyEvent* event) {
+    const Nanoseconds t = now();
+    const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const auto by = [&](std::int64_t ms) {
+        playback_.seekBy(ms, t);
+        goTo(player_.positionAt(playback_.time(t)));
+    };
+    switch (event->key()) {
+        case Qt::Key_Space:
+        case Qt::Key_K: playback_.toggle(t); break;
+        case Qt::Key_Left: shift ? by(-1) : by(-1000); break;
+        case Qt::Key_Right: shift ? by(1) : by(1000); break;
+        case Qt::Key_J: by(-10000); break;
+        case Qt::Key_L: by(10000); break;
+        case Qt::Key_Comma:
+        case Qt::Key_Period: {
+            const auto step = event->key() == Qt::Key_Comma ? player_.previousEvent(position_)
+                                                            : player_.nextEvent(position_);
+            if (step) {
+                playback_.pause(t);
+                playback_.seek(step->ticks, t);
+                goTo(*step);
+            }
+            break;
+        }
+        case Qt::Key_BracketLeft: playback_.slower(t); break;
+        case Qt::Key_BracketRight: playback_.faster(t); break;
+        case Qt::Key_Home: seek(0); break;
+        case Qt::Key_End: seek(playback_.duration()); break;
+        case Qt::Key_Escape: close(); return;
+        default:
+            if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
+                // k tenths of the way, without overflowing for any duration
+                const auto k = static_cast<std::uint64_t>(event->key() - Qt::Key_0);
+                const std::uint64_t d = playback_.duration();
+                seek(d / 10 * k + d % 10 * k / 10);
+                break;
+            }
+            QWidget::keyPressEvent(event);
+            return;
+    }
+    showPosition();
+    wakeSoon();
+}
+
+}  // namespace kullerfeld::shell

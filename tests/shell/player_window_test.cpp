@@ -1,0 +1,216 @@
+// The player window on Qt's offscreen platform, at scale factors 1 and 2:
+// what it shows at a time is the game window's painting of the state there,
+// each key moves the time or the speed as a media player's would, and the
+// transport bar says the time and the closing check.
+
+#include <QtTest>
+
+#include <QLabel>
+#include <QSlider>
+#include <sstream>
+
+#include "manual_time.h"
+#include "player_view.h"
+#include "player_window.h"
+#include "scene_painter.h"
+#include "script/script.h"
+#include "script/dump.h"
+#include "units.h"
+
+using namespace kullerfeld;
+using namespace kullerfeld::shell;
+using testing::ManualClock;
+using testing::ManualFrames;
+using namespace std::chrono_literals;
+
+namespace {
+
+// A session as the recorder writes it: 5 s with a drag of Hind3, a resize
+// of the window, a double-click and slider changes, and its closing check.
+std::string session(const char* closing = nullptr) {
+    std::string script =
+        "window 8310 7290 8430 7800\n"
+        "tick 800\nmove 3600 3300 0 0\ntick 200\ndown 3600 3300 1 0\ntick 100\nmove 4200 3600 1 0\n"
+        "tick 100\nup 4200 3600 1 0\ntick 800\nslider 40\ntick 1000\nwindow 6000 4500 6120 5010\n"
+        "tick 500\nmove 1500 1500 0 0\ntick 10\ndown 1500 1500 1 0\nup 1500 1500 1 0\ntick 40\ndblclick\n"
+        "up 1500 1500 1 0\ntick 1450\n";
+    if (closing) return script + closing;
+    replay::Session replayed;
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    std::uint64_t n = 1;
+    for (std::string line; std::getline(in, line); ++n) replayed.line(line, n, out, err);
+    return script + "expect " + script::dumpJson(replayed.state()) + "\n";
+}
+
+player::Player load(const std::string& text) {
+    player::Player::Loaded loaded = player::Player::load(text);
+    if (!loaded.player) qFatal("the test's script does not load: %s", loaded.error.c_str());
+    return std::move(*loaded.player);
+}
+
+}  // namespace
+
+class PlayerWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    ManualClock clock_;
+    ManualFrames frames_;
+
+    std::unique_ptr<PlayerWindow> open(const PlayerOptions& options, const std::string& text = session()) {
+        auto w = std::make_unique<PlayerWindow>(load(text), QStringLiteral("session.replay"), options, &clock_,
+                                                &frames_);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the player did not show");
+        return w;
+    }
+
+private slots:
+    void captionNamesTheFile() {
+        const auto w = open({0, 1, true});
+        QCOMPARE(w->windowTitle(), QStringLiteral("Kullerfeld \u2013 session.replay"));
+    }
+
+    // The view at a time equals a whole paint of the state there, away from
+    // the pointer drawn over it; beyond the recorded client area it is grey.
+    void viewIsTheGamesPaintingOfTheStateAtTheTime_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("start") << 0.0;
+        QTest::newRow("during the drag") << 1.15;
+        QTest::newRow("after the window shrank") << 3.5;
+        QTest::newRow("after the double-click") << 4.2;
+    }
+    void viewIsTheGamesPaintingOfTheStateAtTheTime() {
+        QFETCH(double, seconds);
+        const auto w = open({seconds, 1, true});
+        // 1:1 even where the test's small offscreen screen made the player
+        // draw everything smaller.
+        w->view()->setShrink(1);
+        const Playfield& pf = w->player().stateAt(static_cast<std::uint64_t>(seconds * 1000));
+        const QImage shown = w->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double dpr = w->view()->devicePixelRatioF();
+        QImage whole(shown.size(), QImage::Format_RGB32);
+        whole.setDevicePixelRatio(dpr);
+        whole.fill(QColor(128, 128, 128));
+        {
+            QPainter painter(&whole);
+            const QRect client(0, 0, qRound(toPixels(pf.ClientWidth)), qRound(toPixels(pf.ClientHeight)));
+            painter.setClipRect(client);
+            paintScene(painter, pacing::Scene::of(pf), w->palette().color(QPalette::WindowText), dpr, client);
+        }
+        const player::Pointer pointer = w->player().pointer(w->position());
+        const QRectF pointerBox = QRectF(toPixels(pointer.x) - 24, toPixels(pointer.y) - 24, 48, 48);
+        const QRectF slider = toPixels(pf.Slid);
+        int compared = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QPointF at(x / dpr, y / dpr);
+                if ((pointer.known && pointerBox.contains(at)) || slider.adjusted(-1, -1, 1, 1).contains(at)) continue;
+                ++compared;
+                if (shown.pixel(x, y) != whole.pixel(x, y)) {
+                    QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) shows %3, the state has %4")
+                                         .arg(x).arg(y).arg(shown.pixelColor(x, y).name(),
+                                                            whole.pixelColor(x, y).name())));
+                }
+            }
+        }
+        QVERIFY(compared > shown.width() * shown.height() / 2);
+    }
+
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<double>("startSeconds");
+        QTest::addColumn<qulonglong>("time");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("Space plays") << int(Qt::Key_Space) << 0 << 2.0 << 2000ull << true << 1.0;
+        QTest::newRow("K plays") << int(Qt::Key_K) << 0 << 2.0 << 2000ull << true << 1.0;
+        QTest::newRow("Left a second back") << int(Qt::Key_Left) << 0 << 2.0 << 1000ull << false << 1.0;
+        QTest::newRow("Right a second on") << int(Qt::Key_Right) << 0 << 2.0 << 3000ull << false << 1.0;
+        QTest::newRow("Shift+Left a tick back") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << 2.0 << 1999ull << false << 1.0;
+        QTest::newRow("Shift+Right a tick on") << int(Qt::Key_Right) << int(Qt::ShiftModifier) << 2.0 << 2001ull << false << 1.0;
+        QTest::newRow("J ten seconds back, not before 0") << int(Qt::Key_J) << 0 << 2.0 << 0ull << false << 1.0;
+        QTest::newRow("L ten seconds on, not past the end") << int(Qt::Key_L) << 0 << 2.0 << 5000ull << false << 1.0;
+        QTest::newRow("[ slower") << int(Qt::Key_BracketLeft) << 0 << 2.0 << 2000ull << false << 0.5;
+        QTest::newRow("] faster") << int(Qt::Key_BracketRight) << 0 << 2.0 << 2000ull << false << 2.0;
+        QTest::newRow("Home to the start") << int(Qt::Key_Home) << 0 << 2.0 << 0ull << false << 1.0;
+        QTest::newRow("End to the end") << int(Qt::Key_End) << 0 << 2.0 << 5000ull << false << 1.0;
+        QTest::newRow("7 to 70 %") << int(Qt::Key_7) << 0 << 2.0 << 3500ull << false << 1.0;
+        QTest::newRow("0 to 0 %") << int(Qt::Key_0) << 0 << 2.0 << 0ull << false << 1.0;
+        QTest::newRow(". to the next event") << int(Qt::Key_Period) << 0 << 2.0 << 3000ull << false << 1.0;
+        QTest::newRow(", to the previous event") << int(Qt::Key_Comma) << 0 << 2.0 << 1200ull << false << 1.0;
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(double, startSeconds);
+        QFETCH(qulonglong, time);
+        QFETCH(bool, playing);
+        QFETCH(double, speed);
+        const auto w = open({startSeconds, 1, true});
+        QTest::keyClick(w.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(qulonglong(w->position().ticks), time);
+        QCOMPARE(w->playback().playing(), playing);
+        QCOMPARE(w->playback().speed(), speed);
+    }
+
+    // Stepping by events from the start visits every line but the ticks,
+    // in order, and back again.
+    void commaAndPeriodVisitEveryEvent() {
+        const auto w = open({0, 1, true});
+        const std::size_t events = w->player().events().size();
+        QCOMPARE(w->position().events, std::size_t{1});  // the first window line runs at 0
+        for (std::size_t k = 1; k < events; ++k) {
+            QTest::keyClick(w.get(), Qt::Key_Period);
+            QCOMPARE(w->position().events, k + 1);
+            QCOMPARE(w->position().ticks, w->player().events()[k].time);
+        }
+        for (std::size_t k = events; k-- > 1;) {
+            QTest::keyClick(w.get(), Qt::Key_Comma);
+            QCOMPARE(w->position().events, k);
+        }
+    }
+
+    // Playing follows the clock at the speed chosen, frame by frame, and
+    // stops at the end.
+    void playingFollowsTheClockAtItsSpeed() {
+        const auto w = open({1, 4, false});
+        frames_.fireWhenDue(clock_);
+        clock_.advance(250ms);
+        frames_.fireWhenDue(clock_);
+        QCOMPARE(qulonglong(w->position().ticks), 2000ull);  // 250 ms at 4x from 1 s
+        clock_.advance(10s);
+        frames_.fireWhenDue(clock_);
+        QCOMPARE(qulonglong(w->position().ticks), 5000ull);
+        QVERIFY(!w->playback().playing());
+    }
+
+    void escapeCloses() {
+        const auto w = open({0, 1, true});
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    void transportBarSaysTheTimeAndTheCheck_data() {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("matches") << QString() << QStringLiteral("matches");
+        QTest::newRow("differs") << QStringLiteral("expect {\"SpeedX\": 3, \"Value\": 40}\n")
+                                 << QStringLiteral("differs: SpeedX");
+        QTest::newRow("absent") << QStringLiteral("# no check\n") << QStringLiteral("no closing check");
+    }
+    void transportBarSaysTheTimeAndTheCheck() {
+        QFETCH(QString, closing);
+        QFETCH(QString, verdict);
+        const std::string text = closing.isNull() ? session() : session(closing.toUtf8().constData());
+        const auto w = open({1.5, 1, true}, text);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Time"))->text(), QStringLiteral("0:01.500 / 0:05.000"));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Verdict"))->text(), verdict);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Speed"))->text(), QStringLiteral("1\u00d7"));
+    }
+};
+
+QTEST_MAIN(PlayerWindowTest)
+#include "player_window_test.moc"
