@@ -59,6 +59,10 @@ echo "== Frame sources (Form1's frame timer against Qt's update requests, painti
 section sources_json on_x11 "$build/kullerfeld-window-bench" --frame-sources --rounds 3 --seconds "$seconds"
 
 echo
+echo "== The player (playing a ten-minute recording at speeds 1 and 16, beside Form1 animating)"
+section playing_json on_x11 "$build/kullerfeld-window-bench" --player --rounds 3 --seconds "$seconds"
+
+echo
 record_seconds=${RECORD_SECONDS:-60}
 echo "== Recording ($record_seconds s of a session with the pointer moving all the time)"
 section record_json on_x11 bench/record_size.sh "$build/kullerfeld" "$build/kullerfeld-replay" "$record_seconds"
@@ -81,4 +85,4 @@ section windows_json bench/windows_bench.sh build/windows
 
 echo
 echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick${core_json},${window_json#\{}" \
-  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/"
+  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/"

@@ -10,7 +10,10 @@
 //       the two ways of waking once per display frame, with nothing to
 //       paint: Form1's precise timer on the frame grid against Qt's update
 //       requests (QWindow::requestUpdate).
-//   kullerfeld-window-bench --mode bare|form1|drag|minimised|frames-timer|frames-update --seconds S --t0 NS
+//   kullerfeld-window-bench --player [--rounds N] [--seconds S]
+//       the player playing a ten-minute recording at speeds 1 and 16,
+//       beside Form1 animating.
+//   kullerfeld-window-bench --mode bare|form1|drag|minimised|frames-timer|frames-update|play1|play16 --seconds S --t0 NS
 //       one measured process; prints its figures as one JSON line.
 
 #include <QApplication>
@@ -36,6 +39,7 @@
 
 #include "form1.h"
 #include "frame_source.h"
+#include "player_window.h"
 #include "pacing/frame_clock.h"
 #include "toolkit.h"
 
@@ -153,6 +157,8 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
+std::string tenMinuteRecording();
+
 int measureOne(int argc, char** argv, const std::string& mode, double seconds, std::int64_t t0) {
     // Form1 starts as the program does; the floor keeps the toolkit's defaults.
     if (mode != "bare") kullerfeld::shell::prepareToolkit();
@@ -173,6 +179,17 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         window = std::make_unique<QWidget>();
         window->resize(554, 486);
         timer = new QTimer(window.get());  // never started: these modes have no 1 ms timer
+    } else if (mode == "play1" || mode == "play16") {
+        kullerfeld::player::Player::Loaded loaded = kullerfeld::player::Player::load(tenMinuteRecording());
+        if (!loaded.player) {
+            std::fprintf(stderr, "the generated recording does not load: %s\n", loaded.error.c_str());
+            return 1;
+        }
+        auto p = std::make_unique<kullerfeld::shell::PlayerWindow>(
+            std::move(*loaded.player), QStringLiteral("bench.replay"),
+            kullerfeld::shell::PlayerOptions{0, mode == "play1" ? 1.0 : 16.0, false});
+        timer = p->findChild<QTimer*>(QStringLiteral("FrameTimer"));
+        window = std::move(p);
     } else {
         auto f = std::make_unique<kullerfeld::shell::Form1>();
         form1 = f.get();
@@ -288,6 +305,57 @@ std::map<std::string, double> spawnOne(const char* self, const std::string& mode
 
 double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
+// Ten minutes as the recorder writes them: the pointer moving 60 times a
+// second (a drag of Hind3 now and then), the ticks between.
+std::string tenMinuteRecording() {
+    std::string script = "window 8310 7290 8430 7800\n";
+    for (int frame = 0; frame < 10 * 60 * 60; ++frame) {
+        const double angle = frame * 0.05;
+        const int x = 3600 + static_cast<int>(900 * std::cos(angle));
+        const int y = 3300 + static_cast<int>(900 * std::sin(angle));
+        const bool held = frame % 600 >= 300 && frame % 600 < 420;
+        if (frame % 600 == 300) script += "down " + std::to_string(x) + " " + std::to_string(y) + " 1 0\n";
+        script += "move " + std::to_string(x) + " " + std::to_string(y) + (held ? " 1 0\n" : " 0 0\n");
+        if (frame % 600 == 420) script += "up " + std::to_string(x) + " " + std::to_string(y) + " 1 0\n";
+        script += frame % 3 == 2 ? "tick 16\n" : "tick 17\n";
+    }
+    return script;
+}
+
+// The player at speeds 1 and 16 beside the game window animating.
+int drivePlayer(const char* self, int rounds, double seconds) {
+    const char* modes[] = {"form1", "play1", "play16"};
+    std::map<std::string, std::map<std::string, std::vector<double>>> runs;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const char* mode : modes) {
+            std::fprintf(stderr, "round %d/%d: %s\n", round, rounds, mode);
+            for (const auto& [key, value] : spawnOne(self, mode, seconds)) runs[mode][key].push_back(value);
+        }
+    }
+    std::printf("\nThe player playing a ten-minute recording: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
+    std::printf("%-18s %14s %14s %14s\n", "figure", "Form1", "player 1x", "player 16x");
+    std::string json = "{";
+    for (const char* key : {"cpu_per_wall", "wakeups_per_s", "peak_rss_mib"}) {
+        std::printf("%-18s", key);
+        for (const char* mode : modes) {
+            const double value = median(runs[mode][key]);
+            std::printf(" %14.4f", value);
+            json += (json.size() > 1 ? "," : "") + std::string("\"player.") + mode + "." + key + "\":" + std::to_string(value);
+        }
+        std::printf("\n");
+    }
+    const double game = median(runs["form1"]["cpu_per_wall"]);
+    std::printf("\nTargets\n");
+    for (const char* mode : {"play1", "play16"}) {
+        const double ratio = game > 0 ? median(runs[mode]["cpu_per_wall"]) / game : 0;
+        std::printf("  CPU per wall second, %-6s (x Form1 animating) %8.3f  (<= 1.200) %s\n", mode, ratio,
+                    ratio <= 1.2 ? "met" : "MISSED");
+        json += ",\"player.ratio.cpu_" + std::string(mode) + "\":" + std::to_string(ratio);
+    }
+    std::printf("\n%s}\n", json.c_str());
+    return 0;
+}
+
 // Form1's frame timer against Qt's update requests, each waking once per
 // frame with nothing to paint.
 int driveFrameSources(const char* self, int rounds, double seconds) {
@@ -381,10 +449,12 @@ int main(int argc, char** argv) {
     int rounds = 5;
     std::int64_t t0 = nowNs();
     bool frameSources = false;
+    bool player = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--frame-sources") frameSources = true;
+        if (std::string(argv[i]) == "--player") player = true;
     }
-    for (int i = 1 + (frameSources ? 1 : 0); i + 1 < argc; i += 2) {
+    for (int i = 1 + (frameSources || player ? 1 : 0); i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--mode") mode = argv[i + 1];
         else if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
@@ -393,5 +463,6 @@ int main(int argc, char** argv) {
     }
     if (!mode.empty()) return measureOne(argc, argv, mode, seconds, t0);
     if (frameSources) return driveFrameSources("/proc/self/exe", rounds, seconds);
+    if (player) return drivePlayer("/proc/self/exe", rounds, seconds);
     return drive("/proc/self/exe", rounds, seconds);
 }

@@ -13,6 +13,7 @@ namespace kullerfeld::shell {
 namespace {
 
 const QColor Outside(128, 128, 128);  // the view beyond the recorded client area
+constexpr int MarkReach = 24;          // pixels from the pointer's hot spot that its marks may cover
 
 // A double-headed arrow along the x axis, its heads `length` apart, drawn
 // at the origin; the caller turns it.
@@ -124,11 +125,32 @@ void PlayerView::setShrink(double factor) {
 
 void PlayerView::show(const PlayerFrame& frame) {
     if (frame == frame_) return;
-    const bool sliderMoved = !(frame.slider == frame_.slider) || frame.value != frame_.value;
+    const PlayerFrame before = frame_;
     frame_ = frame;
-    if (sliderMoved) placeSlider();
-    update();
-    overlay_->update();
+    if (!(frame.slider == before.slider) || frame.value != before.value) placeSlider();
+    // Only what changed is painted again: a shape's old and new places, the
+    // pointer's old and new marks; a new client size repaints everything.
+    if (!(frame.sizes == before.sizes)) {
+        update();
+    } else {
+        const auto around = [this](const Rect& shape) {
+            const QRectF r = toPixels(shape);
+            return QRectF(r.topLeft() / shrink_, r.size() / shrink_).toAlignedRect().adjusted(-2, -2, 2, 2);
+        };
+        if (!(frame.scene.Ball == before.scene.Ball)) update(around(before.scene.Ball).united(around(frame.scene.Ball)));
+        for (std::size_t i = 0; i < frame.scene.Hind.size(); ++i) {
+            if (!(frame.scene.Hind[i] == before.scene.Hind[i])) {
+                update(around(before.scene.Hind[i]).united(around(frame.scene.Hind[i])));
+            }
+        }
+    }
+    if (!(frame.pointer == before.pointer) || frame.doubleClick != before.doubleClick) {
+        const auto mark = [this](const player::Pointer& p) {
+            const QPoint at(qRound(toPixels(p.x) / shrink_), qRound(toPixels(p.y) / shrink_));
+            return QRect(at - QPoint(MarkReach, MarkReach), QSize(2 * MarkReach, 2 * MarkReach));
+        };
+        overlay_->update(mark(before.pointer).united(mark(frame.pointer)));
+    }
 }
 
 void PlayerView::placeSlider() {

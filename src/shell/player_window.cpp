@@ -19,7 +19,7 @@ namespace kullerfeld::shell {
 
 namespace {
 
-constexpr int SeekSteps = 100000;               // the position bar's resolution
+constexpr int SeekSteps = 2000;  // the position bar's steps: finer than its pixels would only cost repaints
 constexpr std::uint64_t DoubleClickMarkMs = 300;  // how long a double-click's mark shows
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
@@ -53,6 +53,13 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     seekBar_->setAccessibleName(tr("Position"));
     time_ = new QLabel(this);
     time_->setObjectName(QStringLiteral("Time"));
+    // As wide as the widest time it will show, so that the bar keeps still.
+    QString widest = QString::fromStdString(player::formatTime(player_.duration()));
+    for (QChar& c : widest) {
+        if (c.isDigit()) c = QLatin1Char('0');
+    }
+    time_->setMinimumWidth(time_->fontMetrics().horizontalAdvance(widest + QStringLiteral(" / ") + widest) + 4);
+    time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     speed_ = new QLabel(this);
     speed_->setObjectName(QStringLiteral("Speed"));
     verdict_ = new QLabel(verdictText(), this);
@@ -137,15 +144,22 @@ void PlayerWindow::goTo(player::Position at) {
 }
 
 void PlayerWindow::showPosition() {
-    play_->setIcon(style()->standardIcon(playback_.playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-    play_->setToolTip(playback_.playing() ? tr("Pause") : tr("Play"));
+    // Only what changed: a new icon or a label of another width would lay
+    // out and repaint the whole window, every frame.
+    if (!shownPlaying_ || *shownPlaying_ != playback_.playing()) {
+        shownPlaying_ = playback_.playing();
+        play_->setIcon(style()->standardIcon(playback_.playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+        play_->setToolTip(playback_.playing() ? tr("Pause") : tr("Play"));
+    }
     if (!seekBar_->isSliderDown()) {
         const QSignalBlocker quiet(seekBar_);
         const double share = playback_.duration() ? double(position_.ticks) / double(playback_.duration()) : 0;
         seekBar_->setValue(static_cast<int>(share * SeekSteps));
     }
-    time_->setText(timeText());
-    speed_->setText(speedText());
+    const QString time = timeText();
+    if (time_->text() != time) time_->setText(time);
+    const QString speed = speedText();
+    if (speed_->text() != speed) speed_->setText(speed);
 }
 
 bool PlayerWindow::isShowing() const {

@@ -69,6 +69,7 @@ private:
     FrameSource* frames_;
     pacing::FrameClock frameClock_;
     bool idle_ = true;
+    std::optional<bool> shownPlaying_;  // what the play button shows
     PlayerView* view_ = nullptr;
     QToolButton* play_ = nullptr;
     QSlider* seekBar_ = nullptr;

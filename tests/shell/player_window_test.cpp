@@ -81,15 +81,13 @@ private slots:
         QTest::newRow("after the window shrank") << 3.5;
         QTest::newRow("after the double-click") << 4.2;
     }
-    void viewIsTheGamesPaintingOfTheStateAtTheTime() {
-        QFETCH(double, seconds);
-        const auto w = open({seconds, 1, true});
-        // 1:1 even where the test's small offscreen screen made the player
-        // draw everything smaller.
-        w->view()->setShrink(1);
-        const Playfield& pf = w->player().stateAt(static_cast<std::uint64_t>(seconds * 1000));
-        const QImage shown = w->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-        const double dpr = w->view()->devicePixelRatioF();
+    // Where `shown` (the view's pixels) differs from a whole paint of the
+    // state at the player's position, away from the pointer and the
+    // slider drawn over it: empty when nowhere.
+    static QString differsFromTheState(PlayerWindow& w, const QImage& shown) {
+        const player::Position at = w.position();
+        const Playfield& pf = w.player().state(at);
+        const double dpr = w.view()->devicePixelRatioF();
         QImage whole(shown.size(), QImage::Format_RGB32);
         whole.setDevicePixelRatio(dpr);
         whole.fill(QColor(128, 128, 128));
@@ -97,25 +95,66 @@ private slots:
             QPainter painter(&whole);
             const QRect client(0, 0, qRound(toPixels(pf.ClientWidth)), qRound(toPixels(pf.ClientHeight)));
             painter.setClipRect(client);
-            paintScene(painter, pacing::Scene::of(pf), w->palette().color(QPalette::WindowText), dpr, client);
+            paintScene(painter, pacing::Scene::of(pf), w.palette().color(QPalette::WindowText), dpr, client);
         }
-        const player::Pointer pointer = w->player().pointer(w->position());
+        const player::Pointer pointer = w.player().pointer(at);
         const QRectF pointerBox = QRectF(toPixels(pointer.x) - 24, toPixels(pointer.y) - 24, 48, 48);
-        const QRectF slider = toPixels(pf.Slid);
+        const QRectF slider = toPixels(pf.Slid).adjusted(-1, -1, 1, 1);
         int compared = 0;
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {
-                const QPointF at(x / dpr, y / dpr);
-                if ((pointer.known && pointerBox.contains(at)) || slider.adjusted(-1, -1, 1, 1).contains(at)) continue;
+                const QPointF p(x / dpr, y / dpr);
+                if ((pointer.known && pointerBox.contains(p)) || slider.contains(p)) continue;
                 ++compared;
                 if (shown.pixel(x, y) != whole.pixel(x, y)) {
-                    QFAIL(qPrintable(QStringLiteral("device pixel (%1, %2) shows %3, the state has %4")
-                                         .arg(x).arg(y).arg(shown.pixelColor(x, y).name(),
-                                                            whole.pixelColor(x, y).name())));
+                    return QStringLiteral("at %1 ms device pixel (%2, %3) shows %4, the state has %5")
+                        .arg(at.ticks).arg(x).arg(y).arg(shown.pixelColor(x, y).name(), whole.pixelColor(x, y).name());
                 }
             }
         }
-        QVERIFY(compared > shown.width() * shown.height() / 2);
+        return compared > shown.width() * shown.height() / 2 ? QString() : QStringLiteral("too little compared");
+    }
+
+    void viewIsTheGamesPaintingOfTheStateAtTheTime() {
+        QFETCH(double, seconds);
+        const auto w = open({seconds, 1, true});
+        // 1:1 even where the test's small offscreen screen made the player
+        // draw everything smaller.
+        w->view()->setShrink(1);
+        const QString differs =
+            differsFromTheState(*w, w->view()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+
+    // Playing repaints only what changed, frame by frame: what the screen
+    // holds is still the whole state at the time shown.
+    void theScreenHoldsTheStateWhilePlaying() {
+        const auto w = open({0.7, 16, false});
+        if (w->view()->shrink() != 1) QSKIP("the offscreen screen is too small to hold the view at 1:1");
+        for (int frame = 0; frame < 40; ++frame) {
+            clock_.advance(5ms);
+            frames_.fireWhenDue(clock_);
+            QCoreApplication::processEvents();
+            const QRect view(w->view()->mapTo(w.get(), QPoint(0, 0)), w->view()->size());
+            const double dpr = w->devicePixelRatioF();
+            const QImage screen = w->screen()->grabWindow(w->winId()).toImage().copy(
+                QRectF(QPointF(view.topLeft()) * dpr, QSizeF(view.size()) * dpr).toRect()).convertToFormat(QImage::Format_RGB32);
+            QImage shown = screen;
+            shown.setDevicePixelRatio(dpr);
+            const QString differs = differsFromTheState(*w, shown);
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        }
+    }
+
+    // Playing, it wakes once per display frame; paused, once a second.
+    void wakesPerFrameOnlyWhilePlaying() {
+        const auto w = open({1, 1, false});
+        frames_.fireWhenDue(clock_);
+        QVERIFY(frames_.requested());
+        QVERIFY(*frames_.requested() - clock_.now() <= 17ms);
+        QTest::keyClick(w.get(), Qt::Key_Space);
+        frames_.fireWhenDue(clock_);
+        QCOMPARE(*frames_.requested() - clock_.now(), shell::Nanoseconds(1s));
     }
 
     void keys_data() {
