@@ -58,7 +58,10 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     for (QChar& c : widest) {
         if (c.isDigit()) c = QLatin1Char('0');
     }
-    time_->setMinimumWidth(time_->fontMetrics().horizontalAdvance(widest + QStringLiteral(" / ") + widest) + 4);
+    // Of a fixed size, too: a label of fixed size changing its text lays
+    // nothing out again.
+    time_->setText(widest + QStringLiteral(" / ") + widest);
+    time_->setFixedSize(time_->fontMetrics().horizontalAdvance(time_->text()) + 4, time_->sizeHint().height());
     time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     speed_ = new QLabel(this);
     speed_->setObjectName(QStringLiteral("Speed"));
