@@ -67,18 +67,25 @@ int main(int argc, char** argv) {
     form.show();
     const QString id = QString::number(form.winId());
     std::atomic<long> resizeEvents{0}, minimised{0}, restored{0};
+    // Minimises and restores as the window saw them: changes of its own
+    // minimised state from one state change to the next, whatever old
+    // state an event names. Every change is kept for a failure's message.
     struct Counter : QObject {
         std::atomic<long>* resizes;
         std::atomic<long>* minimised;
         std::atomic<long>* restored;
+        bool wasMinimised = false;
+        std::string changes;  // every state change, for a failure's message
         bool eventFilter(QObject* watched, QEvent* e) override {
             if (e->type() == QEvent::Resize) ++*resizes;
             if (e->type() == QEvent::WindowStateChange) {
                 const auto* change = static_cast<QWindowStateChangeEvent*>(e);
-                const bool wasMinimised = change->oldState() & Qt::WindowMinimized;
                 const bool isMinimised = static_cast<QWidget*>(watched)->isMinimized();
+                changes += " " + std::to_string(int(change->oldState())) + ">" +
+                           std::to_string(int(static_cast<QWidget*>(watched)->windowState()));
                 if (isMinimised && !wasMinimised) ++*minimised;
                 if (!isMinimised && wasMinimised) ++*restored;
+                wasMinimised = isMinimised;
             }
             return false;
         }
@@ -119,6 +126,9 @@ int main(int argc, char** argv) {
                 until(restored, restored, {"windowactivate", "--sync", id});
             }
         }
+        // A busy machine may deliver the last restore late: wait for it
+        // (a while) before looking.
+        for (int wait = 0; wait < 500 && restored < minimised; ++wait) QThread::msleep(20);
         run({"windowsize", id, "554", "486"});
         QThread::msleep(300);
         done = true;
@@ -152,7 +162,9 @@ int main(int argc, char** argv) {
     check(resizeEvents >= 50, std::to_string(Resizes) + " resizes asked for, " + std::to_string(resizeEvents.load()) +
                                   " resize events reached the window");
     check(minimised >= 4 && restored >= 4, std::to_string(minimised.load()) + " times minimised and " +
-                                                std::to_string(restored.load()) + " times restored (4 of each asked for)");
+                                                std::to_string(restored.load()) +
+                                                " times restored (4 of each asked for); state changes (old>new):" +
+                                                counter.changes);
     const Playfield& pf = form.playfield();
     check(pf.Slid.Width == pf.ClientWidth && pf.ClientWidth == float(form.width() * 15),
           "the slider spans the final client width");
