@@ -12,15 +12,9 @@ program=$1
 bar=$(dirname "$0")/player_bar.py
 work=$(mktemp -d)
 trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
-passed=0
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok: $1"; passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
-}
+source "$(dirname "$0")/checks.sh"
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_window_manager
 
 window_of() {  # the program's visible window
   xdotool search --sync --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1
@@ -79,5 +73,4 @@ for file in "$work/missing.replay" "$work/folder" "$work/malformed.replay"; do
 done
 check "no player window showed for them" bash -c "! xdotool search --name '^Kullerfeld – ' >/dev/null 2>&1"
 
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+summary

@@ -15,15 +15,9 @@ replay=$2
 web_replay=${3:-}
 work=$(mktemp -d)
 trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
-passed=0
-failed=0
-check() {  # check DESCRIPTION COMMAND...
-  if "${@:2}"; then echo "ok: $1"; passed=$((passed + 1)); else echo "FAILED: $1"; failed=$((failed + 1)); fi
-}
+source "$(dirname "$0")/checks.sh"
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_window_manager
 
 replays() {  # FILE replays with status 0, natively and (when given) in WebAssembly
   local status
@@ -112,5 +106,4 @@ check "it holds the ticks up to about a second before the kill ($ticks ticks, $e
   test "$ticks" -ge $((elapsed - 1500)) -a "$ticks" -le $((elapsed + 500))
 replays "$file"
 
-echo "$passed passed, $failed failed"
-[[ $failed -eq 0 ]]
+summary
