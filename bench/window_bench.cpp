@@ -305,6 +305,22 @@ std::map<std::string, double> spawnOne(const char* self, const std::string& mode
 
 double median(std::vector<double> v) { return percentile(std::move(v), 0.5); }
 
+// Rounds of one measured process per mode, in turn, so that a slow spell
+// of the machine falls on every mode alike: mode -> key -> a value a round.
+template <std::size_t N>
+std::map<std::string, std::map<std::string, std::vector<double>>> runRounds(const char* self,
+                                                                            const char* const (&modes)[N],
+                                                                            int rounds, double seconds) {
+    std::map<std::string, std::map<std::string, std::vector<double>>> runs;
+    for (int round = 1; round <= rounds; ++round) {
+        for (const char* mode : modes) {
+            std::fprintf(stderr, "round %d/%d: %s\n", round, rounds, mode);
+            for (const auto& [key, value] : spawnOne(self, mode, seconds)) runs[mode][key].push_back(value);
+        }
+    }
+    return runs;
+}
+
 // Ten minutes as the recorder writes them: the pointer moving 60 times a
 // second (a drag of Hind3 now and then), the ticks between.
 std::string tenMinuteRecording() {
@@ -325,13 +341,7 @@ std::string tenMinuteRecording() {
 // The player at speeds 1 and 16 beside the game window animating.
 int drivePlayer(const char* self, int rounds, double seconds) {
     const char* modes[] = {"form1", "play1", "play16"};
-    std::map<std::string, std::map<std::string, std::vector<double>>> runs;
-    for (int round = 1; round <= rounds; ++round) {
-        for (const char* mode : modes) {
-            std::fprintf(stderr, "round %d/%d: %s\n", round, rounds, mode);
-            for (const auto& [key, value] : spawnOne(self, mode, seconds)) runs[mode][key].push_back(value);
-        }
-    }
+    auto runs = runRounds(self, modes, rounds, seconds);
     std::printf("\nThe player playing a ten-minute recording: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
     std::printf("%-18s %14s %14s %14s\n", "figure", "Form1", "player 1x", "player 16x");
     std::string json = "{";
@@ -360,13 +370,7 @@ int drivePlayer(const char* self, int rounds, double seconds) {
 // frame with nothing to paint.
 int driveFrameSources(const char* self, int rounds, double seconds) {
     const char* modes[] = {"frames-timer", "frames-update"};
-    std::map<std::string, std::map<std::string, std::vector<double>>> runs;
-    for (int round = 1; round <= rounds; ++round) {
-        for (const char* mode : modes) {
-            std::fprintf(stderr, "round %d/%d: %s\n", round, rounds, mode);
-            for (const auto& [key, value] : spawnOne(self, mode, seconds)) runs[mode][key].push_back(value);
-        }
-    }
+    auto runs = runRounds(self, modes, rounds, seconds);
     std::printf("\nFrame sources, painting nothing: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
     std::printf("%-18s %14s %14s\n", "figure", "frame timer", "requestUpdate");
     const char* keys[] = {"steps_per_s", "wakeups_per_s", "cpu_per_wall", "refresh_hz"};
@@ -387,13 +391,7 @@ int driveFrameSources(const char* self, int rounds, double seconds) {
 
 int drive(const char* self, int rounds, double seconds) {
     const char* modes[] = {"bare", "form1", "drag", "minimised"};
-    std::map<std::string, std::map<std::string, std::vector<double>>> runs;  // mode -> key -> values
-    for (int round = 1; round <= rounds; ++round) {
-        for (const char* mode : modes) {
-            std::fprintf(stderr, "round %d/%d: %s\n", round, rounds, mode);
-            for (const auto& [key, value] : spawnOne(self, mode, seconds)) runs[mode][key].push_back(value);
-        }
-    }
+    auto runs = runRounds(self, modes, rounds, seconds);  // mode -> key -> values
     const char* keys[] = {"steps_per_s", "interval_p50_ms", "interval_p99_ms", "interval_max_ms", "paints_per_s",
                           "pixels_per_s", "cpu_per_wall", "peak_rss_mib", "first_paint_ms", "refresh_hz", "wakeups_per_s",
                           "minimised"};

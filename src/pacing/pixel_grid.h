@@ -24,6 +24,7 @@ struct PixelRect {
     int bottom = 0;  // one past the last row
 
     [[nodiscard]] bool empty() const { return right <= left || bottom <= top; }
+    friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // Device pixels per twip at a device pixel ratio (1 at 96 pixels per inch).

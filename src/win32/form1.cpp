@@ -97,6 +97,7 @@ Form1::Form1(HINSTANCE instance)
 
     CreateWindowExW(0, ClassName, L"Kullerfeld", Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                     nullptr, nullptr, instance, this);
+    if (const UINT landed = GetDpiForWindow(hwnd_)) dpi_ = landed;
 
     // The design's client area at the DPI of the monitor the window landed on.
     const Playfield& pf = driver_.playfield();
@@ -126,11 +127,6 @@ Form1::~Form1() {
     // Destroyed by its owner, not closed by the user: no quit to post.
     quitOnDestroy_ = false;
     if (hwnd_) DestroyWindow(hwnd_);
-}
-
-UINT Form1::dpi() const {
-    const UINT value = hwnd_ ? GetDpiForWindow(hwnd_) : 0;
-    return value ? value : USER_DEFAULT_SCREEN_DPI;
 }
 
 float Form1::twipsPerPixel() const {
@@ -207,10 +203,9 @@ void Form1::readWindowSizes() {
     const LONG outerWidth = outer.right - outer.left;
     const LONG outerHeight = outer.bottom - outer.top;
     // Where the window has no frame of its own, the one of the design.
-    lastSizes_ = outerWidth == client.right - client.left && outerHeight == client.bottom - client.top
-                     ? withDesignFrame(clientWidth, clientHeight)
-                     : WindowSizes{clientWidth, clientHeight, twips(outerWidth), twips(outerHeight)};
-    driver_.setWindowSizes(lastSizes_);
+    driver_.setWindowSizes(outerWidth == client.right - client.left && outerHeight == client.bottom - client.top
+                               ? withDesignFrame(clientWidth, clientHeight)
+                               : WindowSizes{clientWidth, clientHeight, twips(outerWidth), twips(outerHeight)});
 }
 
 void Form1::applyToWindow() {
@@ -218,11 +213,9 @@ void Form1::applyToWindow() {
     const double ratio = dpi() / 96.0;
     const pacing::PixelRect slider = pacing::fillPixels(pf.Slid.Left, pf.Slid.Top, pf.Slid.Width, pf.Slid.Height,
                                                         pacing::deviceScale(ratio));
-    RECT now{};
-    GetWindowRect(slid_, &now);
-    MapWindowPoints(nullptr, hwnd_, reinterpret_cast<POINT*>(&now), 2);
-    if (now.left != slider.left || now.top != slider.top || now.right != slider.right ||
-        now.bottom != slider.bottom) {
+    // Only the window moves the slider: where it was put last is where it is.
+    if (!(slider == placedSlider_)) {
+        placedSlider_ = slider;
         SetWindowPos(slid_, nullptr, slider.left, slider.top, slider.right - slider.left, slider.bottom - slider.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
     }
@@ -372,6 +365,7 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DPICHANGED: {
             // Moved to a monitor of another DPI: the size Windows suggests
             // keeps the window's size in twips.
+            dpi_ = LOWORD(wParam);
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);

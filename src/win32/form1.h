@@ -17,6 +17,7 @@
 #include "frame_waker.h"
 #include "pacing/driver.h"
 #include "pacing/frame_clock.h"
+#include "pacing/pixel_grid.h"
 #include "pacing/scene.h"
 #include "scene_painter.h"
 
@@ -73,8 +74,9 @@ public:
     // Whether any of the window can be seen: visible and not minimised.
     [[nodiscard]] bool isShowing() const;
 
-    // Pixels per inch of the window now (96 at 100 %).
-    [[nodiscard]] UINT dpi() const;
+    // Pixels per inch of the window now (96 at 100 %): of the monitor it
+    // was made on, and of each it is moved to since.
+    [[nodiscard]] UINT dpi() const { return dpi_; }
 
 private:
     static void registerClass(HINSTANCE instance);
@@ -104,7 +106,8 @@ private:
     ScenePainter painter_;
     pacing::Scene shown_;
     PointerShape shownPointer_;
-    WindowSizes lastSizes_;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    pacing::PixelRect placedSlider_{0, 0, -1, -1};  // none yet
     Counters counters_;
     std::function<void()> onSessionEnd_;
     bool quitOnDestroy_ = true;
