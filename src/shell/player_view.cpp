@@ -1,9 +1,9 @@
 #include "player_view.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QPaintEvent>
-#include <cmath>
+#include <QRegion>
+#include <QVarLengthArray>
 
 #include "scene_painter.h"
 #include "units.h"
@@ -13,104 +13,55 @@ namespace kullerfeld::shell {
 namespace {
 
 const QColor Outside(128, 128, 128);  // the view beyond the recorded client area
-constexpr int MarkReach = 24;          // pixels from the pointer's hot spot that its marks may cover
 
-// A double-headed arrow along the x axis, its heads `length` apart, drawn
-// at the origin; the caller turns it.
-QPainterPath doubleArrow(double length) {
-    const double h = length / 2, head = 4, wing = 4;
-    QPainterPath path;
-    path.moveTo(-h, 0);
-    path.lineTo(-h + head, -wing);
-    path.lineTo(-h + head, -1.5);
-    path.lineTo(h - head, -1.5);
-    path.lineTo(h - head, -wing);
-    path.lineTo(h, 0);
-    path.lineTo(h - head, wing);
-    path.lineTo(h - head, 1.5);
-    path.lineTo(-h + head, 1.5);
-    path.lineTo(-h + head, wing);
-    path.closeSubpath();
-    return path;
-}
-
-QPainterPath arrow() {
-    QPainterPath path;
-    const QPointF points[] = {{0, 0}, {0, 16}, {4, 12}, {7, 18}, {9.5, 17}, {6.5, 11}, {12, 11}};
-    path.moveTo(points[0]);
-    for (const QPointF& p : points) path.lineTo(p);
-    path.closeSubpath();
-    return path;
-}
-
-// The recorded pointer shape, its hot spot at the origin, in pixels.
-QPainterPath glyph(PointerShape shape) {
-    QTransform turn;
-    switch (shape) {
-        case PointerShape::SizeWE: return doubleArrow(20);
-        case PointerShape::SizeNS: return turn.rotate(90).map(doubleArrow(20));
-        case PointerShape::SizeNWSE: return turn.rotate(45).map(doubleArrow(22));
-        case PointerShape::SizeNESW: return turn.rotate(-45).map(doubleArrow(22));
-        case PointerShape::SizeAll: return doubleArrow(22).united(turn.rotate(90).map(doubleArrow(22)));
-        case PointerShape::Default: break;
-    }
-    return arrow();
-}
-
-}  // namespace
-
-// Drawn above the slider too: a child of its own on top of everything,
-// taking no input.
-class PlayerView::Overlay final : public QWidget {
+// The parts of a frame to paint again. Each part is a request of its own to
+// the display, which costs about as much as sending a couple of thousand
+// pixels more, so parts are joined wherever that is cheaper.
+class Changes {
 public:
-    explicit Overlay(PlayerView* view) : QWidget(view), view_(view) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_NoSystemBackground);
+    void add(const QRect& r) {
+        if (r.isEmpty()) return;
+        rects_.push_back(r);
+        for (bool joined = true; joined && rects_.size() > 1;) {
+            joined = false;
+            for (qsizetype i = 0; i < rects_.size() && !joined; ++i) {
+                for (qsizetype j = i + 1; j < rects_.size() && !joined; ++j) {
+                    const QRect both = rects_[i] | rects_[j];
+                    if (area(both) > area(rects_[i]) + area(rects_[j]) + JoinSlack) continue;
+                    rects_[i] = both;
+                    rects_.remove(j);
+                    joined = true;
+                }
+            }
+        }
     }
 
-protected:
-    void paintEvent(QPaintEvent*) override {
-        const PlayerFrame& f = view_->frame_;
-        if (!f.pointer.known) return;
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        const QPointF at(toPixels(f.pointer.x) / view_->shrink_, toPixels(f.pointer.y) / view_->shrink_);
-        painter.translate(at);
-        if (f.doubleClick) {
-            painter.setPen(QPen(QColor(255, 255, 255), 3));
-            painter.drawEllipse(QPointF(0, 0), 14, 14);
-            painter.setPen(QPen(QColor(0, 0, 0), 1.5));
-            painter.drawEllipse(QPointF(0, 0), 14, 14);
-        }
-        if (f.pointer.buttons != 0) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(220, 0, 0, 160));
-            painter.drawEllipse(QPointF(0, 0), 8, 8);
-        }
-        painter.setPen(QPen(Qt::white, 1.2));
-        painter.setBrush(Qt::black);
-        painter.drawPath(glyph(f.pointer.shape));
+    void paintIn(QWidget& widget) const {
+        if (rects_.isEmpty()) return;
+        QRegion region;
+        for (const QRect& r : rects_) region += r;
+        widget.update(region);
     }
 
 private:
-    PlayerView* view_;
+    static constexpr qint64 JoinSlack = 2048;  // pixels
+    static qint64 area(const QRect& r) { return qint64(r.width()) * r.height(); }
+    QVarLengthArray<QRect, 16> rects_;
 };
 
-PlayerView::PlayerView(const WindowSizes& largest, QWidget* parent) : QWidget(parent), largest_(largest) {
+}  // namespace
+
+PlayerView::PlayerView(const WindowSizes& largest, QWidget* parent)
+    : QWidget(parent), largest_(largest), sliderLook_(std::make_unique<QSlider>(Qt::Horizontal)) {
     setObjectName(QStringLiteral("PlayerView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
-    slider_ = new QSlider(Qt::Horizontal, this);
-    slider_->setObjectName(QStringLiteral("RecordedSlider"));
-    slider_->setRange(design::SlidMin, design::SlidMax);
-    slider_->setTickPosition(QSlider::TicksBelow);
-    slider_->setTickInterval(design::SlidLargeChange);
-    slider_->setEnabled(false);  // a picture of the slider, not a control
-    slider_->setAccessibleName(tr("Recorded speed"));
-    slider_->setFocusPolicy(Qt::NoFocus);
-    slider_->setAutoFillBackground(true);
-    overlay_ = new Overlay(this);
-    overlay_->raise();
+    sliderLook_->setRange(design::SlidMin, design::SlidMax);
+    sliderLook_->setTickPosition(QSlider::TicksBelow);
+    sliderLook_->setTickInterval(design::SlidLargeChange);
+    sliderLook_->setEnabled(false);  // drawn as a control that cannot be operated
 }
+
+PlayerView::~PlayerView() = default;
 
 QSize PlayerView::sizeHint() const {
     return {qRound(toPixels(largest_.ClientWidth) / shrink_), qRound(toPixels(largest_.ClientHeight) / shrink_)};
@@ -118,64 +69,123 @@ QSize PlayerView::sizeHint() const {
 
 void PlayerView::setShrink(double factor) {
     shrink_ = factor > 1 ? factor : 1;
-    placeSlider();
+    sliderPictureStale_ = true;
     updateGeometry();
     update();
+}
+
+QRect PlayerView::sliderPlace() const {
+    const QRectF r = toPixels(frame_.slider);
+    return QRectF(r.topLeft() / shrink_, r.size() / shrink_).toRect();
+}
+
+QPointF PlayerView::pointerAt(const player::Pointer& p) const {
+    return PointerPictures::snapped({toPixels(p.x) / shrink_, toPixels(p.y) / shrink_}, devicePixelRatioF());
+}
+
+PointerLook PlayerView::look(const PlayerFrame& f) {
+    return {f.pointer.shape, f.pointer.buttons != 0, f.doubleClick};
+}
+
+QRect PlayerView::pointerArea(const PlayerFrame& f) const {
+    if (!f.pointer.known) return {};
+    return PointerPictures::reach(look(f)).translated(pointerAt(f.pointer).toPoint()).adjusted(-1, -1, 1, 1);
 }
 
 void PlayerView::show(const PlayerFrame& frame) {
     if (frame == frame_) return;
     const PlayerFrame before = frame_;
+    const QRect sliderBefore = sliderPlace();
     frame_ = frame;
-    if (!(frame.slider == before.slider) || frame.value != before.value) placeSlider();
-    // Only what changed is painted again: a shape's old and new places, the
-    // pointer's old and new marks; a new client size repaints everything.
+    // Only what changed is painted again, the old and the new place of
+    // each shape (one that moved far leaves the space between alone); a
+    // new client size repaints everything.
     if (!(frame.sizes == before.sizes)) {
+        sliderPictureStale_ = true;
         update();
-    } else {
-        const auto around = [this](const Rect& shape) {
-            const QRectF r = toPixels(shape);
-            return QRectF(r.topLeft() / shrink_, r.size() / shrink_).toAlignedRect().adjusted(-2, -2, 2, 2);
-        };
-        if (!(frame.scene.Ball == before.scene.Ball)) update(around(before.scene.Ball).united(around(frame.scene.Ball)));
-        for (std::size_t i = 0; i < frame.scene.Hind.size(); ++i) {
-            if (!(frame.scene.Hind[i] == before.scene.Hind[i])) {
-                update(around(before.scene.Hind[i]).united(around(frame.scene.Hind[i])));
-            }
-        }
+        return;
+    }
+    const auto around = [this](const Rect& shape) {
+        const QRectF r = toPixels(shape);
+        return QRectF(r.topLeft() / shrink_, r.size() / shrink_).toAlignedRect().adjusted(-2, -2, 2, 2);
+    };
+    Changes changes;
+    const auto moved = [&](const Rect& from, const Rect& to) {
+        if (from == to) return;
+        changes.add(around(from));
+        changes.add(around(to));
+    };
+    moved(before.scene.Ball, frame.scene.Ball);
+    for (std::size_t i = 0; i < frame.scene.Hind.size(); ++i) moved(before.scene.Hind[i], frame.scene.Hind[i]);
+    if (!(frame.slider == before.slider) || frame.value != before.value) {
+        sliderPictureStale_ = true;
+        changes.add(sliderBefore);
+        changes.add(sliderPlace());
     }
     if (!(frame.pointer == before.pointer) || frame.doubleClick != before.doubleClick) {
-        const auto mark = [this](const player::Pointer& p) {
-            const QPoint at(qRound(toPixels(p.x) / shrink_), qRound(toPixels(p.y) / shrink_));
-            return QRect(at - QPoint(MarkReach, MarkReach), QSize(2 * MarkReach, 2 * MarkReach));
-        };
-        overlay_->update(mark(before.pointer).united(mark(frame.pointer)));
+        changes.add(pointerArea(before));
+        changes.add(pointerArea(frame));
     }
+    changes.paintIn(*this);
 }
 
-void PlayerView::placeSlider() {
-    const QRectF r = toPixels(frame_.slider);
-    slider_->setGeometry(QRectF(r.topLeft() / shrink_, r.size() / shrink_).toRect());
-    slider_->setValue(frame_.value);
-}
-
-void PlayerView::resizeEvent(QResizeEvent*) {
-    overlay_->setGeometry(rect());
+void PlayerView::drawSliderPicture(double devicePixelRatio) {
+    const QRect place = sliderPlace();
+    sliderPictureStale_ = false;
+    if (place.isEmpty()) {
+        sliderPicture_ = {};
+        return;
+    }
+    sliderLook_->setPalette(palette());
+    sliderLook_->setFont(font());
+    sliderLook_->resize(place.size());
+    sliderLook_->setValue(frame_.value);
+    sliderPicture_ = QPixmap(QSizeF(QSizeF(place.size()) * devicePixelRatio).toSize());
+    sliderPicture_.setDevicePixelRatio(devicePixelRatio);
+    sliderPicture_.fill(palette().color(QPalette::Window));  // as the game's slider fills its background
+    sliderLook_->render(&sliderPicture_);
 }
 
 void PlayerView::paintEvent(QPaintEvent* event) {
+    const double dpr = devicePixelRatioF();
+    if (sliderPictureStale_ || sliderPicture_.devicePixelRatio() != dpr) drawSliderPicture(dpr);
     QPainter painter(this);
-    const QRect area = event->rect();
-    painter.fillRect(area, Outside);
-    // The recorded client area at the time shown, as the game window paints it.
-    const QRectF client(0, 0, toPixels(frame_.sizes.ClientWidth) / shrink_,
-                        toPixels(frame_.sizes.ClientHeight) / shrink_);
-    painter.setClipRect(client);
-    painter.scale(1 / shrink_, 1 / shrink_);
-    const QRect logical = QRectF(QRectF(area).topLeft() * shrink_, QRectF(area).size() * shrink_).toAlignedRect();
-    paintScene(painter, frame_.scene, palette().color(QPalette::WindowText), devicePixelRatioF() / shrink_,
-               logical.intersected(QRectF(0, 0, toPixels(frame_.sizes.ClientWidth),
-                                          toPixels(frame_.sizes.ClientHeight)).toAlignedRect()));
+    // Part by part: clipped to one rectangle at a time, everything is
+    // filled straight; clipped to the whole region, every fill would be
+    // cut along it.
+    for (const QRect& part : event->region()) paintPart(painter, part, dpr);
+}
+
+void PlayerView::paintPart(QPainter& painter, const QRect& part, double dpr) {
+    // The recorded client area at the time shown, as the game window paints
+    // it; grey beyond.
+    const QRect client(0, 0, qRound(toPixels(frame_.sizes.ClientWidth) / shrink_),
+                       qRound(toPixels(frame_.sizes.ClientHeight) / shrink_));
+    if (!client.contains(part)) {
+        painter.setClipRect(part);
+        painter.fillRect(part, Outside);
+    }
+    const QRect inside = part & client;
+    if (!inside.isEmpty()) {
+        painter.setClipRect(inside);
+        const QColor outline = palette().color(QPalette::WindowText);
+        if (shrink_ == 1) {
+            paintScene(painter, frame_.scene, outline, dpr, inside);
+        } else {
+            painter.save();
+            painter.scale(1 / shrink_, 1 / shrink_);
+            const QRect logical =
+                QRectF(QRectF(inside).topLeft() * shrink_, QRectF(inside).size() * shrink_).toAlignedRect();
+            paintScene(painter, frame_.scene, outline, dpr / shrink_, logical);
+            painter.restore();
+        }
+    }
+    painter.setClipRect(part);
+    const QRect slider = sliderPlace();
+    if (!sliderPicture_.isNull() && slider.intersects(part)) painter.drawPixmap(slider.topLeft(), sliderPicture_);
+    if (frame_.pointer.known && pointerArea(frame_).intersects(part)) {
+        pointers_.draw(painter, pointerAt(frame_.pointer), look(frame_), dpr);
+    }
 }
 
 }  // namespace kullerfeld::shell

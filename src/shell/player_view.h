@@ -5,12 +5,19 @@
 // corner (the rest grey), the recorded slider at its place and value, and
 // over everything the recorded pointer with its shape, a mark while a
 // button is held, and a brief mark where a double-click was.
+//
+// All of it is one widget painting one region a frame: the slider is a
+// picture of a slider (it is not operated here), redrawn only when its
+// place or value changes, and the pointer a copy of a picture drawn once.
 
+#include <QPixmap>
 #include <QSlider>
 #include <QWidget>
+#include <memory>
 
 #include "pacing/scene.h"
 #include "player/player.h"
+#include "pointer_pictures.h"
 
 namespace kullerfeld::shell {
 
@@ -30,6 +37,7 @@ class PlayerView final : public QWidget {
 public:
     // `largest` is the largest client area of the recording: the view's size.
     PlayerView(const WindowSizes& largest, QWidget* parent = nullptr);
+    ~PlayerView() override;
 
     void show(const PlayerFrame& frame);
     [[nodiscard]] const PlayerFrame& shown() const { return frame_; }
@@ -39,21 +47,28 @@ public:
     void setShrink(double factor);
     [[nodiscard]] double shrink() const { return shrink_; }
 
+    // Where the recorded slider is drawn, in the view's pixels.
+    [[nodiscard]] QRect sliderPlace() const;
+
     [[nodiscard]] QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    class Overlay;
-    void placeSlider();
+    [[nodiscard]] QPointF pointerAt(const player::Pointer& p) const;
+    [[nodiscard]] QRect pointerArea(const PlayerFrame& f) const;
+    [[nodiscard]] static PointerLook look(const PlayerFrame& f);
+    void drawSliderPicture(double devicePixelRatio);
+    void paintPart(QPainter& painter, const QRect& part, double devicePixelRatio);
 
     WindowSizes largest_;
     PlayerFrame frame_;
     double shrink_ = 1;
-    QSlider* slider_ = nullptr;
-    Overlay* overlay_ = nullptr;
+    std::unique_ptr<QSlider> sliderLook_;  // never shown: what the slider picture is drawn from
+    QPixmap sliderPicture_;
+    bool sliderPictureStale_ = true;
+    PointerPictures pointers_;
 };
 
 }  // namespace kullerfeld::shell

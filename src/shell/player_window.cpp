@@ -14,12 +14,12 @@
 #include <algorithm>
 
 #include "player_view.h"
+#include "time_display.h"
 
 namespace kullerfeld::shell {
 
 namespace {
 
-constexpr int SeekSteps = 2000;  // the position bar's steps: finer than its pixels would only cost repaints
 constexpr std::uint64_t DoubleClickMarkMs = 300;  // how long a double-click's mark shows
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
@@ -48,21 +48,17 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     play_->setAccessibleName(tr("Play or pause"));
     seekBar_ = new QSlider(Qt::Horizontal, this);
     seekBar_->setObjectName(QStringLiteral("Position"));
-    seekBar_->setRange(0, SeekSteps);
+    seekBar_->setRange(0, 1);  // a step a pixel, once it has its width
     seekBar_->setFocusPolicy(Qt::NoFocus);
     seekBar_->setAccessibleName(tr("Position"));
-    time_ = new QLabel(this);
-    time_->setObjectName(QStringLiteral("Time"));
     // As wide as the widest time it will show, so that the bar keeps still.
     QString widest = QString::fromStdString(player::formatTime(player_.duration()));
     for (QChar& c : widest) {
         if (c.isDigit()) c = QLatin1Char('0');
     }
-    // Of a fixed size, too: a label of fixed size changing its text lays
-    // nothing out again.
-    time_->setText(widest + QStringLiteral(" / ") + widest);
-    time_->setFixedSize(time_->fontMetrics().horizontalAdvance(time_->text()) + 4, time_->sizeHint().height());
-    time_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ofDuration_ = QStringLiteral(" / ") + text(player::formatTime(player_.duration()));  // asked every frame
+    time_ = new TimeDisplay(widest + QStringLiteral(" / ") + widest, this);
+    time_->setObjectName(QStringLiteral("Time"));
     speed_ = new QLabel(this);
     speed_->setObjectName(QStringLiteral("Speed"));
     verdict_ = new QLabel(verdictText(), this);
@@ -99,7 +95,7 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
         wakeSoon();
     });
     connect(seekBar_, &QSlider::sliderMoved, this, [this](int step) {
-        seek(static_cast<std::uint64_t>(static_cast<double>(step) / SeekSteps *
+        seek(static_cast<std::uint64_t>(static_cast<double>(step) / seekBar_->maximum() *
                                         static_cast<double>(playback_.duration())));
     });
 
@@ -115,7 +111,7 @@ PlayerWindow::~PlayerWindow() {
 }
 
 QString PlayerWindow::timeText() const {
-    return text(player::formatTime(position_.ticks) + " / " + player::formatTime(playback_.duration()));
+    return QString::fromLatin1(player::formatTime(position_.ticks)) + ofDuration_;
 }
 
 QString PlayerWindow::speedText() const { return text(player::formatSpeed(playback_.speed())); }
@@ -156,11 +152,13 @@ void PlayerWindow::showPosition() {
     }
     if (!seekBar_->isSliderDown()) {
         const QSignalBlocker quiet(seekBar_);
+        // Finer steps than its pixels would only repaint it without moving it.
+        const int steps = std::max(seekBar_->width(), 1);
+        if (seekBar_->maximum() != steps) seekBar_->setRange(0, steps);
         const double share = playback_.duration() ? double(position_.ticks) / double(playback_.duration()) : 0;
-        seekBar_->setValue(static_cast<int>(share * SeekSteps));
+        seekBar_->setValue(static_cast<int>(share * steps));
     }
-    const QString time = timeText();
-    if (time_->text() != time) time_->setText(time);
+    time_->setText(timeText());
     const QString speed = speedText();
     if (speed_->text() != speed) speed_->setText(speed);
 }
@@ -191,8 +189,14 @@ void PlayerWindow::wakeSoon() {
 
 void PlayerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    showPosition();
     if (const QScreen* screen = this->screen()) frameClock_.setRefreshRate(screen->refreshRate());
     wakeSoon();
+}
+
+void PlayerWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    showPosition();  // the position bar's steps follow its width
 }
 
 void PlayerWindow::changeEvent(QEvent* event) {

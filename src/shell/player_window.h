@@ -23,6 +23,7 @@ class QToolButton;
 namespace kullerfeld::shell {
 
 class PlayerView;
+class TimeDisplay;
 
 struct PlayerOptions {
     double atSeconds = 0;
@@ -49,6 +50,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void frame();
@@ -69,11 +71,12 @@ private:
     FrameSource* frames_;
     pacing::FrameClock frameClock_;
     bool idle_ = true;
+    QString ofDuration_;  // " / m:ss.mmm", the end of the time shown
     std::optional<bool> shownPlaying_;  // what the play button shows
     PlayerView* view_ = nullptr;
     QToolButton* play_ = nullptr;
     QSlider* seekBar_ = nullptr;
-    QLabel* time_ = nullptr;
+    TimeDisplay* time_ = nullptr;
     QLabel* speed_ = nullptr;
     QLabel* verdict_ = nullptr;
 };

@@ -11,11 +11,13 @@
 
 #include "manual_time.h"
 #include "player_view.h"
+#include "time_display.h"
 #include "player_window.h"
 #include "scene_painter.h"
 #include "script/script.h"
 #include "script/dump.h"
 #include "units.h"
+#include "playfield/design.h"
 
 using namespace kullerfeld;
 using namespace kullerfeld::shell;
@@ -146,6 +148,71 @@ private slots:
         }
     }
 
+    // The recorded pointer at its recorded place, over everything, and the
+    // recorded slider as a disabled slider of its recorded place and value.
+    void pointerAndSliderAsRecorded_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("before the first move") << 0.5;
+        QTest::newRow("a button held during the drag") << 1.15;
+        QTest::newRow("after the slider changed") << 2.5;
+        QTest::newRow("just after the double-click") << 3.6;
+    }
+    void pointerAndSliderAsRecorded() {
+        QFETCH(double, seconds);
+        const auto w = open({seconds, 1, true});
+        w->view()->setShrink(1);
+        w->view()->resize(w->view()->sizeHint());  // the offscreen screen may be too small for 1:1
+        const QImage shown = w->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double dpr = w->view()->devicePixelRatioF();
+        const Playfield& pf = w->player().state(w->position());
+
+        QSlider recorded(Qt::Horizontal);
+        recorded.setRange(design::SlidMin, design::SlidMax);
+        recorded.setTickPosition(QSlider::TicksBelow);
+        recorded.setTickInterval(design::SlidLargeChange);
+        recorded.setEnabled(false);
+        recorded.resize(toPixels(pf.Slid).toRect().size());
+        recorded.setValue(pf.Value);
+        const QImage slider = recorded.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = (toPixels(pf.Slid).toRect().topLeft() * dpr);
+        const player::Pointer pointer = w->player().pointer(w->position());
+        const QRectF pointerBox(toPixels(pointer.x) - 24, toPixels(pointer.y) - 24, 48, 48);
+        for (int y = 0; y < slider.height(); ++y) {
+            for (int x = 0; x < slider.width(); ++x) {
+                if (pointer.known && pointerBox.contains(QPointF(at.x() + x, at.y() + y) / dpr)) continue;
+                QCOMPARE(shown.pixelColor(at.x() + x, at.y() + y).name(), slider.pixelColor(x, y).name());
+            }
+        }
+        // Inside the arrow's body, below and right of its tip.
+        if (pointer.known) {
+            const QPoint body = (QPointF(toPixels(pointer.x) + 2, toPixels(pointer.y) + 9) * dpr).toPoint();
+            QCOMPARE(shown.pixelColor(body), QColor(Qt::black));
+        }
+    }
+
+    // The time repainted character by character while playing shows on the
+    // screen just what a fresh paint of the same text shows.
+    void timeOnTheScreenIsTheWholeText() {
+        const auto w = open({0.2, 1, false});
+        auto* time = w->findChild<TimeDisplay*>(QStringLiteral("Time"));
+        for (int frame = 0; frame < 30; ++frame) {
+            clock_.advance(37ms);  // every digit changes now and then
+            frames_.fireWhenDue(clock_);
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(time->text(), QStringLiteral("0:01.310 / 0:05.000"));
+        const double dpr = w->devicePixelRatioF();
+        const QImage whole = w->screen()->grabWindow(w->winId()).toImage();
+        if (whole.size() != (QSizeF(w->size()) * dpr).toSize()) QSKIP("this screen grab has no device pixels");
+        const QRect place(time->mapTo(w.get(), QPoint(0, 0)), time->size());
+        const QImage screen = whole.copy(
+            QRectF(QPointF(place.topLeft()) * dpr, QSizeF(place.size()) * dpr).toRect()).convertToFormat(QImage::Format_RGB32);
+        TimeDisplay fresh(QStringLiteral("0:00.000 / 0:00.000"));
+        fresh.resize(time->size());
+        fresh.setText(time->text());
+        QCOMPARE(screen, fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
     // Playing, it wakes once per display frame; paused, once a second.
     void wakesPerFrameOnlyWhilePlaying() {
         const auto w = open({1, 1, false});
@@ -245,7 +312,7 @@ private slots:
         QFETCH(QString, verdict);
         const std::string text = closing.isNull() ? session() : session(closing.toUtf8().constData());
         const auto w = open({1.5, 1, true}, text);
-        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Time"))->text(), QStringLiteral("0:01.500 / 0:05.000"));
+        QCOMPARE(w->findChild<TimeDisplay*>(QStringLiteral("Time"))->text(), QStringLiteral("0:01.500 / 0:05.000"));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Verdict"))->text(), verdict);
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Speed"))->text(), QStringLiteral("1\u00d7"));
     }
