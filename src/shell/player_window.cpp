@@ -68,7 +68,13 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     speed_->setAccessibleDescription(tr("Speed"));
     verdict_->setAccessibleDescription(tr("Closing check"));
 
-    auto* bar = new QHBoxLayout;
+    // The bar's controls in a widget of their own: a frame repaints the
+    // view and the time, and the window then looks through two children
+    // for what else to paint, not through every control.
+    auto* barWidget = new QWidget(this);
+    barWidget->setObjectName(QStringLiteral("TransportBar"));
+    auto* bar = new QHBoxLayout(barWidget);
+    bar->setContentsMargins(0, 0, 0, 0);
     bar->addWidget(play_);
     bar->addWidget(seekBar_, 1);
     bar->addWidget(time_);
@@ -77,7 +83,7 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 4);
     layout->addWidget(view_, 1, Qt::AlignLeft | Qt::AlignTop);
-    layout->addLayout(bar);
+    layout->addWidget(barWidget);
 
     // Only where the recording's largest area does not fit the screen is
     // everything drawn smaller, by one factor.
