@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QRegion>
+#include <cmath>
 #include <QVarLengthArray>
 
 #include "scene_painter.h"
@@ -156,6 +157,26 @@ void PlayerView::paintEvent(QPaintEvent* event) {
     for (const QRect& part : event->region()) paintPart(painter, part, dpr);
 }
 
+void PlayerView::drawBall(QPainter& painter, const QRect& part, double dpr) {
+    const Rect& ball = frame_.scene.Ball;
+    const QSizeF twips(ball.Width, ball.Height);
+    if (ballPicture_.isNull() || twips != ballPictureTwips_ || dpr != ballPictureRatio_ ||
+        shrink_ != ballPictureShrink_) {
+        ballPictureTwips_ = twips;
+        ballPictureRatio_ = dpr;
+        ballPictureShrink_ = shrink_;
+        const QSizeF device = twips / TwipsPerPixel / shrink_ * dpr;
+        ballPicture_ = QPixmap(int(std::ceil(device.width())) + 1, int(std::ceil(device.height())) + 1);
+        ballPicture_.setDevicePixelRatio(dpr);
+        ballPicture_.fill(Qt::transparent);
+        QPainter p(&ballPicture_);
+        p.scale(1 / shrink_, 1 / shrink_);
+        paintBall(p, twips, dpr / shrink_);
+    }
+    const QPointF at = PointerPictures::snapped({toPixels(ball.Left) / shrink_, toPixels(ball.Top) / shrink_}, dpr);
+    if (QRectF(at, ballPicture_.deviceIndependentSize()).intersects(part)) painter.drawPixmap(at, ballPicture_);
+}
+
 void PlayerView::paintPart(QPainter& painter, const QRect& part, double dpr) {
     // The recorded client area at the time shown, as the game window paints
     // it; grey beyond.
@@ -170,22 +191,24 @@ void PlayerView::paintPart(QPainter& painter, const QRect& part, double dpr) {
         painter.setClipRect(inside);
         const QColor outline = palette().color(QPalette::WindowText);
         if (shrink_ == 1) {
-            paintScene(painter, frame_.scene, outline, dpr, inside);
+            paintScene(painter, frame_.scene, outline, dpr, inside, WithBall::No);
         } else {
             painter.save();
             painter.scale(1 / shrink_, 1 / shrink_);
             const QRect logical =
                 QRectF(QRectF(inside).topLeft() * shrink_, QRectF(inside).size() * shrink_).toAlignedRect();
-            paintScene(painter, frame_.scene, outline, dpr / shrink_, logical);
+            paintScene(painter, frame_.scene, outline, dpr / shrink_, logical, WithBall::No);
             painter.restore();
         }
+        drawBall(painter, inside, dpr);
     }
-    painter.setClipRect(part);
+    // Over the scene, and beyond the client area too.
     const QRect slider = sliderPlace();
-    if (!sliderPicture_.isNull() && slider.intersects(part)) painter.drawPixmap(slider.topLeft(), sliderPicture_);
-    if (frame_.pointer.known && pointerArea(frame_).intersects(part)) {
-        pointers_.draw(painter, pointerAt(frame_.pointer), look(frame_), dpr);
-    }
+    const bool sliderHere = !sliderPicture_.isNull() && slider.intersects(part);
+    const bool pointerHere = frame_.pointer.known && pointerArea(frame_).intersects(part);
+    if (sliderHere || pointerHere) painter.setClipRect(part);
+    if (sliderHere) painter.drawPixmap(slider.topLeft(), sliderPicture_);
+    if (pointerHere) pointers_.draw(painter, pointerAt(frame_.pointer), look(frame_), dpr);
 }
 
 }  // namespace kullerfeld::shell

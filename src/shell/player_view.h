@@ -8,7 +8,10 @@
 //
 // All of it is one widget painting one region a frame: the slider is a
 // picture of a slider (it is not operated here), redrawn only when its
-// place or value changes, and the pointer a copy of a picture drawn once.
+// place or value changes, the pointer a copy of a picture drawn once, and
+// the ball, too, a copy of the scene painter's ball put on whole device
+// pixels (where the game's ball lies between them, only its smoothed edge
+// differs).
 
 #include <QPixmap>
 #include <QSlider>
@@ -61,6 +64,7 @@ private:
     [[nodiscard]] static PointerLook look(const PlayerFrame& f);
     void drawSliderPicture(double devicePixelRatio);
     void paintPart(QPainter& painter, const QRect& part, double devicePixelRatio);
+    void drawBall(QPainter& painter, const QRect& part, double devicePixelRatio);
 
     WindowSizes largest_;
     PlayerFrame frame_;
@@ -69,6 +73,12 @@ private:
     QPixmap sliderPicture_;
     bool sliderPictureStale_ = true;
     PointerPictures pointers_;
+    // The ball as the scene painter draws it on whole device pixels, for
+    // this size, pixel ratio and shrink.
+    QPixmap ballPicture_;
+    QSizeF ballPictureTwips_;
+    double ballPictureRatio_ = 0;
+    double ballPictureShrink_ = 0;
 };
 
 }  // namespace kullerfeld::shell

@@ -158,8 +158,9 @@ void PlayerWindow::showPosition() {
     }
     if (!seekBar_->isSliderDown()) {
         const QSignalBlocker quiet(seekBar_);
-        // Finer steps than its pixels would only repaint it without moving it.
-        const int steps = std::max(seekBar_->width(), 1);
+        // A step a pixel of the handle's way: finer steps would only repaint
+        // it without moving it.
+        const int steps = std::max(seekBar_->width() - seekBar_->style()->pixelMetric(QStyle::PM_SliderLength), 1);
         if (seekBar_->maximum() != steps) seekBar_->setRange(0, steps);
         const double share = playback_.duration() ? double(position_.ticks) / double(playback_.duration()) : 0;
         seekBar_->setValue(static_cast<int>(share * steps));

@@ -14,10 +14,20 @@ QColor fromBgr(std::uint32_t bgr) {
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
 
+// The ball in `ball` (twips), on a painter already mapping twips.
+void drawBall(QPainter& painter, const QRectF& ball, double devicePixel) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fromBgr(design::BallOutline));
+    painter.drawEllipse(ball);
+    painter.setBrush(fromBgr(design::BallFill));
+    painter.drawEllipse(ball.adjusted(devicePixel, devicePixel, -devicePixel, -devicePixel));
+}
+
 }  // namespace
 
 void paintScene(QPainter& painter, const pacing::Scene& scene, const QColor& outline, double devicePixelRatio,
-                const QRect& area) {
+                const QRect& area, WithBall withBall) {
     painter.save();
     painter.fillRect(area, fromBgr(design::BackColor));
     painter.scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
@@ -41,14 +51,14 @@ void paintScene(QPainter& painter, const pacing::Scene& scene, const QColor& out
     }
 
     const QRectF ball = toTwipsRect(scene.Ball);
-    if (ball.intersects(dirty)) {
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(fromBgr(design::BallOutline));
-        painter.drawEllipse(ball);
-        painter.setBrush(fromBgr(design::BallFill));
-        painter.drawEllipse(inner(ball));
-    }
+    if (withBall == WithBall::Yes && ball.intersects(dirty)) drawBall(painter, ball, devicePixel);
+    painter.restore();
+}
+
+void paintBall(QPainter& painter, QSizeF size, double devicePixelRatio) {
+    painter.save();
+    painter.scale(1.0 / TwipsPerPixel, 1.0 / TwipsPerPixel);
+    drawBall(painter, QRectF(QPointF(0, 0), size), TwipsPerPixel / devicePixelRatio);
     painter.restore();
 }
 

@@ -12,10 +12,20 @@
 
 namespace kullerfeld::shell {
 
+// Whether the ball is drawn with the rest. The player copies the ball from a
+// picture of it instead: two smoothed ellipses cost more than all else a
+// frame paints.
+enum class WithBall : bool { No, Yes };
+
 // Draws what of `scene` falls into `area` (device-independent pixels) on a
 // painter that maps pixels to the device at `devicePixelRatio`. `outline` is
 // the obstacles' outline colour, the system's text colour.
 void paintScene(QPainter& painter, const pacing::Scene& scene, const QColor& outline, double devicePixelRatio,
-                const QRect& area);
+                const QRect& area, WithBall ball = WithBall::Yes);
+
+// Draws a ball of `size` (twips) with its top-left corner at the origin,
+// as paintScene draws the ball, on a painter mapping pixels to the device
+// at `devicePixelRatio`.
+void paintBall(QPainter& painter, QSizeF size, double devicePixelRatio);
 
 }  // namespace kullerfeld::shell

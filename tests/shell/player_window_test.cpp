@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QSlider>
+#include <cmath>
 #include <sstream>
 
 #include "manual_time.h"
@@ -102,11 +103,21 @@ private slots:
         const player::Pointer pointer = w.player().pointer(at);
         const QRectF pointerBox = QRectF(toPixels(pointer.x) - 24, toPixels(pointer.y) - 24, 48, 48);
         const QRectF slider = toPixels(pf.Slid).adjusted(-1, -1, 1, 1);
+        // The ball is copied to whole device pixels; where the game's lies
+        // between them its smoothed edge and its outline's inner edge differ.
+        const QRectF ball = toPixels(pf.Ball);
+        const double radius = std::min(ball.width(), ball.height()) / 2;
+        const auto onBallEdge = [&](QPointF p) {
+            const double r = std::hypot((p.x() - ball.center().x()) / (ball.width() / 2),
+                                        (p.y() - ball.center().y()) / (ball.height() / 2));
+            return r >= 1 - 4 / (dpr * radius) && r <= 1 + 2 / (dpr * radius);
+        };
         int compared = 0;
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {
                 const QPointF p(x / dpr, y / dpr);
                 if ((pointer.known && pointerBox.contains(p)) || slider.contains(p)) continue;
+                if (onBallEdge(QPointF(x + 0.5, y + 0.5) / dpr)) continue;
                 ++compared;
                 if (shown.pixel(x, y) != whole.pixel(x, y)) {
                     return QStringLiteral("at %1 ms device pixel (%2, %3) shows %4, the state has %5")
