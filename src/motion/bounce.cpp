@@ -27,11 +27,18 @@ double margin(double speed) { return checkedDouble(std::sqrt(speed * speed) + de
 
 // Kept inline: a tick runs it six times, and a call each would cost more
 // than the tests themselves.
-[[gnu::always_inline]] inline void faceTests(Playfield& pf, const BounceView& v, Rect target) {
-    const float targetRight = sumSingle(target.Width, target.Left);
-    const float targetTop = target.Top;
-    const float targetBottom = sumSingle(target.Height, target.Top);
-    const float targetLeft = target.Left;
+[[gnu::always_inline]] inline TargetEdges edges(const Rect& target) {
+    return {.left = target.Left,
+            .top = target.Top,
+            .right = sumSingle(target.Width, target.Left),
+            .bottom = sumSingle(target.Height, target.Top)};
+}
+
+[[gnu::always_inline]] inline void faceTests(Playfield& pf, const BounceView& v, const TargetEdges& t) {
+    const float targetRight = t.right;
+    const float targetTop = t.top;
+    const float targetBottom = t.bottom;
+    const float targetLeft = t.left;
 
     // Each band starts at the face and reaches into the target by the margin;
     // the ball's leading edge for that face must lie in it, and the ball must
@@ -60,12 +67,27 @@ double margin(double speed) { return checkedDouble(std::sqrt(speed * speed) + de
 
 BounceView bounceView(const Playfield& pf) { return viewOf(pf); }
 
-void bounceOff(Playfield& pf, const BounceView& view, Rect target) { faceTests(pf, view, target); }
+double bounceMargin(double speed) { return margin(speed); }
+
+TargetEdges edgesOf(const Rect& target) { return edges(target); }
+
+Targets targetsOf(const Playfield& pf) {
+    Targets t{};
+    for (std::size_t i = 0; i < pf.Hind.size(); ++i) t[i] = edges(pf.Hind[i]);
+    t[5] = edges(pf.Slid);
+    return t;
+}
+
+void bounceOff(Playfield& pf, const BounceView& view, Rect target) { faceTests(pf, view, edges(target)); }
+
+void bounceOffTargets(Playfield& pf, const BounceView& view, const Targets& targets) {
+    for (const TargetEdges& t : targets) faceTests(pf, view, t);
+}
 
 void bounceOffAll(Playfield& pf) {
     const BounceView view = viewOf(pf);
-    for (const Rect& hind : pf.Hind) faceTests(pf, view, hind);
-    faceTests(pf, view, pf.Slid);
+    for (const Rect& hind : pf.Hind) faceTests(pf, view, edges(hind));
+    faceTests(pf, view, edges(pf.Slid));
 }
 
 void SubHind1(Playfield& pf) { bounceOff(pf, bounceView(pf), pf.hind(1)); }

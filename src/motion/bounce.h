@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "playfield/playfield.h"
 
 namespace kullerfeld {
@@ -14,6 +16,23 @@ struct BounceView {
 };
 
 [[nodiscard]] BounceView bounceView(const Playfield& pf);
+
+// A target's four edges, formed from its rectangle as a bounce test forms
+// them.
+struct TargetEdges {
+    float left, top, right, bottom;
+};
+[[nodiscard]] TargetEdges edgesOf(const Rect& target);
+
+// Hind1 .. Hind5 and the slider, in the order a tick meets them.
+using Targets = std::array<TargetEdges, 6>;
+[[nodiscard]] Targets targetsOf(const Playfield& pf);
+
+// SubHind1 .. SubHind5, then SubSlid, against edges formed before.
+void bounceOffTargets(Playfield& pf, const BounceView& view, const Targets& targets);
+
+// |speed| + 10, the margin of a face band, as the square root of the square.
+[[nodiscard]] double bounceMargin(double speed);
 
 // Turns the ball back from one solid rectangle: negates SpeedX, SpeedY, both
 // or neither, by the four face bands of the target. Never moves anything.

@@ -13,8 +13,7 @@ namespace kullerfeld::script {
 void run(Playfield& pf, const Event& e) {
     switch (e.kind) {
         case Event::Kind::Ticks:
-            for (std::uint64_t n = 0; n < e.ticks; ++n) Timer1_Timer(pf);
-            return;
+            return Timer1_Ticks(pf, e.ticks);
         case Event::Kind::Window:
             e.sizes.storeIn(pf);
             return Form_Resize(pf);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "motion/tick.h"
+#include "playfield/single.h"
 #include "support/fields.h"
 
 namespace kullerfeld {
@@ -159,6 +161,95 @@ TEST(Rounding, EdgesAndLimitsAreRoundedBeforeTheyAreCompared) {
     Timer1_Timer(pf);
     ASSERT_EQ(pf.Ball.Top, 67108608.0f);
     EXPECT_EQ(pf.SpeedY, -4.0);
+}
+
+
+// A run of ticks at once ends exactly where as many single ticks end: the
+// same state to the bit, and an overflow at the same tick with the ball
+// moved as far.
+struct RunOutcome {
+    Playfield pf;
+    bool overflowed = false;
+};
+
+RunOutcome tickByTick(Playfield pf, std::uint64_t count) {
+    try {
+        for (std::uint64_t n = 0; n < count; ++n) Timer1_Timer(pf);
+    } catch (const SingleOverflow&) {
+        return {pf, true};
+    }
+    return {pf, false};
+}
+
+RunOutcome allAtOnce(Playfield pf, std::uint64_t count) {
+    try {
+        Timer1_Ticks(pf, count);
+    } catch (const SingleOverflow&) {
+        return {pf, true};
+    }
+    return {pf, false};
+}
+
+struct RunCase {
+    const char* name;
+    Playfield pf;
+    std::uint64_t count;
+    bool overflows;
+};
+
+Playfield with(Playfield pf, void (*change)(Playfield&)) {
+    change(pf);
+    return pf;
+}
+
+class TickRun : public ::testing::TestWithParam<RunCase> {};
+
+TEST_P(TickRun, EndsWhereSingleTicksEnd) {
+    const RunCase& c = GetParam();
+    const RunOutcome single = tickByTick(c.pf, c.count);
+    const RunOutcome batch = allAtOnce(c.pf, c.count);
+    EXPECT_EQ(single.overflowed, c.overflows);
+    EXPECT_EQ(batch.overflowed, single.overflowed);
+    EXPECT_TRUE(batch.pf == single.pf) << "ball " << batch.pf.Ball << " against " << single.pf.Ball;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TickRun,
+    ::testing::Values(
+        RunCase{"OpenFieldBouncingOffEverything", startedPlayfield(), 20000, false},
+        RunCase{"FastAndSteep", with(startedPlayfield(), [](Playfield& pf) { pf.SpeedX = 97; pf.SpeedY = -61.5; }),
+                20000, false},
+        RunCase{"NoTicks", startedPlayfield(), 0, false},
+        RunCase{"BallBottomOverflows", with(startedPlayfield(), [](Playfield& pf) {
+                    pf.Ball.Top = 3.0e38f;
+                    pf.Ball.Height = 3.0e38f;
+                }), 1000, true},
+        RunCase{"ObstacleEdgeOverflowsOnTheFirstTick", with(startedPlayfield(), [](Playfield& pf) {
+                    pf.hind(2).Left = 3.0e38f;
+                    pf.hind(2).Width = 3.0e38f;
+                }), 50, true}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Random balls, speeds and obstacles in a random window.
+TEST(TickRun, RandomFieldsEndWhereSingleTicksEnd) {
+    std::mt19937 random(20261213);
+    std::uniform_real_distribution<float> place(-500, 9000), size(0, 3000);
+    std::uniform_int_distribution<int> speed(-120, 120);
+    for (int round = 0; round < 200; ++round) {
+        Playfield pf = startedPlayfield();
+        pf.Ball.Left = place(random);
+        pf.Ball.Top = place(random);
+        for (Rect& hind : pf.Hind) hind = Rect{place(random), place(random), size(random), size(random)};
+        pf.OuterWidth = 2000 + size(random) * 2;
+        pf.OuterHeight = 2000 + size(random) * 2;
+        pf.SpeedX = speed(random);
+        pf.SpeedY = speed(random) / 2.0;
+        const RunOutcome single = tickByTick(pf, 3000);
+        const RunOutcome batch = allAtOnce(pf, 3000);
+        ASSERT_EQ(batch.overflowed, single.overflowed) << "round " << round;
+        ASSERT_TRUE(batch.pf == single.pf) << "round " << round << ": ball " << batch.pf.Ball << " against "
+                                           << single.pf.Ball;
+    }
 }
 
 }  // namespace
