@@ -109,6 +109,13 @@ function startPage(module, canvas, slider) {
   canvas.addEventListener('pointerdown', (e) => {
     canvas.setPointerCapture(e.pointerId);
     const now = performance.now();
+    // A mouse has always moved to where it presses; a finger or a pen
+    // arrives with the press. Moving there first, with no button held,
+    // lets the pointer's shape, the grab and the double-click see it where
+    // it touched.
+    if (e.pointerType !== 'mouse') {
+      module._kf_pointer(page, PointerMove, 0, shiftOf(e), e.clientX, e.clientY, now);
+    }
     const second = lastPress && lastPress.button === e.button && now - lastPress.time <= DoubleClickMs &&
       Math.abs(e.clientX - lastPress.x) <= DoubleClickPixels && Math.abs(e.clientY - lastPress.y) <= DoubleClickPixels;
     if (second) {

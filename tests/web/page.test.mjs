@@ -32,8 +32,10 @@ after(async () => browser?.close());
 // A page at a viewport and pixel ratio, its clock installed and paused, so
 // that nothing moves until the test moves time; every request it makes is
 // kept.
-async function open({ width = 554, height = 486, ratio = 1 } = {}) {
-  const context = await browser.newContext({ viewport: { width, height }, deviceScaleFactor: ratio });
+async function open({ width = 554, height = 486, ratio = 1, touch = false } = {}) {
+  const context = await browser.newContext({
+    viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch,
+  });
   const page = await context.newPage();
   const requests = [];
   const errors = [];
@@ -209,6 +211,57 @@ test('a double-click puts the ball at the pointer and runs no second press', asy
   assert.equal(s.DragX[0], 0);
   assert.deepEqual(s.Ball.slice(0, 2), [5100, 3600]);
   assert.equal(s.DragIndex, -100);
+  await context.close();
+});
+
+// A finger through Chromium's own input layer: touch points, not synthetic
+// DOM events.
+async function finger(page) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  return {
+    async drag(path) {
+      await send('touchStart', [{ x: path[0][0], y: path[0][1] }]);
+      for (const [x, y] of path.slice(1)) await send('touchMove', [{ x, y }]);
+    },
+    lift: () => send('touchEnd', []),
+    async tap(x, y) {
+      await send('touchStart', [{ x, y }]);
+      await send('touchEnd', []);
+    },
+  };
+}
+
+test('on a phone a finger drags what it touches, resizes by an edge and double-taps the ball to the tap', async () => {
+  const { page, context, state, errors } = await open({ width: 390, height: 844, ratio: 3, touch: true });
+  const hand = await finger(page);
+  const start = await state();
+
+  // The first touch of all, on Hind3: Hind3 follows the finger, Hind1 stays.
+  const [l3, t3, w3, h3] = start.Hind3;
+  const x = Math.round((l3 + w3 / 2) / 15), y = Math.round((t3 + h3 / 2) / 15);
+  await hand.drag([[x, y], [x + 10, y + 10], [x + 20, y + 30]]);
+  let s = await state();
+  assert.equal(s.DragIndex, 3);
+  assert.deepEqual(s.Hind3, [l3 + 300, t3 + 450, w3, h3]);
+  assert.deepEqual(s.Hind1, start.Hind1);
+  await hand.lift();
+
+  // Hind1's top edge, dragged up: taller by the finger's way.
+  const [l1, t1, w1, h1] = (await state()).Hind1;
+  const edgeX = Math.round(l1 / 15) + 20, edgeY = t1 / 15;
+  await hand.drag([[edgeX, edgeY], [edgeX, edgeY - 10], [edgeX, edgeY - 30]]);
+  s = await state();
+  assert.notEqual(s.SizeMode, 0);
+  assert.deepEqual(s.Hind1, [l1, t1 - 450, w1, h1 + 450]);
+  await hand.lift();
+
+  // A double tap: the ball's top-left corner where the finger tapped.
+  await hand.tap(100, 400);
+  await hand.tap(100, 400);
+  s = await state();
+  assert.deepEqual(s.Ball.slice(0, 2), [1500, 6000]);
+  assert.deepEqual(errors, []);
   await context.close();
 });
 
