@@ -168,6 +168,23 @@ function startPage(module, canvas, slider) {
     afterHandler();
   });
 
+  // Ctrl+S (Cmd+S on a Mac) saves the recording so far as a download named
+  // for the local time, instead of the browser saving the page.
+  const recording = () => module.UTF8ToString(module._kf_recording(page, performance.now()));
+  const two = (n) => String(n).padStart(2, '0');
+  const recordingName = (d) => `kullerfeld-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}-` +
+    `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.replay`;
+  addEventListener('keydown', (e) => {
+    if (!(e.ctrlKey || e.metaKey) || e.altKey || e.key.toLowerCase() !== 's') return;
+    e.preventDefault();
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(new Blob([recording()], {type: 'text/plain'}));
+    link.download = recordingName(new Date());
+    link.click();
+    // Once the download has its copy.
+    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+  }, true);
+
   fitCanvas();
   afterHandler();
   slider.focus();
@@ -176,5 +193,6 @@ function startPage(module, canvas, slider) {
   return Object.freeze({
     state: () => JSON.parse(module.UTF8ToString(module._kf_state(page))),
     ticks: () => module._kf_ticks(page),
+    recording,
   });
 }

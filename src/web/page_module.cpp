@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <emscripten/emscripten.h>
 #include <string>
+#include <string_view>
 
 #include "pacing/driver.h"
 #include "pacing/scene.h"
 #include "playfield/layout.h"
 #include "script/dump.h"
+#include "script/recorder.h"
 
 namespace {
 
@@ -20,8 +22,19 @@ using kullerfeld::Playfield;
 using kullerfeld::pacing::Nanoseconds;
 using kullerfeld::script::Event;
 
+// The page's recording, kept whole in memory from load on.
+struct TextSink final : kullerfeld::script::LineSink {
+    bool write(std::string_view lines) override {
+        text.append(lines);
+        return true;
+    }
+    std::string text;
+};
+
 struct Page {
     kullerfeld::pacing::Driver driver;
+    TextSink recording;
+    kullerfeld::script::Recorder recorder{recording};
     // The scene of the last frame, then the slider's rectangle, as floats
     // for the script to read: Ball, Hind1 .. Hind5, Slid, each L T W H.
     float shown[28] = {};
@@ -90,6 +103,7 @@ EMSCRIPTEN_KEEPALIVE void kf_resize(Page* page, double width, double height, dou
 // (the clock starts at the first frame, so no tick comes due here).
 EMSCRIPTEN_KEEPALIVE Page* kf_create(double width, double height) {
     auto* page = new Page;
+    page->driver.setRecorder(&page->recorder);  // the first layout is the recording's first line
     kf_resize(page, width, height, 0);
     takeScene(*page);
     return page;
@@ -109,5 +123,18 @@ EMSCRIPTEN_KEEPALIVE const char* kf_state(Page* page) {
     return page->text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE double kf_ticks(Page* page) { return static_cast<double>(page->driver.ticksRun()); }
+
+// What a save gives now: everything recorded since load, the ticks due
+// run first, and a check of the state at this moment. The recording goes
+// on; a later save holds all of this again.
+EMSCRIPTEN_KEEPALIVE const char* kf_recording(Page* page, double now) {
+    page->driver.frame(at(now));
+    page->recorder.flush();
+    page->text = page->recording.text;
+    page->text += "expect ";
+    page->text += kullerfeld::script::dumpJson(page->driver.playfield());
+    page->text += '\n';
+    return page->text.c_str();
+}
 
 }  // extern "C"

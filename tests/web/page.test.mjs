@@ -16,6 +16,8 @@ import { chromium } from 'playwright-core';
 
 const html = resolve(process.env.KULLERFELD_HTML ?? 'build/web/kullerfeld.html');
 const desktopScene = process.env.KULLERFELD_DESKTOP_SCENE && resolve(process.env.KULLERFELD_DESKTOP_SCENE);
+const replayTool = process.env.KULLERFELD_REPLAY && resolve(process.env.KULLERFELD_REPLAY);
+const replayJs = resolve(process.env.KULLERFELD_REPLAY_JS ?? 'build/web/kullerfeld-replay.js');
 const url = pathToFileURL(html).href;
 const work = mkdtempSync(join(tmpdir(), 'kullerfeld-web-'));
 
@@ -32,9 +34,9 @@ after(async () => browser?.close());
 // A page at a viewport and pixel ratio, its clock installed and paused, so
 // that nothing moves until the test moves time; every request it makes is
 // kept.
-async function open({ width = 554, height = 486, ratio = 1, touch = false } = {}) {
+async function open({ width = 554, height = 486, ratio = 1, touch = false, timezoneId } = {}) {
   const context = await browser.newContext({
-    viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch,
+    viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch, timezoneId,
   });
   const page = await context.newPage();
   const requests = [];
@@ -261,6 +263,54 @@ test('on a phone a finger drags what it touches, resizes by an edge and double-t
   await hand.tap(100, 400);
   s = await state();
   assert.deepEqual(s.Ball.slice(0, 2), [1500, 6000]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Ctrl+S, and the download it starts.
+async function save(page) {
+  const [download] = await Promise.all([page.waitForEvent('download'), page.keyboard.press('Control+s')]);
+  const file = join(work, `${Math.random().toString(36).slice(2)}-${download.suggestedFilename()}`);
+  await download.saveAs(file);
+  return { name: download.suggestedFilename(), file, text: readFileSync(file, 'utf8') };
+}
+
+test('Ctrl+S saves the recording so far; it replays to the state at saving, and a later save holds it again', async () => {
+  const { page, context, state, errors } = await open({ timezoneId: 'Europe/Berlin' });
+  await page.mouse.move(240, 220);
+  await page.mouse.down();
+  await page.mouse.move(260, 300);
+  await page.mouse.up();
+  await page.clock.runFor(500);
+  await page.mouse.move(100, 100);
+  await page.mouse.dblclick(100, 100);
+  await page.keyboard.press('ArrowRight');
+  await page.keyboard.press('PageUp');
+  await page.setViewportSize({ width: 600, height: 520 });
+  await page.clock.runFor(300);
+
+  const first = await save(page);
+  const atSaving = await state();
+  // Named for the local time: an hour ahead of UTC in Berlin in January.
+  assert.match(first.name, /^kullerfeld-1970-01-01-0100\d\d\.replay$/);
+  const lines = first.text.trimEnd().split('\n').filter((line) => !line.startsWith('#'));
+  assert.match(lines[0], /^window 8310 7290 8430 7800$/);  // the first layout
+  for (const kind of ['down', 'move', 'up', 'dblclick', 'slider', 'window', 'tick']) {
+    assert.ok(lines.slice(1).some((line) => line.startsWith(kind + ' ') || line === kind), kind);
+  }
+  assert.match(lines.at(-1), /^expect /);
+  assert.deepEqual(JSON.parse(lines.at(-1).slice('expect '.length)), atSaving);
+  // Status 0 from both replay tools: every line ran and the check matched.
+  if (replayTool) execFileSync(replayTool, [first.file]);
+  execFileSync(process.execPath, [replayJs, first.file]);
+
+  await page.mouse.move(300, 100);
+  await page.clock.runFor(250);
+  const second = await save(page);
+  assert.ok(second.text.startsWith(first.text.slice(0, first.text.lastIndexOf('expect '))));
+  assert.ok(second.text.length > first.text.length);
+  if (replayTool) execFileSync(replayTool, [second.file]);
+  assert.equal(await page.title(), 'Kullerfeld');
   assert.deepEqual(errors, []);
   await context.close();
 });
