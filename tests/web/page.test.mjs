@@ -315,6 +315,24 @@ test('Ctrl+S saves the recording so far; it replays to the state at saving, and 
   await context.close();
 });
 
+test('a long session records in memory that grows, and saves whole', async () => {
+  const { page, context, errors } = await open();
+  // About an hour of a hand on the mouse at 60 moves a second.
+  await page.evaluate(() => {
+    const canvas = document.querySelector('canvas');
+    for (let i = 0; i < 216000; ++i) {
+      const x = 100 + (i % 300), y = 50 + ((i * 7) % 350);
+      canvas.dispatchEvent(new PointerEvent('pointermove', { clientX: x, clientY: y, pointerType: 'mouse' }));
+    }
+  });
+  await page.clock.runFor(100);
+  const saved = await save(page);
+  assert.ok(saved.text.length > 3_000_000, `${saved.text.length} bytes`);
+  if (replayTool) execFileSync(replayTool, [saved.file]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('the slider: named Speed, focused at load, its keys as on the desktop', async () => {
   const { page, context, state } = await open();
   const slider = page.getByRole('slider', { name: 'Speed' });
