@@ -9,7 +9,6 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 
 namespace kullerfeld::player {
@@ -94,10 +93,21 @@ private:
 };
 
 // A time of the script as the player shows it: m:ss.mmm.
+// Written out by hand: printf would bring its whole formatting machinery
+// into the page for this one line.
 [[nodiscard]] inline std::string formatTime(std::uint64_t ms) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%llu:%02llu.%03llu", static_cast<unsigned long long>(ms / 60000),
-                  static_cast<unsigned long long>(ms / 1000 % 60), static_cast<unsigned long long>(ms % 1000));
+    std::string text = std::to_string(ms / 60000);
+    const auto digits = [&text](std::uint64_t value, int count) {
+        for (int d = count - 1; d >= 0; --d) {
+            std::uint64_t unit = 1;
+            for (int k = 0; k < d; ++k) unit *= 10;
+            text += static_cast<char>('0' + value / unit % 10);
+        }
+    };
+    text += ':';
+    digits(ms / 1000 % 60, 2);
+    text += '.';
+    digits(ms % 1000, 3);
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "player/playback.h"
 #include "player/player.h"
 #include "player/reference.h"
 #include "player/script_gen.h"
@@ -104,4 +105,15 @@ TEST(Points, ANonsensePointIsTakenAsTheNearestAtItsTime) {
 }
 
 }  // namespace
+
+// The time as the bars show it: minutes without a bound, then seconds and
+// milliseconds always in full.
+TEST(PlayerTime, AsTheBarsShowIt) {
+    const std::pair<std::uint64_t, const char*> rows[] = {
+        {0, "0:00.000"}, {7, "0:00.007"}, {1500, "0:01.500"}, {59999, "0:59.999"},
+        {60000, "1:00.000"}, {3600000, "60:00.000"}, {~std::uint64_t{0}, "307445734561825:51.615"},
+    };
+    for (const auto& [ms, text] : rows) EXPECT_EQ(kullerfeld::player::formatTime(ms), text) << ms;
+}
+
 }  // namespace kullerfeld
