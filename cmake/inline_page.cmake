@@ -1,9 +1,13 @@
 # Writes the one-file page: the template with the module's script (its
 # WebAssembly already inlined), the page's script and the icon put in.
-#   cmake -DTEMPLATE=... -DMODULE=... -DPAGE=... -DICON=... -DOUTPUT=... -P inline_page.cmake
+#   cmake -DTEMPLATE=... -DMODULE=... -DPAGE=... [-DPLAYER=...] -DICON=... -DOUTPUT=... -P inline_page.cmake
 file(READ ${TEMPLATE} html)
 file(READ ${MODULE} module)
 file(READ ${PAGE} page)
+if(DEFINED PLAYER)
+  file(READ ${PLAYER} player)
+  string(APPEND page "\n${player}")
+endif()
 execute_process(COMMAND base64 -w 0 ${ICON} OUTPUT_VARIABLE icon RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot encode ${ICON}")

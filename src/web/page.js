@@ -1,19 +1,59 @@
+// Drawing a scene as the desktop draws it, on a canvas whose pixels are
+// device pixels: Hind1 to Hind5 in that order, each its outline colour edge
+// to edge with its fill one device pixel inside, then the ball, smoothed,
+// on top. `scene` is Ball, Hind1 .. Hind5 in twips, L T W H each.
+const TwipsPerPixel = 15;
+const Background = 'rgb(255,192,128)';
+const Outline = 'rgb(0,0,0)';  // the desktop's default palette draws obstacle outlines black
+const HindFill = ['rgb(255,255,0)', 'rgb(0,255,0)', 'rgb(0,0,255)', 'rgb(255,255,255)', 'rgb(255,0,0)'];
+const BallFill = 'rgb(128,255,255)';
+const BallOutline = 'rgb(0,0,0)';
+
+// Qt's rounding of an edge to the device pixel grid (qRound): halves away
+// from zero, so rectangles land on the desktop's very pixels.
+const qRound = (d) => (d >= 0 ? Math.trunc(d + 0.5) : Math.trunc(d - 0.5));
+
+function drawScene(ctx, scene, ratio) {
+  const scale = (1 / TwipsPerPixel) * ratio;
+  const devicePixel = TwipsPerPixel / ratio;
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  const fill = (left, top, width, height, colour) => {
+    const x1 = qRound(left * scale), y1 = qRound(top * scale);
+    const x2 = qRound((left + width) * scale), y2 = qRound((top + height) * scale);
+    if (x2 <= x1 || y2 <= y1) return;
+    ctx.fillStyle = colour;
+    ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
+  };
+  for (let i = 0; i < 5; ++i) {
+    const [l, t, w, h] = scene.subarray(4 + 4 * i, 8 + 4 * i);
+    fill(l, t, w, h, Outline);
+    fill(l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, HindFill[i]);
+  }
+  const [l, t, w, h] = scene.subarray(0, 4);
+  ctx.setTransform(scale, 0, 0, scale, 0, 0);
+  const ellipse = (x, y, width, height, colour) => {
+    if (width <= 0 || height <= 0) return;
+    ctx.fillStyle = colour;
+    ctx.beginPath();
+    ctx.ellipse(x + width / 2, y + height / 2, width / 2, height / 2, 0, 0, 2 * Math.PI);
+    ctx.fill();
+  };
+  ellipse(l, t, w, h, BallOutline);
+  ellipse(l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, BallFill);
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+}
+
 // The page's own work: events in, drawing out. Everything the playfield
 // does happens in the module, through the kf_* functions; `module` is the
 // instantiated WebAssembly module and `canvas`, `slider` the page's two
 // elements.
 function startPage(module, canvas, slider) {
   'use strict';
-  const TwipsPerPixel = 15;
-  const Background = 'rgb(255,192,128)';
-  const Outline = 'rgb(0,0,0)';  // the desktop's default palette draws obstacle outlines black
-  const HindFill = ['rgb(255,255,0)', 'rgb(0,255,0)', 'rgb(0,0,255)', 'rgb(255,255,255)', 'rgb(255,0,0)'];
-  const BallFill = 'rgb(128,255,255)';
-  const BallOutline = 'rgb(0,0,0)';
   const Cursors = {0: 'default', 6: 'nesw-resize', 7: 'ns-resize', 8: 'nwse-resize', 9: 'ew-resize', 15: 'move'};
   const PointerDown = 0, PointerMove = 1, PointerUp = 2;
 
   const ctx = canvas.getContext('2d', {alpha: false});
+  const watch = startWatch(module, canvas, ctx);
   const page = module._kf_create(innerWidth, innerHeight);
   const floats = (pointer, count) => new Float32Array(module.HEAPF32.buffer, pointer, count);
   // The scene drawn last, copied out of the module's memory, which the next
@@ -46,49 +86,25 @@ function startPage(module, canvas, slider) {
     dirty = true;
   }
 
-  // Qt's rounding of an edge to the device pixel grid (qRound): halves away
-  // from zero, so rectangles land on the desktop's very pixels.
-  const qRound = (d) => (d >= 0 ? Math.trunc(d + 0.5) : Math.trunc(d - 0.5));
-
-  // The scene as the desktop draws it: background, Hind1 to Hind5 in that
-  // order, each its outline colour edge to edge with its fill one device
-  // pixel inside, then the ball, smoothed, on top.
   function draw() {
-    const ratio = devicePixelRatio || 1;
-    const scale = (1 / TwipsPerPixel) * ratio;
-    const devicePixel = TwipsPerPixel / ratio;
     ctx.setTransform(1, 0, 0, 1, 0, 0);
     ctx.fillStyle = Background;
     ctx.fillRect(0, 0, canvas.width, canvas.height);
-    const fill = (left, top, width, height, colour) => {
-      const x1 = qRound(left * scale), y1 = qRound(top * scale);
-      const x2 = qRound((left + width) * scale), y2 = qRound((top + height) * scale);
-      if (x2 <= x1 || y2 <= y1) return;
-      ctx.fillStyle = colour;
-      ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
-    };
-    for (let i = 0; i < 5; ++i) {
-      const [l, t, w, h] = scene.subarray(4 + 4 * i, 8 + 4 * i);
-      fill(l, t, w, h, Outline);
-      fill(l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, HindFill[i]);
-    }
-    const [l, t, w, h] = scene.subarray(0, 4);
-    ctx.setTransform(scale, 0, 0, scale, 0, 0);
-    const ellipse = (x, y, width, height, colour) => {
-      if (width <= 0 || height <= 0) return;
-      ctx.fillStyle = colour;
-      ctx.beginPath();
-      ctx.ellipse(x + width / 2, y + height / 2, width / 2, height / 2, 0, 0, 2 * Math.PI);
-      ctx.fill();
-    };
-    ellipse(l, t, w, h, BallOutline);
-    ellipse(l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, BallFill);
+    drawScene(ctx, scene, devicePixelRatio || 1);
   }
 
   // Frames: the ticks due, a new scene, and a drawing when anything moved.
   // A hidden tab gets no frames; the next one catches up.
   function frame() {
-    const next = floats(module._kf_frame(page, performance.now()), 24);
+    const now = performance.now();
+    const next = floats(module._kf_frame(page, now), 24);
+    // While the player shows, the game's ticks go on, drawn again on return.
+    if (watch.active()) {
+      watch.frame(now);
+      dirty = true;
+      requestAnimationFrame(frame);
+      return;
+    }
     for (let i = 0; i < 24 && !dirty; ++i) dirty = next[i] !== scene[i];
     if (dirty) {
       scene.set(next);
@@ -107,6 +123,7 @@ function startPage(module, canvas, slider) {
   const DoubleClickMs = 400, DoubleClickPixels = 4;
 
   canvas.addEventListener('pointerdown', (e) => {
+    if (watch.active()) return;
     canvas.setPointerCapture(e.pointerId);
     const now = performance.now();
     // A mouse has always moved to where it presses; a finger or a pen
@@ -130,10 +147,12 @@ function startPage(module, canvas, slider) {
     e.preventDefault();
   });
   canvas.addEventListener('pointermove', (e) => {
+    if (watch.active()) return;
     module._kf_pointer(page, PointerMove, buttonsOf(e), shiftOf(e), e.clientX, e.clientY, performance.now());
     afterHandler();
   });
   const release = (e) => {
+    if (watch.active() && !canvas.hasPointerCapture(e.pointerId)) return;
     module._kf_pointer(page, PointerUp, buttonOf(e), shiftOf(e), e.clientX, e.clientY, performance.now());
     afterHandler();
   };
@@ -194,5 +213,6 @@ function startPage(module, canvas, slider) {
     state: () => JSON.parse(module.UTF8ToString(module._kf_state(page))),
     ticks: () => module._kf_ticks(page),
     recording,
+    player: watch.api,
   });
 }

@@ -333,6 +333,124 @@ test('a long session records in memory that grows, and saves whole', async () =>
   await context.close();
 });
 
+// A desktop recording of 5 s (a drag of Hind3, a slider change, a window
+// resize, a double-click), with `dump` where the tests look: the replay
+// tool's states at those times.
+const sessionLines = [
+  'window 8310 7290 8430 7800',
+  'tick 800', 'move 3600 3300 0 0', 'dump',
+  'tick 200', 'down 3600 3300 1 0', 'dump',
+  'tick 100', 'move 4200 3600 1 0', 'tick 100', 'up 4200 3600 1 0', 'dump',
+  'tick 800', 'slider 40', 'dump',
+  'tick 1000', 'window 6000 4500 6120 5010', 'dump',
+  'tick 500', 'move 1500 1500 0 0', 'tick 10', 'down 1500 1500 1 0', 'up 1500 1500 1 0', 'tick 40', 'dblclick',
+  'up 1500 1500 1 0', 'tick 1450', 'dump',
+];
+const dumpTimes = [800, 1000, 1200, 2000, 3000, 5000];
+function recordedSession() {
+  const dumps = execFileSync(process.execPath, [replayJs, '-'], { input: sessionLines.join('\n') + '\n' })
+    .toString().trim().split('\n').map((line) => JSON.parse(line));
+  const script = sessionLines.filter((line) => line !== 'dump').join('\n') +
+    `\nexpect ${JSON.stringify(dumps.at(-1))}\n`;
+  return { script, dumps };
+}
+
+test('the page plays a recording: the state at any time is the replay tool\'s, and its check matches', async () => {
+  const { page, context, errors } = await open();
+  const { script, dumps } = recordedSession();
+  await page.evaluate((text) => window.kullerfeld.player.open(text), script);
+  const player = (call, ...args) => page.evaluate(([c, a]) => window.kullerfeld.player[c](...a), [call, args]);
+  assert.equal(await player('duration'), 5000);
+  assert.equal(await player('verdict'), 'matches');
+  for (const [i, time] of [...dumpTimes.entries()].reverse()) {  // backwards, then forwards
+    await player('seek', time);
+    assert.equal(await player('time'), time);
+    assert.deepEqual(await player('state'), dumps[i], `at ${time} ms`);
+  }
+  for (const [i, time] of dumpTimes.entries()) {
+    await player('seek', time);
+    assert.deepEqual(await player('state'), dumps[i], `at ${time} ms`);
+  }
+  // The bar says it too.
+  const bar = await page.evaluate(() => [...document.querySelectorAll('[role=toolbar] [aria-label]')]
+    .map((e) => [e.getAttribute('aria-label'), e.textContent ?? e.value]));
+  assert.deepEqual(Object.fromEntries(bar).Time, '0:05.000 / 0:05.000');
+  assert.deepEqual(Object.fromEntries(bar)['Closing check'], 'matches');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('the player keys step, seek and change speed; Esc returns to the game, whose ticks went on', async () => {
+  const { page, context, ticks, state, errors } = await open();
+  const { script } = recordedSession();
+  await page.mouse.move(31, 30);  // a handler runs the ticks due
+  const before = await ticks();
+  const gameBefore = await state();
+  await page.evaluate((text) => window.kullerfeld.player.open(text), script);
+  const player = (call) => page.evaluate((c) => window.kullerfeld.player[c](), call);
+  const speed = () => page.evaluate(() => document.querySelector('[role=toolbar] [aria-label=Speed]').textContent);
+  assert.equal(await player('playing'), true);
+  await page.keyboard.press(' ');
+  assert.equal(await player('playing'), false);
+  const rows = [
+    ['Home', 0], ['ArrowRight', 1000], ['Shift+ArrowRight', 1001], ['Shift+ArrowLeft', 1000], ['l', 5000],
+    ['j', 0], ['Period', 800], ['Period', 1000], ['Comma', 800], ['7', 3500], ['End', 5000], ['ArrowLeft', 4000],
+  ];
+  for (const [key, time] of rows) {
+    await page.keyboard.press(key);
+    assert.equal(await player('time'), time, key);
+  }
+  await page.keyboard.press(']');
+  assert.equal(await speed(), '2\u00d7');
+  await page.keyboard.press('[');
+  await page.keyboard.press('[');
+  assert.equal(await speed(), '\u00bd\u00d7');
+  // A drag over the view goes nowhere: the game records nothing of it.
+  await page.mouse.move(240, 220);
+  await page.mouse.down();
+  await page.mouse.move(300, 300);
+  await page.mouse.up();
+  await page.clock.runFor(2000);
+  await page.keyboard.press('Escape');
+  assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar]')), null);
+  await page.mouse.move(31, 30);
+  assert.equal(await ticks(), before + 2000);
+  const game = await state();
+  assert.deepEqual(game.Hind3, gameBefore.Hind3);
+  assert.ok(!(await page.evaluate(() => window.kullerfeld.recording())).includes('down 3600'));
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// A file dropped on the page, as the browser hands it over.
+async function drop(page, name, text) {
+  await page.evaluate(([n, t]) => {
+    const data = new DataTransfer();
+    data.items.add(new File([t], n, { type: 'text/plain' }));
+    document.querySelector('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, [name, text]);
+}
+
+test('a dropped recording plays; a malformed one shows the replay tool\'s message and the game goes on', async () => {
+  const { page, context, ticks, errors } = await open();
+  await drop(page, 'bad.replay', 'window 8310 7290 8430 7800\nbogus\n');
+  await page.waitForSelector('[role=alert]');
+  assert.match(await page.textContent('[role=alert]'), /^bad\.replay\nkullerfeld-replay: line 2: unknown command "bogus"$/);
+  assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar]')), null);
+  await page.mouse.move(300, 300);  // a handler runs the ticks due (away from the message)
+  const before = await ticks();
+  await page.clock.runFor(100);
+  await page.mouse.move(301, 300);
+  assert.equal(await ticks(), before + 100);
+  await assert.rejects(page.evaluate(() => window.kullerfeld.player.open('bogus')), /line 1: unknown command "bogus"/);
+
+  await drop(page, 'good.replay', recordedSession().script);
+  await page.waitForSelector('[role=toolbar]');
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('the slider: named Speed, focused at load, its keys as on the desktop', async () => {
   const { page, context, state } = await open();
   const slider = page.getByRole('slider', { name: 'Speed' });
