@@ -15,6 +15,7 @@
 #include "time_display.h"
 #include "player_window.h"
 #include "scene_painter.h"
+#include "script_file.h"
 #include "script/script.h"
 #include "script/dump.h"
 #include "units.h"
@@ -308,6 +309,20 @@ private slots:
         const auto w = open({0, 1, true});
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QVERIFY(!w->isVisible());
+    }
+
+    // A recording made elsewhere (the page's browser test hands one in by
+    // KULLERFELD_PLAY_FILE) plays to its end and its closing check holds.
+    void aRecordingFromOutsidePlaysToItsCheck() {
+        const QByteArray path = qgetenv("KULLERFELD_PLAY_FILE");
+        if (path.isEmpty()) QSKIP("no recording handed in");
+        LoadedScript script = loadScriptFile(path.toStdString());
+        QVERIFY2(script.player.has_value(), script.error.c_str());
+        PlayerWindow w(std::move(*script.player), QStringLiteral("outside.replay"), {1e9, 1, true}, &clock_, &frames_);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.position().ticks, w.playback().duration());
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Verdict"))->text(), QStringLiteral("matches"));
     }
 
     void transportBarSaysTheTimeAndTheCheck_data() {

@@ -7,7 +7,7 @@
 
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync } from 'node:child_process';
+import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -18,6 +18,8 @@ const html = resolve(process.env.KULLERFELD_HTML ?? 'build/web/kullerfeld.html')
 const desktopScene = process.env.KULLERFELD_DESKTOP_SCENE && resolve(process.env.KULLERFELD_DESKTOP_SCENE);
 const replayTool = process.env.KULLERFELD_REPLAY && resolve(process.env.KULLERFELD_REPLAY);
 const replayJs = resolve(process.env.KULLERFELD_REPLAY_JS ?? 'build/web/kullerfeld-replay.js');
+const desktop = process.env.KULLERFELD_DESKTOP && resolve(process.env.KULLERFELD_DESKTOP);
+const playerWindowTests = process.env.KULLERFELD_PLAYER_WINDOW_TESTS && resolve(process.env.KULLERFELD_PLAYER_WINDOW_TESTS);
 const url = pathToFileURL(html).href;
 const work = mkdtempSync(join(tmpdir(), 'kullerfeld-web-'));
 
@@ -450,6 +452,38 @@ test('a dropped recording plays; a malformed one shows the replay tool\'s messag
   assert.deepEqual(errors, []);
   await context.close();
 });
+
+test('recordings go both ways: the desktop program\'s plays in the page, the page\'s in the desktop player',
+  { skip: !(desktop && playerWindowTests) }, async () => {
+    // The real program records a second offscreen and is ended as a
+    // session ends (SIGTERM), which closes the recording with its check.
+    const recorded = join(work, 'desktop.replay');
+    const program = spawn(desktop, ['--record', recorded], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
+    await new Promise((done) => setTimeout(done, 1500));
+    program.kill('SIGTERM');
+    assert.equal(await new Promise((done) => program.on('exit', (code) => done(code))), 0);
+    const fromDesktop = readFileSync(recorded, 'utf8');
+    assert.match(fromDesktop, /\nexpect /);
+
+    const { page, context, errors } = await open();
+    await drop(page, 'desktop.replay', fromDesktop);
+    await page.waitForSelector('[role=toolbar]');
+    assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches');
+    await page.keyboard.press('Escape');
+
+    await page.mouse.move(240, 220);
+    await page.mouse.down();
+    await page.mouse.move(300, 260);
+    await page.mouse.up();
+    await page.clock.runFor(400);
+    const saved = await save(page);
+    const played = execFileSync(playerWindowTests, ['aRecordingFromOutsidePlaysToItsCheck'], {
+      env: { ...process.env, QT_QPA_PLATFORM: 'offscreen', KULLERFELD_PLAY_FILE: saved.file },
+    }).toString();
+    assert.match(played, /PASS {3}: PlayerWindowTest::aRecordingFromOutsidePlaysToItsCheck\(\)/);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
 
 test('the slider: named Speed, focused at load, its keys as on the desktop', async () => {
   const { page, context, state } = await open();
