@@ -74,6 +74,55 @@ figures['web.frames'] = frames;
 figures['web.frames_per_s'] = frames / wall;
 figures['web.script_ms_per_frame'] = (script * 1000) / frames;
 figures['web.ticks_per_s'] = ticks / wall;
+// The page's player, with an hour recorded as the recorder writes it: the
+// pointer moving 60 times a second, a drag of Hind3 every ten seconds.
+function hourRecording() {
+  const lines = ['window 8310 7290 8430 7800'];
+  for (let frame = 0; frame < 60 * 60 * 60; ++frame) {
+    const angle = frame * 0.05;
+    const x = 3600 + Math.trunc(900 * Math.cos(angle)), y = 3300 + Math.trunc(900 * Math.sin(angle));
+    const held = frame % 600 >= 300 && frame % 600 < 420;
+    if (frame % 600 === 300) lines.push(`down ${x} ${y} 1 0`);
+    lines.push(`move ${x} ${y} ${held ? 1 : 0} 0`);
+    if (frame % 600 === 420) lines.push(`up ${x} ${y} 1 0`);
+    lines.push(frame % 3 === 2 ? 'tick 16' : 'tick 17');
+  }
+  return lines.join('\n') + '\n';
+}
+const hour = hourRecording();
+const loads = [];
+for (let i = 0; i < 3; ++i) {
+  loads.push(await page.evaluate((text) => {
+    const start = performance.now();
+    window.kullerfeld.player.open(text);
+    const ms = performance.now() - start;
+    window.kullerfeld.player.close();
+    return ms;
+  }, hour));
+}
+figures['web.player_load_ms'] = Math.min(...loads);
+const seeks = await page.evaluate((text) => {
+  const player = window.kullerfeld.player;
+  player.open(text);
+  let seed = 20261213;
+  const random = () => (seed = (seed * 1103515245 + 12345) % 2147483648) / 2147483648;
+  const times = [];
+  for (let i = 0; i < 200; ++i) {
+    const at = Math.floor(random() * player.duration());
+    const start = performance.now();
+    player.seek(at);
+    times.push(performance.now() - start);
+  }
+  player.seek(0);
+  return times.sort((a, b) => a - b);
+}, hour);
+figures['web.player_seek_median_ms'] = seeks[100];
+figures['web.player_seek_worst_ms'] = seeks[199];
+// Playing at 1x from the start (it is playing since it opened).
+const playFrames = await framesAt();
+const playScript = await metric('ScriptDuration');
+await page.waitForFunction((from) => window.__benchFrames >= from + 1000, playFrames, { timeout: 60000, polling: 500 });
+figures['web.player_script_ms_per_frame'] = ((await metric('ScriptDuration')) - playScript) * 1000 / ((await framesAt()) - playFrames);
 await browser.close();
 
 // The replay tool: ticks per second, native against WebAssembly in Node.js
@@ -98,6 +147,13 @@ row('navigation to first painted frame (ms, median of 5)', figures['web.first_pa
 row(`script time per frame over ${frames} frames (ms)`, figures['web.script_ms_per_frame'].toFixed(4),
     `(target <= 0.3) ${figures['web.script_ms_per_frame'] <= 0.3 ? 'met' : 'MISSED'}`);
 row('frames per second', figures['web.frames_per_s'].toFixed(2));
+row('player: an hour\'s recording opened (ms, best of 3)', figures['web.player_load_ms'].toFixed(1),
+    `(target <= 1000) ${figures['web.player_load_ms'] <= 1000 ? 'met' : 'MISSED'}`);
+row('player: seek, median of 200 (ms)', figures['web.player_seek_median_ms'].toFixed(3));
+row('player: seek, worst of 200 (ms)', figures['web.player_seek_worst_ms'].toFixed(3),
+    `(target <= 20) ${figures['web.player_seek_worst_ms'] <= 20 ? 'met' : 'MISSED'}`);
+row('player: script time per frame while playing (ms)', figures['web.player_script_ms_per_frame'].toFixed(4),
+    `(target <= 0.3) ${figures['web.player_script_ms_per_frame'] <= 0.3 ? 'met' : 'MISSED'}`);
 const tps = figures['web.ticks_per_s'];
 row(`ticks per second of the real clock over ${wall.toFixed(1)} s`, tps.toFixed(2),
     `(target 1000 +- 0.5 %) ${tps >= 995 && tps <= 1005 ? 'met' : 'MISSED'}`);

@@ -54,12 +54,21 @@ function startWatch(module, canvas, ctx) {
     document.body.append(message);
   }
 
+  // The bar, touching only what changed: most frames only the time moves.
+  const last = {};
+  function set(key, value, apply) {
+    if (last[key] === value) return;
+    last[key] = value;
+    apply(value);
+  }
   function update() {
-    button.textContent = module._kf_watch_playing(watch) ? 'Pause' : 'Play';
-    position.max = String(module._kf_watch_duration(watch));
-    position.value = String(module._kf_watch_time(watch));
-    time.textContent = text(module._kf_watch_time_text(watch));
-    speed.textContent = text(module._kf_watch_speed_text(watch));
+    set('playing', module._kf_watch_playing(watch), (p) => { button.textContent = p ? 'Pause' : 'Play'; });
+    set('duration', module._kf_watch_duration(watch), (d) => { position.max = String(d); });
+    set('time', module._kf_watch_time(watch), (t) => {
+      position.value = String(t);
+      time.textContent = text(module._kf_watch_time_text(watch));
+    });
+    set('speed', module._kf_watch_speed(watch), () => { speed.textContent = text(module._kf_watch_speed_text(watch)); });
   }
 
   // The recorded client area at 1:1 in the top-left corner, drawn like the
@@ -110,22 +119,34 @@ function startWatch(module, canvas, ctx) {
     }
   }
 
+  // A frame: drawn again only when what it shows changed (paused, nothing does).
+  let drawn = false;
   function frame(now) {
-    shown.set(new Float32Array(module.HEAPF32.buffer, module._kf_watch_frame(watch, now), 36));
-    draw();
+    const next = new Float32Array(module.HEAPF32.buffer, module._kf_watch_frame(watch, now), 36);
+    let changed = !drawn;
+    for (let i = 0; i < 36 && !changed; ++i) changed = next[i] !== shown[i];
+    if (changed) {
+      shown.set(next);
+      draw();
+      drawn = true;
+    }
     update();
   }
 
   // Opens `script`, or throws an Error with the replay tool's message.
   function openScript(script) {
     const bytes = new TextEncoder().encode(script);
-    module.HEAPU8.set(bytes, module._kf_watch_input(watch, bytes.length));
+    // Room first: making it may grow the memory, which replaces HEAPU8.
+    const at = module._kf_watch_input(watch, bytes.length);
+    module.HEAPU8.set(bytes, at);
     const error = module._kf_watch_open(watch, performance.now());
     if (error) throw new Error(text(error));
     if (!bar) makeBar();
     document.body.append(bar);
     message?.remove();
     verdict.textContent = text(module._kf_watch_verdict(watch));
+    for (const key of Object.keys(last)) delete last[key];
+    drawn = false;
     open = true;
     frame(performance.now());
   }
@@ -196,6 +217,8 @@ function startWatch(module, canvas, ctx) {
     act(e);
     if (open) frame(now());
   }, true);
+
+  addEventListener('resize', () => { drawn = false; });
 
   return {
     active: () => open,

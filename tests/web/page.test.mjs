@@ -382,6 +382,16 @@ test('the page plays a recording: the state at any time is the replay tool\'s, a
   await context.close();
 });
 
+test('an hour\'s recording opens in the page, its memory growing to hold it', async () => {
+  const { page, context, errors } = await open();
+  const lines = ['window 8310 7290 8430 7800'];
+  for (let i = 0; i < 216000; ++i) lines.push(`move ${3000 + (i % 900)} ${3000 + (i % 700)} 0 0`, 'tick 17');
+  await page.evaluate((text) => window.kullerfeld.player.open(text), lines.join('\n') + '\n');
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.duration()), 216000 * 17);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('the player keys step, seek and change speed; Esc returns to the game, whose ticks went on', async () => {
   const { page, context, ticks, state, errors } = await open();
   const { script } = recordedSession();
