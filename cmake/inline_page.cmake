@@ -8,6 +8,9 @@ if(DEFINED PLAYER)
   file(READ ${PLAYER} player)
   string(APPEND page "\n${player}")
 endif()
+# The page's own scripts go in without their whole-line comments, which
+# the sources keep for their readers: every byte counts in the one file.
+string(REGEX REPLACE "\n[ \t]*//[^\n]*" "" page "${page}")
 execute_process(COMMAND base64 -w 0 ${ICON} OUTPUT_VARIABLE icon RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cannot encode ${ICON}")

@@ -13,6 +13,9 @@ function startWatch(module, canvas, ctx) {
 
   // The transport bar, made when first needed.
   let bar = null, button, position, time, speed, verdict, message;
+  const timeText = document.createTextNode('');
+  let msPerPixel = 1;  // of the position range, measured when it is laid out
+  const measure = () => { msPerPixel = Math.max(1, module._kf_watch_duration(watch) / Math.max(1, position.clientWidth)); };
   function makeBar() {
     bar = document.createElement('div');
     bar.setAttribute('role', 'toolbar');
@@ -31,6 +34,7 @@ function startWatch(module, canvas, ctx) {
       update();
     });
     time = document.createElement('span');
+    time.append(timeText);
     time.style.fontVariantNumeric = 'tabular-nums';
     speed = document.createElement('span');
     verdict = document.createElement('span');
@@ -65,8 +69,9 @@ function startWatch(module, canvas, ctx) {
     set('playing', module._kf_watch_playing(watch), (p) => { button.textContent = p ? 'Pause' : 'Play'; });
     set('duration', module._kf_watch_duration(watch), (d) => { position.max = String(d); });
     set('time', module._kf_watch_time(watch), (t) => {
-      position.value = String(t);
-      time.textContent = text(module._kf_watch_time_text(watch));
+      timeText.data = text(module._kf_watch_time_text(watch));
+      // Setting a range's value lays it out again: only when its handle moves.
+      set('place', Math.floor(t / msPerPixel), () => { position.value = String(t); });
     });
     set('speed', module._kf_watch_speed(watch), () => { speed.textContent = text(module._kf_watch_speed_text(watch)); });
   }
@@ -148,6 +153,7 @@ function startWatch(module, canvas, ctx) {
     for (const key of Object.keys(last)) delete last[key];
     drawn = false;
     open = true;
+    measure();
     frame(performance.now());
   }
 
@@ -218,7 +224,10 @@ function startWatch(module, canvas, ctx) {
     if (open) frame(now());
   }, true);
 
-  addEventListener('resize', () => { drawn = false; });
+  addEventListener('resize', () => {
+    drawn = false;
+    if (open) measure();
+  });
 
   return {
     active: () => open,
