@@ -1,11 +1,21 @@
 #include "motion/tick.h"
 
+#include <utility>
+
 #include "motion/bounce.h"
 #include "playfield/single.h"
 
 namespace kullerfeld {
 
-void Timer1_Timer(Playfield& pf) {
+namespace {
+
+// The ball's step and its turns at the window's edges, which one tick and
+// a run of ticks share. The limits are asked for where a tick forms them,
+// so that one that overflows fails at the same point either way. Returns
+// the ball's right and bottom edges, formed on the way.
+template <typename BottomLimit, typename RightLimit>
+[[gnu::always_inline]] inline std::pair<float, float> stepAndTurn(Playfield& pf, BottomLimit bottomLimit,
+                                                                  RightLimit rightLimit) {
     Rect& ball = pf.Ball;
     ball.Top = stepSingle(ball.Top, pf.SpeedY);
     ball.Left = stepSingle(ball.Left, pf.SpeedX);
@@ -14,20 +24,15 @@ void Timer1_Timer(Playfield& pf) {
     // tests look at positions only, so a ball at or beyond a limit is turned
     // whichever way it moves, and two turns of one speed cancel.
     const float bottom = sumSingle(ball.Height, ball.Top);
-    if (diffSingle(pf.OuterHeight, design::BottomReserve) <= bottom) pf.SpeedY = -pf.SpeedY;
+    if (bottomLimit() <= bottom) pf.SpeedY = -pf.SpeedY;
 
     const float right = sumSingle(ball.Width, ball.Left);
-    if (diffSingle(pf.OuterWidth, design::RightReserve) <= right) pf.SpeedX = -pf.SpeedX;
+    if (rightLimit() <= right) pf.SpeedX = -pf.SpeedX;
 
     if (ball.Top <= 0) pf.SpeedY = -pf.SpeedY;
     if (ball.Left <= 0) pf.SpeedX = -pf.SpeedX;
-
-    // SubHind1 .. SubHind5, SubSlid: the ball's edges and margins are
-    // formed once for all six.
-    bounceOffAll(pf);
+    return {right, bottom};
 }
-
-namespace {
 
 // What stays the same from tick to tick while nothing but ticks happens:
 // the window's limits, the six targets' edges, and the margins (a tick
@@ -48,8 +53,21 @@ Still stillOf(const Playfield& pf) {
 
 }  // namespace
 
+void Timer1_Timer(Playfield& pf) {
+    stepAndTurn(
+        pf, [&pf] { return diffSingle(pf.OuterHeight, design::BottomReserve); },
+        [&pf] { return diffSingle(pf.OuterWidth, design::RightReserve); });
+    // SubHind1 .. SubHind5, SubSlid: the ball's edges and margins are
+    // formed once for all six.
+    bounceOffAll(pf);
+}
+
 void Timer1_Ticks(Playfield& pf, std::uint64_t count) {
-    if (count == 0) return;
+    // Forming what stays the same pays only over more than one tick.
+    if (count <= 1) {
+        if (count == 1) Timer1_Timer(pf);
+        return;
+    }
     Still still;
     try {
         still = stillOf(pf);
@@ -59,22 +77,14 @@ void Timer1_Ticks(Playfield& pf, std::uint64_t count) {
         for (std::uint64_t n = 0; n < count; ++n) Timer1_Timer(pf);
         return;
     }
-    Rect& ball = pf.Ball;
     for (std::uint64_t n = 0; n < count; ++n) {
-        // Timer1_Timer's steps in its order, each sum that can overflow
-        // formed where it forms it.
-        ball.Top = stepSingle(ball.Top, pf.SpeedY);
-        ball.Left = stepSingle(ball.Left, pf.SpeedX);
-        const float bottom = sumSingle(ball.Height, ball.Top);
-        if (still.bottomLimit <= bottom) pf.SpeedY = -pf.SpeedY;
-        const float right = sumSingle(ball.Width, ball.Left);
-        if (still.rightLimit <= right) pf.SpeedX = -pf.SpeedX;
-        if (ball.Top <= 0) pf.SpeedY = -pf.SpeedY;
-        if (ball.Left <= 0) pf.SpeedX = -pf.SpeedX;
+        const auto [right, bottom] =
+            stepAndTurn(pf, [&still] { return still.bottomLimit; }, [&still] { return still.rightLimit; });
+        // The ball's edges as a bounce view forms them, from the same sums.
         const BounceView view{.ballRight = right,
-                              .ballTop = ball.Top,
+                              .ballTop = pf.Ball.Top,
                               .ballBottom = bottom,
-                              .ballLeft = ball.Left,
+                              .ballLeft = pf.Ball.Left,
                               .marginX = still.marginX,
                               .marginY = still.marginY};
         bounceOffTargets(pf, view, still.targets);

@@ -111,6 +111,12 @@ const ClosingCheck& Player::closingCheck() const { return impl_->timeline.closin
 
 const std::optional<EarlyEnd>& Player::earlyEnd() const { return impl_->timeline.earlyEnd; }
 
+std::string Player::verdict() const {
+    const std::optional<EarlyEnd>& end = earlyEnd();
+    const std::string check = closingCheck().text();
+    return end ? "ends early at line " + std::to_string(end->line) + "; " + check : check;
+}
+
 std::size_t Player::checkpointBytes() const {
     const detail::Timeline& t = impl_->timeline;
     return t.checkpoints.capacity() * sizeof(detail::Checkpoint) + t.folds.capacity() * sizeof(detail::Fold);

@@ -103,6 +103,10 @@ public:
     [[nodiscard]] const ClosingCheck& closingCheck() const;
     [[nodiscard]] const std::optional<EarlyEnd>& earlyEnd() const;
 
+    // What a player's bar says of the end: the closing check, after the
+    // line of an early end where there is one.
+    [[nodiscard]] std::string verdict() const;
+
     // What the checkpoints take, in bytes.
     [[nodiscard]] std::size_t checkpointBytes() const;
 

@@ -70,7 +70,6 @@ QSize PlayerView::sizeHint() const {
 
 void PlayerView::setShrink(double factor) {
     shrink_ = factor > 1 ? factor : 1;
-    sliderPictureStale_ = true;
     updateGeometry();
     update();
 }
@@ -102,8 +101,7 @@ void PlayerView::show(const PlayerFrame& frame) {
     // each shape (one that moved far leaves the space between alone); a
     // new client size repaints everything.
     if (!(frame.sizes == before.sizes)) {
-        sliderPictureStale_ = true;
-        update();
+            update();
         return;
     }
     const auto around = [this](const Rect& shape) {
@@ -119,8 +117,7 @@ void PlayerView::show(const PlayerFrame& frame) {
     moved(before.scene.Ball, frame.scene.Ball);
     for (std::size_t i = 0; i < frame.scene.Hind.size(); ++i) moved(before.scene.Hind[i], frame.scene.Hind[i]);
     if (!(frame.slider == before.slider) || frame.value != before.value) {
-        sliderPictureStale_ = true;
-        changes.add(sliderBefore);
+            changes.add(sliderBefore);
         changes.add(sliderPlace());
     }
     if (!(frame.pointer == before.pointer) || frame.doubleClick != before.doubleClick) {
@@ -132,7 +129,7 @@ void PlayerView::show(const PlayerFrame& frame) {
 
 void PlayerView::drawSliderPicture(double devicePixelRatio) {
     const QRect place = sliderPlace();
-    sliderPictureStale_ = false;
+    sliderPictureOf_ = {place, frame_.value, devicePixelRatio};
     if (place.isEmpty()) {
         sliderPicture_ = {};
         return;
@@ -149,7 +146,7 @@ void PlayerView::drawSliderPicture(double devicePixelRatio) {
 
 void PlayerView::paintEvent(QPaintEvent* event) {
     const double dpr = devicePixelRatioF();
-    if (sliderPictureStale_ || sliderPicture_.devicePixelRatio() != dpr) drawSliderPicture(dpr);
+    if (!(sliderPictureOf_ == SliderPictureOf{sliderPlace(), frame_.value, dpr})) drawSliderPicture(dpr);
     QPainter painter(this);
     // Part by part: clipped to one rectangle at a time, everything is
     // filled straight; clipped to the whole region, every fill would be

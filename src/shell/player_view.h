@@ -71,7 +71,13 @@ private:
     double shrink_ = 1;
     std::unique_ptr<QSlider> sliderLook_;  // never shown: what the slider picture is drawn from
     QPixmap sliderPicture_;
-    bool sliderPictureStale_ = true;
+    // The place, value and pixel ratio the slider picture was drawn for.
+    struct SliderPictureOf {
+        QRect place;
+        std::int32_t value = -1;
+        double ratio = 0;
+        friend bool operator==(const SliderPictureOf&, const SliderPictureOf&) = default;
+    } sliderPictureOf_;
     PointerPictures pointers_;
     // The ball as the scene painter draws it on whole device pixels, for
     // this size, pixel ratio and shrink.

@@ -123,9 +123,7 @@ QString PlayerWindow::timeText() const {
 QString PlayerWindow::speedText() const { return text(player::formatSpeed(playback_.speed())); }
 
 QString PlayerWindow::verdictText() const {
-    const auto& end = player_.earlyEnd();
-    const std::string check = player_.closingCheck().text();
-    return end ? text("ends early at line " + std::to_string(end->line) + "; " + check) : text(check);
+    return text(player_.verdict());
 }
 
 void PlayerWindow::seek(std::uint64_t time) {

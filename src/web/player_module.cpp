@@ -136,9 +136,7 @@ EMSCRIPTEN_KEEPALIVE const char* kf_watch_state(Watch* w) {
     return w->text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_verdict(Watch* w) {
-    const auto& end = w->player->earlyEnd();
-    const std::string check = w->player->closingCheck().text();
-    w->text = end ? "ends early at line " + std::to_string(end->line) + "; " + check : check;
+    w->text = w->player->verdict();
     return w->text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_time_text(Watch* w) {
