@@ -67,6 +67,9 @@ struct EarlyEnd {
     std::string message;        // the replay tool's message for it
 };
 
+// How long a player marks a double-click after it, in milliseconds.
+inline constexpr std::uint64_t DoubleClickMarkMs = 300;
+
 class Player {
 public:
     // Reads the whole script. A script the replay tool would refuse (its
@@ -89,6 +92,9 @@ public:
     [[nodiscard]] const Playfield& state(Position at);
     [[nodiscard]] const Playfield& stateAt(std::uint64_t time) { return state(positionAt(time)); }
     [[nodiscard]] Pointer pointer(Position at);
+    // Whether a double-click ran less than DoubleClickMarkMs before `at`'s
+    // time (at that very time too), so that a player marks it.
+    [[nodiscard]] bool doubleClickMarked(Position at) const;
 
     // Stepping by events: the point right after the first event not yet run
     // at `from`, or right after the last one already run at an earlier time

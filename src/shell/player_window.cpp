@@ -20,8 +20,6 @@ namespace kullerfeld::shell {
 
 namespace {
 
-constexpr std::uint64_t DoubleClickMarkMs = 300;  // how long a double-click's mark shows
-
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
@@ -37,9 +35,6 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
       frames_(frames ? frames : ownFrames_.get()) {
     setObjectName(QStringLiteral("Player"));
     setWindowTitle(QStringLiteral("Kullerfeld \u2013 ") + fileName);
-    for (const player::Event& e : player_.events()) {
-        if (e.text.rfind("dblclick", 0) == 0) doubleClicks_.push_back(e.time);
-    }
 
     view_ = new PlayerView(player_.largestClient(), this);
     play_ = new QToolButton(this);
@@ -140,8 +135,7 @@ void PlayerWindow::goTo(player::Position at) {
     f.slider = pf.Slid;
     f.value = pf.Value;
     f.pointer = player_.pointer(at);
-    const auto last = std::upper_bound(doubleClicks_.begin(), doubleClicks_.end(), at.ticks);
-    f.doubleClick = last != doubleClicks_.begin() && at.ticks - *(last - 1) < DoubleClickMarkMs;
+    f.doubleClick = player_.doubleClickMarked(at);
     view_->show(f);
     showPosition();
 }

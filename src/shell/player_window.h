@@ -64,7 +64,6 @@ private:
     player::Player player_;
     player::Playback playback_;
     player::Position position_;
-    std::vector<std::uint64_t> doubleClicks_;  // their times
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
     std::unique_ptr<FrameSource> ownFrames_;

@@ -58,6 +58,32 @@ TEST_P(PointerAt, PositionButtonsAndShape) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PointerAt, ::testing::ValuesIn(PointerCases), testing::RowName{});
 
+struct MarkCase {
+    const char* name;
+    std::uint64_t time;
+    bool marked;
+};
+
+// Double-clicks at 100 and 1000 (a second right after the first at 1000).
+const MarkCase MarkCases[] = {
+    {"BeforeAny", 99, false},
+    {"AtItsTime", 100, true},
+    {"JustInside", 100 + player::DoubleClickMarkMs - 1, true},
+    {"OverAfterTheMarksTime", 100 + player::DoubleClickMarkMs, false},
+    {"TheLaterOfTwoCounts", 1000 + player::DoubleClickMarkMs - 1, true},
+    {"PastTheEndIsTheEnd", 5000, false},
+};
+
+class DoubleClickMark : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(DoubleClickMark, ShowsForItsTimeAfterEach) {
+    const MarkCase& c = GetParam();
+    Player p = loaded("tick 100\ndblclick\ntick 800\nmove 10 20 0 0\ntick 100\ndblclick\ndblclick\ntick 2000\n");
+    EXPECT_EQ(p.doubleClickMarked(p.positionAt(c.time)), c.marked);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DoubleClickMark, ::testing::ValuesIn(MarkCases), testing::RowName{});
+
 struct SizesCase {
     const char* name;
     const char* script;
