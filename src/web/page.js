@@ -1,7 +1,10 @@
 // Drawing a scene as the desktop draws it, on a canvas whose pixels are
 // device pixels: Hind1 to Hind5 in that order, each its outline colour edge
 // to edge with its fill one device pixel inside, then the ball, smoothed,
-// on top. `scene` is Ball, Hind1 .. Hind5 in twips, L T W H each.
+// on top, with the canvas's transform the identity before and after.
+// `scene` is Ball, Hind1 .. Hind5 in twips, L T W H each; `part`,
+// where given, the device pixels [x1, y1, x2, y2] drawn: the obstacles are
+// cut to it, and the ball is clipped to it only where it reaches beyond.
 const TwipsPerPixel = 15;
 const Background = 'rgb(255,192,128)';
 const Outline = 'rgb(0,0,0)';  // the desktop's default palette draws obstacle outlines black
@@ -9,38 +12,53 @@ const HindFill = ['rgb(255,255,0)', 'rgb(0,255,0)', 'rgb(0,0,255)', 'rgb(255,255
 const BallFill = 'rgb(128,255,255)';
 const BallOutline = 'rgb(0,0,0)';
 
+const UnitCircle = new Path2D();
+UnitCircle.arc(0, 0, 1, 0, 2 * Math.PI);
+
 // Qt's rounding of an edge to the device pixel grid (qRound): halves away
 // from zero, so rectangles land on the desktop's very pixels.
 const qRound = (d) => (d >= 0 ? Math.trunc(d + 0.5) : Math.trunc(d - 0.5));
 
-function drawScene(ctx, scene, ratio) {
+function drawScene(ctx, scene, ratio, part) {
   const scale = (1 / TwipsPerPixel) * ratio;
   const devicePixel = TwipsPerPixel / ratio;
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  const [px1, py1, px2, py2] = part || [-Infinity, -Infinity, Infinity, Infinity];
   const fill = (left, top, width, height, colour) => {
-    const x1 = qRound(left * scale), y1 = qRound(top * scale);
-    const x2 = qRound((left + width) * scale), y2 = qRound((top + height) * scale);
+    const x1 = Math.max(px1, qRound(left * scale)), y1 = Math.max(py1, qRound(top * scale));
+    const x2 = Math.min(px2, qRound((left + width) * scale)), y2 = Math.min(py2, qRound((top + height) * scale));
     if (x2 <= x1 || y2 <= y1) return;
     ctx.fillStyle = colour;
     ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
   };
   for (let i = 0; i < 5; ++i) {
-    const [l, t, w, h] = scene.subarray(4 + 4 * i, 8 + 4 * i);
+    const [l, t, w, h] = [scene[4 + 4 * i], scene[5 + 4 * i], scene[6 + 4 * i], scene[7 + 4 * i]];
     fill(l, t, w, h, Outline);
     fill(l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, HindFill[i]);
   }
-  const [l, t, w, h] = scene.subarray(0, 4);
-  ctx.setTransform(scale, 0, 0, scale, 0, 0);
+  const [l, t, w, h] = [scene[0], scene[1], scene[2], scene[3]];
+  // Its smoothed edge may reach a device pixel beyond its box.
+  const x1 = Math.floor(l * scale) - 2, y1 = Math.floor(t * scale) - 2;
+  const x2 = Math.ceil((l + w) * scale) + 2, y2 = Math.ceil((t + h) * scale) + 2;
+  if (x1 >= px2 || y1 >= py2 || x2 <= px1 || y2 <= py1) return;
+  const clip = x1 < px1 || y1 < py1 || x2 > px2 || y2 > py2;
+  if (clip) {
+    ctx.save();
+    ctx.beginPath();
+    ctx.rect(px1, py1, px2 - px1, py2 - py1);
+    ctx.clip();
+  }
+  // The circle of radius 1 stretched and moved onto each ellipse: fewer
+  // calls into the canvas than a path made anew.
   const ellipse = (x, y, width, height, colour) => {
     if (width <= 0 || height <= 0) return;
+    ctx.setTransform((width / 2) * scale, 0, 0, (height / 2) * scale, (x + width / 2) * scale, (y + height / 2) * scale);
     ctx.fillStyle = colour;
-    ctx.beginPath();
-    ctx.ellipse(x + width / 2, y + height / 2, width / 2, height / 2, 0, 0, 2 * Math.PI);
-    ctx.fill();
+    ctx.fill(UnitCircle);
   };
   ellipse(l, t, w, h, BallOutline);
   ellipse(l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, BallFill);
   ctx.setTransform(1, 0, 0, 1, 0, 0);
+  if (clip) ctx.restore();
 }
 
 // The page's own work: events in, drawing out. Everything the playfield
@@ -53,7 +71,7 @@ function startPage(module, canvas, slider) {
   const PointerDown = 0, PointerMove = 1, PointerUp = 2;
 
   const ctx = canvas.getContext('2d', {alpha: false});
-  const watch = startWatch(module, canvas, ctx);
+  const watch = startWatch(module, canvas, ctx, slider);
   const page = module._kf_create(innerWidth, innerHeight);
   const floats = (pointer, count) => new Float32Array(module.HEAPF32.buffer, pointer, count);
   // The scene drawn last, copied out of the module's memory, which the next
@@ -64,15 +82,14 @@ function startPage(module, canvas, slider) {
 
   // After every handler: the slider's place and value, the pointer shape.
   function afterHandler() {
-    const [left, top, width, height] = floats(module._kf_slider_rect(page), 4);
+    const [left, top, width, height, value, shape] = floats(module._kf_controls(page), 6);
     const style = slider.style;
     style.left = left / TwipsPerPixel + 'px';
     style.top = top / TwipsPerPixel + 'px';
     style.width = width / TwipsPerPixel + 'px';
     style.height = height / TwipsPerPixel + 'px';
-    const value = module._kf_value(page);
     if (Number(slider.value) !== value) slider.value = String(value);
-    canvas.style.cursor = Cursors[module._kf_pointer_shape(page)] || 'default';
+    canvas.style.cursor = Cursors[shape] || 'default';
   }
 
   // The canvas's backing store follows the device pixel ratio, so that one
@@ -95,16 +112,19 @@ function startPage(module, canvas, slider) {
 
   // Frames: the ticks due, a new scene, and a drawing when anything moved.
   // A hidden tab gets no frames; the next one catches up.
+  let unseen = 0;  // frames while the player shows
   function frame() {
     const now = performance.now();
-    const next = floats(module._kf_frame(page, now), 24);
-    // While the player shows, the game's ticks go on, drawn again on return.
+    // While the player shows, the game's ticks go on unseen: run about once
+    // a second (each run catches up to the clock), drawn again on return.
     if (watch.active()) {
+      if (++unseen % 60 === 0) module._kf_frame(page, now);
       watch.frame(now);
       dirty = true;
       requestAnimationFrame(frame);
       return;
     }
+    const next = floats(module._kf_frame(page, now), 24);
     for (let i = 0; i < 24 && !dirty; ++i) dirty = next[i] !== scene[i];
     if (dirty) {
       scene.set(next);

@@ -35,9 +35,10 @@ struct Page {
     kullerfeld::pacing::Driver driver;
     TextSink recording;
     kullerfeld::script::Recorder recorder{recording};
-    // The scene of the last frame, then the slider's rectangle, as floats
-    // for the script to read: Ball, Hind1 .. Hind5, Slid, each L T W H.
-    float shown[28] = {};
+    // The scene of the last frame, then the slider's rectangle, its value
+    // and the pointer's shape, as floats for the script to read: Ball,
+    // Hind1 .. Hind5, Slid, each L T W H.
+    float shown[30] = {};
     std::string text;
 };
 
@@ -109,13 +110,15 @@ EMSCRIPTEN_KEEPALIVE Page* kf_create(double width, double height) {
     return page;
 }
 
-// What the page shows besides the scene, after any handler.
-EMSCRIPTEN_KEEPALIVE const float* kf_slider_rect(Page* page) {
-    put(page->shown + 24, page->driver.playfield().Slid);
+// What the page shows besides the scene, after any handler: the slider's
+// rectangle and value, and the pointer's shape.
+EMSCRIPTEN_KEEPALIVE const float* kf_controls(Page* page) {
+    const Playfield& pf = page->driver.playfield();
+    put(page->shown + 24, pf.Slid);
+    page->shown[28] = static_cast<float>(pf.Value);
+    page->shown[29] = static_cast<float>(static_cast<int>(pf.Pointer));
     return page->shown + 24;
 }
-EMSCRIPTEN_KEEPALIVE int kf_value(Page* page) { return page->driver.playfield().Value; }
-EMSCRIPTEN_KEEPALIVE int kf_pointer_shape(Page* page) { return static_cast<int>(page->driver.playfield().Pointer); }
 
 // The whole state as the replay tool dumps it, and the ticks run so far.
 EMSCRIPTEN_KEEPALIVE const char* kf_state(Page* page) {

@@ -27,9 +27,11 @@ struct Watch {
     Position position;
     std::string text;   // the last text handed out
     // What a frame shows, as floats: client width and height (twips), the
-    // scene (Ball, Hind1 .. Hind5), the slider's rectangle and value, then
-    // the pointer: known, x, y, buttons, shape.
-    float shown[36] = {};
+    // scene (Ball, Hind1 .. Hind5), the slider's rectangle and value, the
+    // pointer (known, x, y, buttons, shape), and whether a double-click is
+    // marked.
+    float shown[37] = {};
+    float largest[2] = {};  // the largest client width and height (twips)
 };
 
 Nanoseconds at(double milliseconds) { return Nanoseconds(std::llround(milliseconds * 1e6)); }
@@ -56,6 +58,7 @@ void show(Watch& w, Position p) {
     w.shown[33] = pointer.y;
     w.shown[34] = pointer.buttons;
     w.shown[35] = static_cast<float>(static_cast<int>(pointer.shape));
+    w.shown[36] = w.player->doubleClickMarked(p) ? 1 : 0;
 }
 
 void goTo(Watch& w, double now) { show(w, w.player->positionAt(w.playback.time(at(now)))); }
@@ -100,6 +103,14 @@ EMSCRIPTEN_KEEPALIVE const float* kf_watch_frame(Watch* w, double now) {
     return w->shown;
 }
 
+// The view's size: the largest client area of the script.
+EMSCRIPTEN_KEEPALIVE const float* kf_watch_largest(Watch* w) {
+    const kullerfeld::WindowSizes largest = w->player->largestClient();
+    w->largest[0] = largest.ClientWidth;
+    w->largest[1] = largest.ClientHeight;
+    return w->largest;
+}
+
 EMSCRIPTEN_KEEPALIVE double kf_watch_time(Watch* w) { return static_cast<double>(w->position.ticks); }
 EMSCRIPTEN_KEEPALIVE double kf_watch_duration(Watch* w) { return static_cast<double>(w->playback.duration()); }
 EMSCRIPTEN_KEEPALIVE int kf_watch_playing(Watch* w) { return w->playback.playing() ? 1 : 0; }
@@ -114,8 +125,6 @@ EMSCRIPTEN_KEEPALIVE void kf_watch_seek_by(Watch* w, double ms, double now) {
     goTo(*w, now);
 }
 EMSCRIPTEN_KEEPALIVE void kf_watch_toggle(Watch* w, double now) { w->playback.toggle(at(now)); }
-EMSCRIPTEN_KEEPALIVE void kf_watch_pause(Watch* w, double now) { w->playback.pause(at(now)); }
-EMSCRIPTEN_KEEPALIVE void kf_watch_play(Watch* w, double now) { w->playback.play(at(now)); }
 EMSCRIPTEN_KEEPALIVE void kf_watch_speed_step(Watch* w, int step, double now) {
     step > 0 ? w->playback.faster(at(now)) : w->playback.slower(at(now));
 }
@@ -129,8 +138,8 @@ EMSCRIPTEN_KEEPALIVE void kf_watch_step_event(Watch* w, int step, double now) {
     show(*w, *to);
 }
 
-// The state shown, as the replay tool dumps it; the closing check; the
-// time and speed as the bar shows them.
+// The state shown, as the replay tool dumps it; the closing check; a time
+// and the speed as the bar shows them.
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_state(Watch* w) {
     w->text = kullerfeld::script::dumpJson(w->player->state(w->position));
     return w->text.c_str();
@@ -139,9 +148,8 @@ EMSCRIPTEN_KEEPALIVE const char* kf_watch_verdict(Watch* w) {
     w->text = w->player->verdict();
     return w->text.c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* kf_watch_time_text(Watch* w) {
-    w->text = kullerfeld::player::formatTime(w->position.ticks) + " / " +
-              kullerfeld::player::formatTime(w->playback.duration());
+EMSCRIPTEN_KEEPALIVE const char* kf_watch_time_text(Watch* w, double ms) {
+    w->text = kullerfeld::player::formatTime(static_cast<std::uint64_t>(ms));
     return w->text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_speed_text(Watch* w) {

@@ -373,11 +373,156 @@ test('the page plays a recording: the state at any time is the replay tool\'s, a
     await player('seek', time);
     assert.deepEqual(await player('state'), dumps[i], `at ${time} ms`);
   }
-  // The bar says it too.
+  // The bar says it too, from the next frame on.
+  await page.clock.runFor(20);
   const bar = await page.evaluate(() => [...document.querySelectorAll('[role=toolbar] [aria-label]')]
     .map((e) => [e.getAttribute('aria-label'), e.textContent ?? e.value]));
   assert.deepEqual(Object.fromEntries(bar).Time, '0:05.000 / 0:05.000');
   assert.deepEqual(Object.fromEntries(bar)['Closing check'], 'matches');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The page player's canvas against the desktop's painting of the state it
+// shows: the recorded client area at the top left, the ball's smoothed edge
+// and the pointer (at `pointer`, CSS pixels) aside, above the recorded slider.
+async function viewDiffers(page, ratio, pointer = [-100, -100], width = 554, height = 486) {
+  const s = await page.evaluate(() => window.kullerfeld.player.state());
+  const canvas = await canvasPixels(page);
+  const desktop = desktopPixels(s, width, height, ratio);
+  const rows = Math.floor((s.Slid[1] / 15) * ratio);
+  const [bl, bt, bw, bh] = s.Ball.map((v) => (v / 15) * ratio);
+  const nearBall = (x, y) => x >= bl - 2 && x <= bl + bw + 2 && y >= bt - 2 && y <= bt + bh + 2;
+  const nearPointer = (x, y) => Math.abs(x / ratio - pointer[0]) <= 25 && Math.abs(y / ratio - pointer[1]) <= 25;
+  let differing = 0;
+  let first = '';
+  for (let y = 0; y < rows; ++y) {
+    for (let x = 0; x < Math.round(width * ratio); ++x) {
+      if (nearBall(x, y) || nearPointer(x, y)) continue;
+      const i = (y * canvas.width + x) * 4, j = (y * Math.round(width * ratio) + x) * 4;
+      if (canvas.data[i] === desktop[j] && canvas.data[i + 1] === desktop[j + 1] && canvas.data[i + 2] === desktop[j + 2]) continue;
+      if (differing++ === 0) first = `(${x}, ${y}): page ${[...canvas.data.subarray(i, i + 3)]}, desktop ${[...desktop.subarray(j, j + 3)]}`;
+    }
+  }
+  return differing ? `${differing} device pixels differ, first at ${first}` : '';
+}
+
+// A device pixel of the page's canvas, RGB.
+const pixelAt = (page, x, y) => page.evaluate(([px, py]) =>
+  [...document.querySelector('canvas').getContext('2d').getImageData(px, py, 1, 1).data.subarray(0, 3)], [x, y]);
+
+// The whole canvas, and the same after a resize has drawn all of it anew.
+async function repaintedWhole(page) {
+  const before = await canvasPixels(page);
+  await page.evaluate(() => dispatchEvent(new Event('resize')));
+  await page.clock.runFor(20);
+  return { before, after: await canvasPixels(page) };
+}
+
+for (const ratio of [1, 2]) {
+  test(`the page player draws the recorded state as the desktop paints it, its slider and pointer over it, at device pixel ratio ${ratio}`,
+    { skip: !desktopScene }, async () => {
+      // Room for the largest client area above the bar: shown at 1:1.
+      const { page, context, errors } = await open({ width: 700, height: 600, ratio });
+      await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
+      await page.keyboard.press('Space');  // paused
+      await page.keyboard.press('Home');
+      assert.equal(await viewDiffers(page, ratio), '', 'at the start');
+      // Played through the drag of Hind3 and the slider change, drawn
+      // frame by frame where things moved; then still, and the same.
+      await page.keyboard.press('Space');
+      await page.clock.runFor(2500);
+      await page.keyboard.press('Space');
+      const time = await page.evaluate(() => window.kullerfeld.player.time());
+      assert.ok(time >= 2400 && time <= 2600, `${time}`);
+      assert.equal(await viewDiffers(page, ratio, [280, 240]), '', `after playing to ${time} ms`);
+      // What frames drew piece by piece is what a whole drawing gives.
+      const { before, after } = await repaintedWhole(page);
+      assert.ok(before.data.equals(after.data), 'the canvas differs from a whole drawing of it');
+      // Beyond the client area: grey.
+      assert.deepEqual(await pixelAt(page, Math.round(600 * ratio), Math.round(100 * ratio)), [128, 128, 128]);
+      // The recorded slider at 40: its handle there, its groove beyond.
+      const s = await page.evaluate(() => window.kullerfeld.player.state());
+      assert.equal(s.Value, 40);
+      const [sl, st, sw, sh] = s.Slid.map((v) => v / 15);
+      const handle = sl + 4 + 8 + (sw - 8 - 16) * 0.4;
+      assert.deepEqual(await pixelAt(page, Math.round(handle * ratio), Math.round((st + sh / 2) * ratio)), [203, 203, 203]);
+      assert.deepEqual(await pixelAt(page, Math.round((sl + sw - 20) * ratio), Math.round((st + sh / 2) * ratio)),
+        [250, 250, 250]);
+      // The pointer where it was released after the drag: (280, 240).
+      assert.deepEqual(await pixelAt(page, Math.round(281 * ratio), Math.round(246 * ratio)), [0, 0, 0]);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+}
+
+test('a double-click shows a ring at the pointer for 300 ms; the pointer takes the recorded shape', async () => {
+  const { page, context, errors } = await open({ width: 700, height: 600 });
+  await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
+  await page.keyboard.press('Space');
+  const at = async (ms) => {
+    await page.evaluate((t) => window.kullerfeld.player.seek(t), ms);
+    await page.clock.runFor(20);
+  };
+  // The double-click at 3550 ms, the pointer at (100, 100): the ring's
+  // line 14 px to its left, where nothing else is drawn.
+  const ring = () => pixelAt(page, 86, 100);
+  await at(3540);
+  const without = await ring();
+  await at(3560);
+  const [r, g, b] = await ring();
+  assert.ok(r + g + b < 200, `no ring: ${[r, g, b]}`);
+  await at(3849);
+  assert.notDeepEqual(await ring(), without);
+  await at(3851);
+  assert.deepEqual(await ring(), without);
+  // Over Hind1's top edge, at (396, 240), the pointer is the vertical
+  // double arrow, black 8 px above its hot spot; elsewhere the arrow, which
+  // points up from its hot spot and leaves that place as it was.
+  await page.evaluate(() => window.kullerfeld.player.open(
+    'window 8310 7290 8430 7800\nmove 5940 3600 0 0\ntick 100\nmove 3000 1500 0 0\ntick 100\n'));
+  await page.keyboard.press('Space');
+  await at(50);
+  assert.equal((await page.evaluate(() => window.kullerfeld.player.state())).Pointer, 7);
+  assert.deepEqual(await pixelAt(page, 396, 232), [0, 0, 0]);
+  await at(150);
+  assert.deepEqual(await pixelAt(page, 396, 232), [255, 192, 128]);
+  assert.deepEqual(await pixelAt(page, 201, 106), [0, 0, 0]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('a recording larger than the viewport is shown scaled down, above the bar', async () => {
+  const { page, context, errors } = await open({ width: 400, height: 320 });
+  await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Home');
+  const barTop = await page.evaluate(() => document.querySelector('[role=toolbar]').getBoundingClientRect().top);
+  const zoom = Math.min(400 / 554, barTop / 486);
+  const right = Math.round(554 * zoom), bottom = Math.round(486 * zoom);
+  assert.ok(bottom <= barTop, `${bottom} > ${barTop}`);
+  // The client area ends where it is scaled to, grey beyond it.
+  assert.deepEqual(await pixelAt(page, right + 1, 50), [128, 128, 128]);
+  assert.deepEqual(await pixelAt(page, right - 2, 50), [255, 192, 128]);
+  // Each obstacle's fill at its scaled middle.
+  const s = await page.evaluate(() => window.kullerfeld.player.state());
+  const fills = [[255, 255, 0], [0, 255, 0], [0, 0, 255], [255, 255, 255], [255, 0, 0]];
+  for (let k = 1; k <= 5; ++k) {
+    const [l, t, w, h] = s[`Hind${k}`].map((v) => (v / 15) * zoom);
+    assert.deepEqual(await pixelAt(page, Math.floor(l + w / 2), Math.floor(t + h / 2)), fills[k - 1], `Hind${k}`);
+  }
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('Ctrl+O opens a file chooser, and the chosen recording plays', async () => {
+  const { page, context, errors } = await open();
+  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+o')]);
+  assert.equal(chooser.isMultiple(), false);
+  await chooser.setFiles({ name: 'session.replay', mimeType: 'text/plain', buffer: Buffer.from(recordedSession().script) });
+  await page.waitForSelector('[role=toolbar]');
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches');
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.duration()), 5000);
   assert.deepEqual(errors, []);
   await context.close();
 });
