@@ -517,7 +517,12 @@ test('a recording larger than the viewport is shown scaled down, above the bar',
 
 test('Ctrl+O opens a file chooser, and the chosen recording plays', async () => {
   const { page, context, errors } = await open();
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.keyboard.press('Control+o')]);
+  // Listening before the key, with a round trip between: the browser takes
+  // the chooser over only once Playwright has asked it to.
+  const choosing = page.waitForEvent('filechooser');
+  await page.clock.runFor(20);
+  await page.keyboard.press('Control+o');
+  const chooser = await choosing;
   assert.equal(chooser.isMultiple(), false);
   await chooser.setFiles({ name: 'session.replay', mimeType: 'text/plain', buffer: Buffer.from(recordedSession().script) });
   await page.waitForSelector('[role=toolbar]');
