@@ -69,8 +69,6 @@ BounceView bounceView(const Playfield& pf) { return viewOf(pf); }
 
 double bounceMargin(double speed) { return margin(speed); }
 
-TargetEdges edgesOf(const Rect& target) { return edges(target); }
-
 Targets targetsOf(const Playfield& pf) {
     Targets t{};
     for (std::size_t i = 0; i < pf.Hind.size(); ++i) t[i] = edges(pf.Hind[i]);

@@ -22,7 +22,6 @@ struct BounceView {
 struct TargetEdges {
     float left, top, right, bottom;
 };
-[[nodiscard]] TargetEdges edgesOf(const Rect& target);
 
 // Hind1 .. Hind5 and the slider, in the order a tick meets them.
 using Targets = std::array<TargetEdges, 6>;

@@ -143,6 +143,7 @@ private:
                 script::run(pf_, line.event);
                 step = {Step::Kind::Record, line.event};
                 pointer(line.event);
+                if (line.event.kind == script::Event::Kind::DblClick) t_.doubleClicks.push_back(at_.ticks);
                 break;
             case replay::Line::Kind::Set:
                 replay::runSet(pf_, text);

@@ -96,19 +96,10 @@ private:
 // Written out by hand: printf would bring its whole formatting machinery
 // into the page for this one line.
 [[nodiscard]] inline std::string formatTime(std::uint64_t ms) {
-    std::string text = std::to_string(ms / 60000);
-    const auto digits = [&text](std::uint64_t value, int count) {
-        for (int d = count - 1; d >= 0; --d) {
-            std::uint64_t unit = 1;
-            for (int k = 0; k < d; ++k) unit *= 10;
-            text += static_cast<char>('0' + value / unit % 10);
-        }
-    };
-    text += ':';
-    digits(ms / 1000 % 60, 2);
-    text += '.';
-    digits(ms % 1000, 3);
-    return text;
+    const auto digit = [](std::uint64_t value) { return static_cast<char>('0' + value % 10); };
+    const std::uint64_t seconds = ms / 1000 % 60;
+    return std::to_string(ms / 60000) + ':' + digit(seconds / 10) + digit(seconds) + '.' + digit(ms / 100) +
+           digit(ms / 10) + digit(ms);
 }
 
 // A speed as the player shows it: ¼×, ½×, 1×, 2× ...

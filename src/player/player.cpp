@@ -28,7 +28,6 @@ struct Player::Impl {
     Playfield current;
     Position currentAt;
     bool haveCurrent = false;
-    std::vector<std::uint64_t> doubleClicks;  // their times, in order
 };
 
 Player::Player(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -45,9 +44,6 @@ Player::Loaded Player::load(std::string_view script) {
     }
     auto impl = std::make_unique<Impl>();
     impl->timeline = std::move(std::get<detail::Timeline>(loaded));
-    for (const Event& e : impl->timeline.events) {
-        if (e.text.starts_with("dblclick")) impl->doubleClicks.push_back(e.time);
-    }
     result.player.emplace(Player(std::move(impl)));
     return result;
 }
@@ -93,7 +89,7 @@ Pointer Player::pointer(Position at) {
 }
 
 bool Player::doubleClickMarked(Position at) const {
-    const std::vector<std::uint64_t>& times = impl_->doubleClicks;
+    const std::vector<std::uint64_t>& times = impl_->timeline.doubleClicks;
     const std::uint64_t now = impl_->timeline.normalized(at).ticks;
     const auto after = std::upper_bound(times.begin(), times.end(), now);
     return after != times.begin() && now - *(after - 1) < DoubleClickMarkMs;

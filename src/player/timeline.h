@@ -57,6 +57,7 @@ struct Timeline {
     std::vector<PointerAfter> pointers;  // one per event
     std::vector<Checkpoint> checkpoints; // in order; the first at the start
     std::vector<Fold> folds;             // in order
+    std::vector<std::uint64_t> doubleClicks;  // the times of the `dblclick` lines, in order
     std::uint64_t duration = 0;
     WindowSizes largest;
     ClosingCheck closing;

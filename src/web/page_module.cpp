@@ -4,36 +4,27 @@
 // pixels, and draws what they hand back; no rule of the game is written in
 // JavaScript.
 
-#include <cmath>
 #include <cstdint>
 #include <emscripten/emscripten.h>
 #include <string>
-#include <string_view>
 
 #include "pacing/driver.h"
 #include "pacing/scene.h"
 #include "playfield/layout.h"
 #include "script/dump.h"
-#include "script/recorder.h"
+#include "script/memory_sink.h"
+#include "web/module_values.h"
 
 namespace {
 
 using kullerfeld::Playfield;
-using kullerfeld::pacing::Nanoseconds;
 using kullerfeld::script::Event;
-
-// The page's recording, kept whole in memory from load on.
-struct TextSink final : kullerfeld::script::LineSink {
-    bool write(std::string_view lines) override {
-        text.append(lines);
-        return true;
-    }
-    std::string text;
-};
+using kullerfeld::web::at;
+using kullerfeld::web::put;
 
 struct Page {
     kullerfeld::pacing::Driver driver;
-    TextSink recording;
+    kullerfeld::script::MemorySink recording;  // kept whole from load on
     kullerfeld::script::Recorder recorder{recording};
     // The scene of the last frame, then the slider's rectangle, its value
     // and the pointer's shape, as floats for the script to read: Ball,
@@ -45,19 +36,10 @@ struct Page {
 // 15 twips to a CSS pixel, as to a Qt pixel on the desktop.
 float twips(double cssPixels) { return static_cast<float>(cssPixels * 15.0); }
 
-Nanoseconds at(double milliseconds) { return Nanoseconds(std::llround(milliseconds * 1e6)); }
-
 // The viewport is the client area; the outer size is the design frame
 // around it, as the replay's `window W H` has it.
 void readViewport(Page& page, double width, double height) {
     page.driver.setWindowSizes(kullerfeld::withDesignFrame(twips(width), twips(height)));
-}
-
-void put(float* to, const kullerfeld::Rect& r) {
-    to[0] = r.Left;
-    to[1] = r.Top;
-    to[2] = r.Width;
-    to[3] = r.Height;
 }
 
 void takeScene(Page& page) {

@@ -3,7 +3,6 @@
 // in the script's text and performance.now(), and draws what comes back;
 // the game's page keeps its own driver, untouched by anything here.
 
-#include <cmath>
 #include <cstdint>
 #include <emscripten/emscripten.h>
 #include <optional>
@@ -12,13 +11,15 @@
 #include "player/playback.h"
 #include "player/player.h"
 #include "script/dump.h"
+#include "web/module_values.h"
 
 namespace {
 
-using kullerfeld::player::Nanoseconds;
 using kullerfeld::player::Playback;
 using kullerfeld::player::Player;
 using kullerfeld::player::Position;
+using kullerfeld::web::at;
+using kullerfeld::web::put;
 
 struct Watch {
     std::string input;  // the script's text, written here by the page
@@ -33,15 +34,6 @@ struct Watch {
     float shown[37] = {};
     float largest[2] = {};  // the largest client width and height (twips)
 };
-
-Nanoseconds at(double milliseconds) { return Nanoseconds(std::llround(milliseconds * 1e6)); }
-
-void put(float* to, const kullerfeld::Rect& r) {
-    to[0] = r.Left;
-    to[1] = r.Top;
-    to[2] = r.Width;
-    to[3] = r.Height;
-}
 
 void show(Watch& w, Position p) {
     w.position = p;

@@ -139,10 +139,10 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // the pointer whole wherever it meets them, and the obstacles are cut to
   // it by hand.
   function paintBox(b) {
-    const whole = [boxOf(shown, 2, 2), boxOf(shown, 26, 0), pointerBox];
+    const drawnWhole = [boxOf(shown, 2, 2), boxOf(shown, 26, 0), pointerBox];
     for (let grown = true; grown;) {
       grown = false;
-      for (const o of whole) {
+      for (const o of drawnWhole) {
         if (o && meets(b, o) && !within(o, b)) b = union(b, o), grown = true;
       }
     }
@@ -155,7 +155,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
       ctx.fillStyle = Background;
       ctx.fillRect(part[0], part[1], part[2] - part[0], part[3] - part[1]);
       drawScene(ctx, scene, ratio * zoom, part);
-      if (meets(part, whole[1])) drawSlider();
+      if (meets(part, drawnWhole[1])) drawSlider();
     }
     if (pointerBox && meets(b, pointerBox)) drawPointer();
   }

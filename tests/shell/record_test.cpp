@@ -15,14 +15,14 @@
 #include "script/dump.h"
 #include "script/recorder.h"
 #include "speed_slider.h"
-#include "support/memory_sink.h"
+#include "script/memory_sink.h"
 
 using namespace kullerfeld;
 using namespace std::chrono_literals;
 
 namespace {
 
-using testing::MemorySink;
+using script::MemorySink;
 
 QStringList linesOf(const std::string& text) {
     return QString::fromStdString(text).split(QLatin1Char('\n'), Qt::SkipEmptyParts);

@@ -407,6 +407,14 @@ async function viewDiffers(page, ratio, pointer = [-100, -100], width = 554, hei
   return differing ? `${differing} device pixels differ, first at ${first}` : '';
 }
 
+// A page whose player shows the recorded session, paused.
+async function watchingPaused(options) {
+  const opened = await open(options);
+  await opened.page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
+  await opened.page.keyboard.press('Space');
+  return opened;
+}
+
 // A device pixel of the page's canvas, RGB.
 const pixelAt = (page, x, y) => page.evaluate(([px, py]) =>
   [...document.querySelector('canvas').getContext('2d').getImageData(px, py, 1, 1).data.subarray(0, 3)], [x, y]);
@@ -423,9 +431,7 @@ for (const ratio of [1, 2]) {
   test(`the page player draws the recorded state as the desktop paints it, its slider and pointer over it, at device pixel ratio ${ratio}`,
     { skip: !desktopScene }, async () => {
       // Room for the largest client area above the bar: shown at 1:1.
-      const { page, context, errors } = await open({ width: 700, height: 600, ratio });
-      await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
-      await page.keyboard.press('Space');  // paused
+      const { page, context, errors } = await watchingPaused({ width: 700, height: 600, ratio });
       await page.keyboard.press('Home');
       assert.equal(await viewDiffers(page, ratio), '', 'at the start');
       // Played through the drag of Hind3 and the slider change, drawn
@@ -457,9 +463,7 @@ for (const ratio of [1, 2]) {
 }
 
 test('a double-click shows a ring at the pointer for 300 ms; the pointer takes the recorded shape', async () => {
-  const { page, context, errors } = await open({ width: 700, height: 600 });
-  await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
-  await page.keyboard.press('Space');
+  const { page, context, errors } = await watchingPaused({ width: 700, height: 600 });
   const at = async (ms) => {
     await page.evaluate((t) => window.kullerfeld.player.seek(t), ms);
     await page.clock.runFor(20);
@@ -493,9 +497,7 @@ test('a double-click shows a ring at the pointer for 300 ms; the pointer takes t
 });
 
 test('a recording larger than the viewport is shown scaled down, above the bar', async () => {
-  const { page, context, errors } = await open({ width: 400, height: 320 });
-  await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
-  await page.keyboard.press('Space');
+  const { page, context, errors } = await watchingPaused({ width: 400, height: 320 });
   await page.keyboard.press('Home');
   const barTop = await page.evaluate(() => document.querySelector('[role=toolbar]').getBoundingClientRect().top);
   const zoom = Math.min(400 / 554, barTop / 486);

@@ -19,12 +19,12 @@
 #include "pacing/pixel_grid.h"
 #include "script/script.h"
 #include "script/recorder.h"
-#include "support/memory_sink.h"
+#include "script/memory_sink.h"
 
 namespace kullerfeld::win32 {
 namespace {
 
-using kullerfeld::testing::MemorySink;
+using kullerfeld::script::MemorySink;
 
 // The recorded lines of one kind (their first word), in order.
 std::vector<std::string> linesOf(const std::string& text, const std::vector<std::string>& kinds) {

@@ -1,15 +1,16 @@
 #pragma once
 
-// A recording kept in memory, for tests that read back what a window recorded.
+// A recording kept whole in memory: the page's, which a save hands out, and
+// the one tests read back.
 
 #include <string>
 #include <string_view>
 
 #include "script/recorder.h"
 
-namespace kullerfeld::testing {
+namespace kullerfeld::script {
 
-class MemorySink final : public script::LineSink {
+class MemorySink final : public LineSink {
 public:
     bool write(std::string_view lines) override {
         text.append(lines);
@@ -18,4 +19,4 @@ public:
     std::string text;
 };
 
-}  // namespace kullerfeld::testing
+}  // namespace kullerfeld::script
