@@ -2,7 +2,7 @@
 
 // What the page's two modules hand across to the page's script: its time
 // (performance.now(), in milliseconds) as a clock reading, and rectangles
-// as four floats in a row.
+// as four numbers in a row.
 
 #include <chrono>
 #include <cmath>
@@ -15,11 +15,12 @@ inline std::chrono::nanoseconds at(double milliseconds) {
     return std::chrono::nanoseconds(std::llround(milliseconds * 1e6));
 }
 
-inline void put(float* to, const Rect& r) {
-    to[0] = r.Left;
-    to[1] = r.Top;
-    to[2] = r.Width;
-    to[3] = r.Height;
+template <class Number>
+void put(Number* to, const Rect& r) {
+    to[0] = static_cast<Number>(r.Left);
+    to[1] = static_cast<Number>(r.Top);
+    to[2] = static_cast<Number>(r.Width);
+    to[3] = static_cast<Number>(r.Height);
 }
 
 }  // namespace kullerfeld::web

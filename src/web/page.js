@@ -2,15 +2,16 @@
 // device pixels: Hind1 to Hind5 in that order, each its outline colour edge
 // to edge with its fill one device pixel inside, then the ball, smoothed,
 // on top, with the canvas's transform the identity before and after.
-// `scene` is Ball, Hind1 .. Hind5 in twips, L T W H each; `part`,
-// where given, the device pixels [x1, y1, x2, y2] drawn: the obstacles are
-// cut to it, and the ball is clipped to it only where it reaches beyond.
+// `scene` is Ball, Hind1 .. Hind5 in twips, L T W H each. Boxes of device
+// pixels are [x1, y1, x2, y2].
 const TwipsPerPixel = 15;
 const Background = 'rgb(255,192,128)';
 const Outline = 'rgb(0,0,0)';  // the desktop's default palette draws obstacle outlines black
 const HindFill = ['rgb(255,255,0)', 'rgb(0,255,0)', 'rgb(0,0,255)', 'rgb(255,255,255)', 'rgb(255,0,0)'];
+const HindColours = HindFill.flatMap((fill) => [Outline, fill]);
 const BallFill = 'rgb(128,255,255)';
 const BallOutline = 'rgb(0,0,0)';
+const Everywhere = [-Infinity, -Infinity, Infinity, Infinity];
 
 const UnitCircle = new Path2D();
 UnitCircle.arc(0, 0, 1, 0, 2 * Math.PI);
@@ -19,46 +20,51 @@ UnitCircle.arc(0, 0, 1, 0, 2 * Math.PI);
 // from zero, so rectangles land on the desktop's very pixels.
 const qRound = (d) => (d >= 0 ? Math.trunc(d + 0.5) : Math.trunc(d - 0.5));
 
-function drawScene(ctx, scene, ratio, part) {
+// The obstacles' rectangles on the device pixel grid, in drawing order
+// (each outline, then its fill), four numbers each into `pixels`.
+function hindPixels(scene, ratio, pixels) {
   const scale = (1 / TwipsPerPixel) * ratio;
   const devicePixel = TwipsPerPixel / ratio;
-  const [px1, py1, px2, py2] = part || [-Infinity, -Infinity, Infinity, Infinity];
-  const fill = (left, top, width, height, colour) => {
-    const x1 = Math.max(px1, qRound(left * scale)), y1 = Math.max(py1, qRound(top * scale));
-    const x2 = Math.min(px2, qRound((left + width) * scale)), y2 = Math.min(py2, qRound((top + height) * scale));
-    if (x2 <= x1 || y2 <= y1) return;
-    ctx.fillStyle = colour;
-    ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
+  const put = (at, left, top, width, height) => {
+    pixels[at] = qRound(left * scale);
+    pixels[at + 1] = qRound(top * scale);
+    pixels[at + 2] = qRound((left + width) * scale);
+    pixels[at + 3] = qRound((top + height) * scale);
   };
   for (let i = 0; i < 5; ++i) {
-    const [l, t, w, h] = [scene[4 + 4 * i], scene[5 + 4 * i], scene[6 + 4 * i], scene[7 + 4 * i]];
-    fill(l, t, w, h, Outline);
-    fill(l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, HindFill[i]);
+    const l = scene[4 + 4 * i], t = scene[5 + 4 * i], w = scene[6 + 4 * i], h = scene[7 + 4 * i];
+    put(8 * i, l, t, w, h);
+    put(8 * i + 4, l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel);
   }
-  const [l, t, w, h] = [scene[0], scene[1], scene[2], scene[3]];
-  // Its smoothed edge may reach a device pixel beyond its box.
-  const x1 = Math.floor(l * scale) - 2, y1 = Math.floor(t * scale) - 2;
-  const x2 = Math.ceil((l + w) * scale) + 2, y2 = Math.ceil((t + h) * scale) + 2;
-  if (x1 >= px2 || y1 >= py2 || x2 <= px1 || y2 <= py1) return;
-  const clip = x1 < px1 || y1 < py1 || x2 > px2 || y2 > py2;
-  if (clip) {
-    ctx.save();
-    ctx.beginPath();
-    ctx.rect(px1, py1, px2 - px1, py2 - py1);
-    ctx.clip();
+}
+
+// The obstacles from `hindPixels`, cut to the box `part`. Kept to plain
+// loops: it runs for every box a frame draws again.
+function drawHinds(ctx, pixels, part) {
+  for (let k = 0; k < 10; ++k) {
+    const x1 = Math.max(part[0], pixels[4 * k]), y1 = Math.max(part[1], pixels[4 * k + 1]);
+    const x2 = Math.min(part[2], pixels[4 * k + 2]), y2 = Math.min(part[3], pixels[4 * k + 3]);
+    if (x2 <= x1 || y2 <= y1) continue;
+    ctx.fillStyle = HindColours[k];
+    ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
   }
-  // The circle of radius 1 stretched and moved onto each ellipse: fewer
-  // calls into the canvas than a path made anew.
-  const ellipse = (x, y, width, height, colour) => {
-    if (width <= 0 || height <= 0) return;
+}
+
+// The ball: the circle of radius 1 stretched and moved onto its outline's
+// ellipse, then onto its fill's one device pixel inside (fewer calls into
+// the canvas than a path made anew).
+function drawBall(ctx, scene, ratio) {
+  const scale = (1 / TwipsPerPixel) * ratio;
+  const devicePixel = TwipsPerPixel / ratio;
+  for (let k = 0; k < 2; ++k) {
+    const x = scene[0] + k * devicePixel, y = scene[1] + k * devicePixel;
+    const width = scene[2] - 2 * k * devicePixel, height = scene[3] - 2 * k * devicePixel;
+    if (width <= 0 || height <= 0) continue;
     ctx.setTransform((width / 2) * scale, 0, 0, (height / 2) * scale, (x + width / 2) * scale, (y + height / 2) * scale);
-    ctx.fillStyle = colour;
+    ctx.fillStyle = k ? BallFill : BallOutline;
     ctx.fill(UnitCircle);
-  };
-  ellipse(l, t, w, h, BallOutline);
-  ellipse(l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel, BallFill);
+  }
   ctx.setTransform(1, 0, 0, 1, 0, 0);
-  if (clip) ctx.restore();
 }
 
 // The page's own work: events in, drawing out. Everything the playfield
@@ -103,11 +109,14 @@ function startPage(module, canvas, slider) {
     dirty = true;
   }
 
+  const hinds = new Float64Array(40);
   function draw() {
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    const ratio = devicePixelRatio || 1;
     ctx.fillStyle = Background;
     ctx.fillRect(0, 0, canvas.width, canvas.height);
-    drawScene(ctx, scene, devicePixelRatio || 1);
+    hindPixels(scene, ratio, hinds);
+    drawHinds(ctx, hinds, Everywhere);
+    drawBall(ctx, scene, ratio);
   }
 
   // Frames: the ticks due, a new scene, and a drawing when anything moved.
@@ -117,9 +126,8 @@ function startPage(module, canvas, slider) {
     const now = performance.now();
     // While the player shows, the game's ticks go on unseen: run about once
     // a second (each run catches up to the clock), drawn again on return.
-    if (watch.active()) {
+    if (watch.frame(now)) {
       if (++unseen % 60 === 0) module._kf_frame(page, now);
-      watch.frame(now);
       dirty = true;
       requestAnimationFrame(frame);
       return;

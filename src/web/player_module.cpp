@@ -3,6 +3,8 @@
 // in the script's text and performance.now(), and draws what comes back;
 // the game's page keeps its own driver, untouched by anything here.
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <emscripten/emscripten.h>
 #include <optional>
@@ -21,36 +23,48 @@ using kullerfeld::player::Position;
 using kullerfeld::web::at;
 using kullerfeld::web::put;
 
+// What a frame shows, in one record that the page reads after one call a
+// frame: client width and height (twips), the scene (Ball, Hind1 .. Hind5),
+// the slider's rectangle and value, the pointer (known, x, y, buttons,
+// shape), whether a double-click is marked, then the time shown (ms),
+// whether it plays and the speed; after them, the time as the bar writes it.
+struct Shown {
+    double values[40] = {};
+    char time[16] = {};
+};
+constexpr std::size_t TimeShown = 37, PlayingShown = 38, SpeedShown = 39;
+static_assert(offsetof(Shown, time) == sizeof Shown::values, "the page reads the time's text right after the values");
+
 struct Watch {
     std::string input;  // the script's text, written here by the page
     std::optional<Player> player;
     Playback playback{0};
     Position position;
     std::string text;   // the last text handed out
-    // What a frame shows, as floats: client width and height (twips), the
-    // scene (Ball, Hind1 .. Hind5), the slider's rectangle and value, the
-    // pointer (known, x, y, buttons, shape), and whether a double-click is
-    // marked.
-    float shown[37] = {};
+    Shown shown;
     float largest[2] = {};  // the largest client width and height (twips)
 };
 
 void show(Watch& w, Position p) {
     w.position = p;
+    double* const shown = w.shown.values;
     const kullerfeld::Playfield& pf = w.player->state(p);
-    w.shown[0] = pf.ClientWidth;
-    w.shown[1] = pf.ClientHeight;
-    put(w.shown + 2, pf.Ball);
-    for (int k = 1; k <= 5; ++k) put(w.shown + 2 + 4 * k, pf.hind(k));
-    put(w.shown + 26, pf.Slid);
-    w.shown[30] = static_cast<float>(pf.Value);
+    shown[0] = static_cast<double>(pf.ClientWidth);
+    shown[1] = static_cast<double>(pf.ClientHeight);
+    put(shown + 2, pf.Ball);
+    for (int k = 1; k <= 5; ++k) put(shown + 2 + 4 * k, pf.hind(k));
+    put(shown + 26, pf.Slid);
+    shown[30] = pf.Value;
     const kullerfeld::player::Pointer pointer = w.player->pointer(p);
-    w.shown[31] = pointer.known ? 1 : 0;
-    w.shown[32] = pointer.x;
-    w.shown[33] = pointer.y;
-    w.shown[34] = pointer.buttons;
-    w.shown[35] = static_cast<float>(static_cast<int>(pointer.shape));
-    w.shown[36] = w.player->doubleClickMarked(p) ? 1 : 0;
+    shown[31] = pointer.known ? 1 : 0;
+    shown[32] = static_cast<double>(pointer.x);
+    shown[33] = static_cast<double>(pointer.y);
+    shown[34] = pointer.buttons;
+    shown[35] = static_cast<int>(pointer.shape);
+    shown[36] = w.player->doubleClickMarked(p) ? 1 : 0;
+    shown[TimeShown] = static_cast<double>(p.ticks);
+    const std::string time = kullerfeld::player::formatTime(p.ticks);
+    *std::copy_n(time.data(), std::min(time.size(), sizeof w.shown.time - 1), w.shown.time) = '\0';
 }
 
 void goTo(Watch& w, double now) { show(w, w.player->positionAt(w.playback.time(at(now)))); }
@@ -88,11 +102,13 @@ EMSCRIPTEN_KEEPALIVE void kf_watch_close(Watch* w) {
     w->playback = Playback(0);
 }
 
-// A frame: the time at `now`, and what it shows.
-EMSCRIPTEN_KEEPALIVE const float* kf_watch_frame(Watch* w, double now) {
+// A frame: the time at `now`, what it shows, and the bar's state.
+EMSCRIPTEN_KEEPALIVE const double* kf_watch_frame(Watch* w, double now) {
     w->playback.reachedEnd(at(now));
     goTo(*w, now);
-    return w->shown;
+    w->shown.values[PlayingShown] = w->playback.playing() ? 1 : 0;
+    w->shown.values[SpeedShown] = w->playback.speed();
+    return w->shown.values;
 }
 
 // The view's size: the largest client area of the script.
@@ -106,7 +122,6 @@ EMSCRIPTEN_KEEPALIVE const float* kf_watch_largest(Watch* w) {
 EMSCRIPTEN_KEEPALIVE double kf_watch_time(Watch* w) { return static_cast<double>(w->position.ticks); }
 EMSCRIPTEN_KEEPALIVE double kf_watch_duration(Watch* w) { return static_cast<double>(w->playback.duration()); }
 EMSCRIPTEN_KEEPALIVE int kf_watch_playing(Watch* w) { return w->playback.playing() ? 1 : 0; }
-EMSCRIPTEN_KEEPALIVE double kf_watch_speed(Watch* w) { return w->playback.speed(); }
 
 EMSCRIPTEN_KEEPALIVE void kf_watch_seek(Watch* w, double ms, double now) {
     w->playback.seek(ms <= 0 ? 0 : static_cast<std::uint64_t>(ms), at(now));

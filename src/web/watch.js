@@ -10,17 +10,14 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // The module's player: kf('seek', ms, now) calls _kf_watch_seek(watch, ms, now).
   const kf = (name, ...args) => module[`_kf_watch_${name}`](watch, ...args);
   const text = (pointer) => module.UTF8ToString(pointer);
-  // The time is asked for every frame: plain ASCII, read without a decoder.
-  const ascii = (pointer) => {
-    let s = '';
-    for (let c; (c = module.HEAPU8[pointer++]);) s += String.fromCharCode(c);
-    return s;
-  };
-  // What the module's frame shows: client width and height, the scene
-  // (Ball, Hind1 .. Hind5), the slider and its value, the pointer (known,
-  // x, y, buttons, shape), a double-click's mark. `drawn` is what the
+  // What the module's frame shows, one call a frame: client width and
+  // height, the scene (Ball, Hind1 .. Hind5), the slider and its value, the
+  // pointer (known, x, y, buttons, shape), a double-click's mark; then the
+  // time, whether it plays and the speed; after them the time's characters.
+  // Read where the module wrote them, without a copy. `drawn` is what the
   // canvas holds.
-  const shown = new Float32Array(37), scene = shown.subarray(2, 26);
+  const TimeShown = 37, PlayingShown = 38, SpeedShown = 39, Shown = 40;
+  let shown = null, scene = null, timeChars = null, timeTextAt = 0;
   let open = false, whole = true, laidOut = false, zoom = 1, ratio = 1;
 
   // The transport bar, made when first needed. The canvas under it draws
@@ -28,7 +25,6 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // style changed every frame costs the page more than all its drawing.
   let bar = null, button, position, time, speed, verdict, message;
   const spoken = document.createTextNode('');  // the time for screen readers
-  let timeText = '';  // the time as the canvas shows it
   let msPerPixel = 1;  // of the position range, measured when it is laid out
   let strip, timeBox, widest = '';  // device pixels of the bar and of its time
   const element = (tag, css, parent) => {
@@ -76,25 +72,28 @@ function startWatch(module, canvas, ctx, gameSlider) {
     document.body.append(message);
   }
 
-  // Touching only what changed: most frames only the time and the pointer move.
-  const last = {};
-  function set(key, value, apply) {
-    if (last[key] === value) return;
-    last[key] = value;
-    apply(value);
-  }
+  // The bar, touching only what changed: most frames nothing but the
+  // time, which the canvas draws.
+  let last = {};
   function update() {
-    const playing = kf('playing');
-    set('playing', playing, (p) => { button.textContent = p ? 'Pause' : 'Play'; });
-    set('speed', kf('speed'), () => { speed.textContent = text(kf('speed_text')); });
-    const t = kf('time');
-    set('time', t, () => {
-      timeText = ascii(kf('time_text', t)) + widest;
-      // Setting a range's value lays it out again: only when its handle moves.
-      set('place', Math.floor(t / msPerPixel), () => { position.value = String(t); });
-    });
+    const playing = shown[PlayingShown], t = shown[TimeShown];
+    if (last.playing !== playing) button.textContent = (last.playing = playing) ? 'Pause' : 'Play';
+    if (last.speed !== shown[SpeedShown]) {
+      last.speed = shown[SpeedShown];
+      speed.textContent = text(kf('speed_text'));
+    }
+    // Setting a range's value lays it out again: only when its handle moves.
+    const place = Math.floor(t / msPerPixel);
+    if (last.place !== place) {
+      last.place = place;
+      position.value = String(t);
+    }
     // Read out exactly when still, once a second while playing.
-    set('spoken', playing ? Math.floor(t / 1000) : t, () => { spoken.data = timeText; });
+    const spokenAt = playing ? Math.floor(t / 1000) : t;
+    if (last.spoken !== spokenAt) {
+      last.spoken = spokenAt;
+      spoken.data = text(timeTextAt) + widest;
+    }
     if (!laidOut) measure();
   }
 
@@ -116,37 +115,35 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // The canvas: the client area drawn like the game with the recorded
   // slider and pointer over it, grey beyond, the bar's background and time.
   // Where only the ball, the slider or the pointer moved, only their old
-  // and new places are drawn again.
-  const drawn = new Float32Array(37);
-  let pointerBox = null;
-  const scale = () => ratio * zoom / TwipsPerPixel;
-  const clientBox = () => [0, 0, qRound(shown[0] * scale()), qRound(shown[1] * scale())];
-  // The device pixels of the rectangle at `values[at]` (L T W H, twips).
-  const boxOf = (values, at, margin) => {
-    const k = scale(), [l, t, w, h] = [values[at], values[at + 1], values[at + 2], values[at + 3]];
-    return [Math.floor(l * k) - margin, Math.floor(t * k) - margin, Math.ceil((l + w) * k) + margin,
-      Math.ceil((t + h) * k) + margin];
-  };
+  // and new places are drawn again. This runs every frame, where each
+  // function it calls costs more than its work (its code is no longer at
+  // hand by the next frame): few functions, no clip.
+  const drawn = new Float64Array(Shown);
+  const hinds = new Float64Array(40);  // the obstacles' device pixels, as drawn last whole
+  let drawnBoxes = [];  // the ball's, the slider's and the pointer's box, as drawn last
+  // The device pixels that the rectangle at `shown[at]` (L T W H, twips)
+  // covers at `k` device pixels a twip, `margin` more on each side.
+  const boxOf = (at, margin, k) => [Math.floor(shown[at] * k) - margin, Math.floor(shown[at + 1] * k) - margin,
+    Math.ceil((shown[at] + shown[at + 2]) * k) + margin, Math.ceil((shown[at + 1] + shown[at + 3]) * k) + margin];
   const meets = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
-  const within = (a, b) => a[0] >= b[0] && a[1] >= b[1] && a[2] <= b[2] && a[3] <= b[3];
   const union = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
   const differs = (from, to) => {
     for (let i = from; i < to; ++i) if (shown[i] !== drawn[i]) return true;
     return false;
   };
-  // Draws the box again without a clip, which costs the canvas more than
-  // all the drawing: the box first grows to hold the ball, the slider and
-  // the pointer whole wherever it meets them, and the obstacles are cut to
-  // it by hand.
-  function paintBox(b) {
-    const drawnWhole = [boxOf(shown, 2, 2), boxOf(shown, 26, 0), pointerBox];
+  // Draws the box `b` again without a clip, which costs the canvas more
+  // than all the drawing: the box first grows to hold the ball, the slider
+  // and the pointer (`things`) whole wherever it meets them, and the
+  // obstacles are cut to it by hand.
+  function paintBox(b, things, client) {
     for (let grown = true; grown;) {
       grown = false;
-      for (const o of drawnWhole) {
-        if (o && meets(b, o) && !within(o, b)) b = union(b, o), grown = true;
+      for (let i = 0; i < 3; ++i) {
+        const o = things[i];
+        if (o && meets(b, o) && (o[0] < b[0] || o[1] < b[1] || o[2] > b[2] || o[3] > b[3])) b = union(b, o), grown = true;
       }
     }
-    const c = clientBox();
+    const c = client;
     ctx.fillStyle = Outside;
     if (b[2] > c[2]) ctx.fillRect(c[2], b[1], b[2] - c[2], b[3] - b[1]);
     if (b[3] > c[3]) ctx.fillRect(b[0], c[3], c[2] - b[0], b[3] - c[3]);
@@ -154,49 +151,51 @@ function startWatch(module, canvas, ctx, gameSlider) {
     if (part[2] > part[0] && part[3] > part[1]) {
       ctx.fillStyle = Background;
       ctx.fillRect(part[0], part[1], part[2] - part[0], part[3] - part[1]);
-      drawScene(ctx, scene, ratio * zoom, part);
-      if (meets(part, drawnWhole[1])) drawSlider();
+      drawHinds(ctx, hinds, part);
+      if (meets(part, things[0])) drawBall(ctx, scene, ratio * zoom);
+      if (meets(part, things[1])) drawSlider();
     }
-    if (pointerBox && meets(b, pointerBox)) drawPointer();
+    if (things[2] && meets(b, things[2])) drawPointer(things[2]);
   }
   function paint() {
-    const moved = [];
-    const before = pointerBox;
-    pointerBox = placePointer();
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    const k = ratio * zoom / TwipsPerPixel, client = [0, 0, qRound(shown[0] * k), qRound(shown[1] * k)];
+    // The pointer's hot spot on a whole device pixel; its look is not
+    // scaled with the view.
+    const reach = Math.ceil(PointerReach * ratio), x = Math.round(shown[32] * k), y = Math.round(shown[33] * k);
+    const things = [boxOf(2, 2, k), boxOf(26, 0, k), shown[31] ? [x - reach, y - reach, x + reach, y + reach] : null];
+    const boxes = [];
     if (whole || differs(0, 2) || differs(6, 26)) {
       ctx.fillStyle = Outside;
       ctx.fillRect(0, 0, canvas.width, canvas.height);
       ctx.fillStyle = BarColour;
       ctx.fillRect(0, strip[1], canvas.width, strip[3] - strip[1]);
-      drawnTime = '';
-      moved.push(clientBox());
+      hindPixels(scene, ratio * zoom, hinds);
+      drawnLength = -1;
+      boxes.push(client);
     } else {
-      if (differs(2, 6)) moved.push(boxOf(drawn, 2, 2), boxOf(shown, 2, 2));
-      if (differs(26, 31)) moved.push(boxOf(drawn, 26, 0), boxOf(shown, 26, 0));
-      if (differs(31, 37)) moved.push(before, pointerBox);
+      if (differs(2, 6)) boxes.push(drawnBoxes[0], things[0]);
+      if (differs(26, 31)) boxes.push(drawnBoxes[1], things[1]);
+      if (differs(31, 37)) boxes.push(drawnBoxes[2], things[2]);
     }
     // Boxes that meet are drawn as one.
-    const boxes = [];
-    for (let b of moved) {
-      if (!b) continue;
-      for (let i = 0; i < boxes.length; ++i) {
-        if (!meets(b, boxes[i])) continue;
-        b = union(b, boxes.splice(i, 1)[0]);
-        i = -1;
+    for (let i = 0; i < boxes.length; ++i) {
+      for (let j = i + 1; boxes[i] && j < boxes.length; ++j) {
+        if (boxes[j] && meets(boxes[i], boxes[j])) boxes[i] = union(boxes[i], boxes[j]), boxes[j] = null, j = i;
       }
-      boxes.push(b);
+      if (boxes[i]) paintBox(boxes[i], things, client);
     }
-    for (const b of boxes) paintBox(b);
-    drawn.set(shown);
+    for (let i = 0; i < Shown; ++i) drawn[i] = shown[i];
+    drawnBoxes = things;
     whole = false;
     paintTime();
   }
 
-  // The time: its characters drawn once, side by side in one picture, and
-  // a frame copies from it only those that changed (one picture, since the
-  // canvas pays for each picture it copies from in a frame).
-  let glyphs = null, glyphAt = {}, glyphX = [], drawnTime = '';
+  // The time: its characters drawn once, side by side in one picture that
+  // the canvas fills from as a pattern (a fill costs it less than copying a
+  // picture); a frame fills only the characters that changed, and the
+  // duration after them when the time's length changed.
+  let glyphs = null, glyphAt = new Int32Array(256), glyphX = [], widestChars = [], drawnLength = -1;
+  const drawnChars = new Uint8Array(32);
   function measureTime() {
     const font = `${13 * ratio}px system-ui,sans-serif`;
     const [x1, y1, , y2] = timeBox, height = y2 - y1;
@@ -204,10 +203,11 @@ function startWatch(module, canvas, ctx, gameSlider) {
     const measuring = new OffscreenCanvas(1, 1).getContext('2d');
     measuring.font = font;
     glyphX = [...full, ''].map((_, k) => x1 + Math.round(measuring.measureText(full.slice(0, k)).width));
+    widestChars = [...widest].map((ch) => ch.charCodeAt(0));
     let width = 0;
     for (const ch of chars) {
       const w = Math.max(1, Math.ceil(measuring.measureText(ch).width));
-      glyphAt[ch] = [width, w];
+      glyphAt.set([width, w], 2 * ch.charCodeAt(0));
       width += w;
     }
     const picture = new OffscreenCanvas(width, height), c = picture.getContext('2d');
@@ -216,30 +216,35 @@ function startWatch(module, canvas, ctx, gameSlider) {
     c.fillStyle = 'rgb(0,0,0)';
     c.font = font;
     c.textBaseline = 'middle';
-    for (const ch of chars) c.fillText(ch, glyphAt[ch][0], height / 2);
-    glyphs = picture.transferToImageBitmap();
-    drawnTime = '';
+    for (const ch of chars) c.fillText(ch, glyphAt[2 * ch.charCodeAt(0)], height / 2);
+    glyphs = ctx.createPattern(picture, 'no-repeat');
+    drawnLength = -1;
   }
   function paintTime() {
-    if (timeText === drawnTime) return;
-    const [, y1, x2, y2] = timeBox;
-    if (timeText.length !== drawnTime.length) {
+    const y1 = timeBox[1], height = timeBox[3] - y1;
+    let length = 0;
+    while (timeChars[length]) ++length;
+    if (length !== drawnLength) {
       ctx.fillStyle = BarColour;
-      ctx.fillRect(glyphX[0], y1, x2 - glyphX[0], y2 - y1);
-      drawnTime = '';
+      ctx.fillRect(glyphX[0], y1, timeBox[2] - glyphX[0], height);
+      drawnChars.fill(0);
+      drawnLength = length;
     }
-    for (let k = 0; k < timeText.length; ++k) {
-      if (timeText[k] === drawnTime[k]) continue;
-      const [sx, w] = glyphAt[timeText[k]];
-      ctx.drawImage(glyphs, sx, 0, w, y2 - y1, glyphX[k], y1, w, y2 - y1);
+    ctx.fillStyle = glyphs;
+    for (let k = 0; k < length + widestChars.length; ++k) {
+      const c = k < length ? timeChars[k] : widestChars[k - length];
+      if (c === drawnChars[k]) continue;
+      drawnChars[k] = c;
+      ctx.setTransform(1, 0, 0, 1, glyphX[k] - glyphAt[2 * c], y1);
+      ctx.fillRect(glyphAt[2 * c], 0, glyphAt[2 * c + 1], height);
     }
-    drawnTime = timeText;
+    ctx.setTransform(1, 0, 0, 1, 0, 0);
   }
 
   // The recorded slider: a picture of the page's own, disabled, at its
   // recorded place and value.
   function drawSlider() {
-    const k = scale(), [l, t, w, h] = [shown[26] * k, shown[27] * k, shown[28] * k, shown[29] * k];
+    const k = ratio * zoom / TwipsPerPixel, l = shown[26] * k, t = shown[27] * k, w = shown[28] * k, h = shown[29] * k;
     const r = ratio * zoom, left = l + 4 * r, right = l + w - 4 * r, middle = t + h / 2;
     const at = left + 8 * r + (right - left - 16 * r) * (shown[30] / 100);
     ctx.fillStyle = BarColour;
@@ -279,12 +284,6 @@ function startWatch(module, canvas, ctx, gameSlider) {
     }
     return path;
   }
-  function placePointer() {
-    if (!shown[31]) return null;
-    const reach = Math.ceil(PointerReach * ratio);
-    const x = Math.round(shown[32] * scale()), y = Math.round(shown[33] * scale());
-    return [x - reach, y - reach, x + reach, y + reach];
-  }
   const Ring = new Path2D(), Mark = new Path2D();
   Ring.arc(0, 0, 14, 0, 2 * Math.PI);
   Mark.arc(0, 0, 8, 0, 2 * Math.PI);
@@ -292,9 +291,9 @@ function startWatch(module, canvas, ctx, gameSlider) {
     ctx.strokeStyle = colour;
     ctx.lineWidth = width;
   };
-  function drawPointer() {
+  function drawPointer(box) {
     const reach = Math.ceil(PointerReach * ratio);
-    ctx.setTransform(ratio, 0, 0, ratio, pointerBox[0] + reach, pointerBox[1] + reach);
+    ctx.setTransform(ratio, 0, 0, ratio, box[0] + reach, box[1] + reach);
     if (shown[36]) {
       pen('rgb(255,255,255)', 3);
       ctx.stroke(Ring);
@@ -315,15 +314,21 @@ function startWatch(module, canvas, ctx, gameSlider) {
     ctx.setTransform(1, 0, 0, 1, 0, 0);
   }
 
-  let frameView = null;  // the module's frame, taken again when its memory grows
+  // A frame of the page: the player's, when it shows. Says whether it does.
   function frame(now) {
-    const at = kf('frame', now);
-    if (!frameView || frameView.buffer !== module.HEAPF32.buffer || frameView.byteOffset !== at) {
-      frameView = new Float32Array(module.HEAPF32.buffer, at, 37);
+    if (!open) return false;
+    const at = module._kf_watch_frame(watch, now);
+    // The frame's place never changes; its views are taken again when the
+    // memory grows, which leaves the old ones empty.
+    if (!shown || !shown.length) {
+      shown = new Float64Array(module.HEAPF64.buffer, at, Shown);
+      scene = shown.subarray(2, 26);
+      timeTextAt = at + shown.byteLength;
+      timeChars = new Uint8Array(module.HEAPF64.buffer, timeTextAt, 16);
     }
-    shown.set(frameView);
     update();
     paint();
+    return true;
   }
 
   // Opens `script`, or throws an Error with the replay tool's message.
@@ -342,11 +347,11 @@ function startWatch(module, canvas, ctx, gameSlider) {
     const duration = kf('duration');
     position.max = String(duration);
     // The time takes the room of its widest text, so that it never moves.
-    widest = ' / ' + ascii(kf('time_text', duration));
+    widest = ' / ' + text(kf('time_text', duration));
     spoken.data = widest.slice(3) + widest;
     time.style.minWidth = '';
     time.style.minWidth = time.getBoundingClientRect().width + 'px';
-    for (const key of Object.keys(last)) delete last[key];
+    last = {};
     open = true;
     laidOut = false;
     frame(performance.now());
