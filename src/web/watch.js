@@ -39,13 +39,17 @@ function startWatch(module, canvas, ctx, gameSlider) {
     bar.setAttribute('role', 'toolbar');
     bar.setAttribute('aria-label', 'Player');
     button = element('button', '', bar);
-    button.addEventListener('click', () => { kf('toggle', performance.now()); update(); });
+    // Like the keys: the bar and the view follow at once, from the module's frame.
+    button.addEventListener('click', () => {
+      kf('toggle', performance.now());
+      frame(performance.now());
+    });
     position = element('input', 'position:static;flex:1;background:none;', bar);
     position.type = 'range';
     position.min = '0';
     position.addEventListener('input', () => {
       kf('seek', Number(position.value), performance.now());
-      update();
+      frame(performance.now());
     });
     // Its text is there to be read and to take the room; the canvas shows it.
     time = element('span', 'color:transparent;white-space:pre;font-variant-numeric:tabular-nums;', bar);
