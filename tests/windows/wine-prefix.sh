@@ -1,11 +1,17 @@
 #!/usr/bin/env bash
 # wine-prefix.sh DIR: makes a fresh Wine prefix in DIR for the Windows
 # tests, replacing whatever an earlier run left there (an installed .msi
-# included). Wine's own messages go to DIR.log, shown when it fails.
+# included), and starts its Wine server for the run. Wine's own messages go
+# to DIR.log, shown when it fails.
+# wine-prefix.sh --end DIR: ends that server once the run is over.
 set -euo pipefail
 
+if [[ $# -eq 2 && $1 == --end ]]; then
+  WINEPREFIX=$(realpath -m "$2") wineserver -k >/dev/null 2>&1 || true
+  exit 0
+fi
 if [[ $# -ne 1 ]]; then
-  echo "usage: wine-prefix.sh DIR" >&2
+  echo "usage: wine-prefix.sh DIR | wine-prefix.sh --end DIR" >&2
   exit 2
 fi
 prefix=$(realpath -m "$1")
@@ -34,4 +40,12 @@ fi
 WINEPREFIX=$prefix wineserver -w
 rm -rf "$prefix.pristine"
 cp -a "$prefix" "$prefix.pristine"
+# The tests in this prefix start one program after another, often several
+# at once. A server that ends a few seconds after its last program can be
+# shutting down just as the next one connects, and Wine then ends that
+# start with "recvmsg: Connection reset by peer". So the prefix's server is
+# started here to stay until the run's last test ends it (wine-prefix.sh
+# --end), and a run cut short leaves at most this one server, which the
+# next run's first step above ends.
+WINEPREFIX=$prefix wineserver -p </dev/null >/dev/null 2>&1
 echo "wine-prefix.sh: made $prefix"

@@ -3,14 +3,16 @@
 # prefix $WINEPREFIX (made by wine-prefix.sh) and passes on its standard
 # output, standard error and exit status.
 #
-# About once in several thousand starts Wine itself fails to start a
-# program: the new process cannot map the page that Windows shares with
-# every process, and Wine's loader ends it with status 1 before the program
-# runs at all. That start, and no other failure, is tried again, at most
-# twice. Wine reports it as an error on its "virtual" debug channel, the one
-# channel left on here, so it is told apart by its own message rather than
-# by silence. The program has not read anything yet when that happens, so
-# the next try gets the whole standard input.
+# Now and then Wine itself fails to start a program, and ends it with
+# status 1 before the program runs at all: about once in several thousand
+# starts the new process cannot map the page that Windows shares with every
+# process; and a start that meets the prefix's Wine server as it shuts down
+# loses its connection to it. Those starts, and no other failure, are tried
+# again, at most twice. Wine reports the first as an error on its "virtual"
+# debug channel, the one channel left on here, and the second as a client
+# error, so each is told apart by its own message rather than by silence.
+# The program has not read anything yet when that happens, so the next try
+# gets the whole standard input.
 set -uo pipefail
 
 if [[ $# -eq 0 || -z ${WINEPREFIX:-} ]]; then
@@ -31,7 +33,7 @@ trap 'rm -f "$out" "$err"' EXIT
 
 failed_to_start() {
   [[ $1 -eq 1 && ! -s $out && -s $err ]] &&
-    ! grep -qv 'failed to map the shared user data' "$err"
+    ! grep -qvE 'failed to map the shared user data|^wine client error:[0-9a-f]+: recvmsg: Connection reset by peer$' "$err"
 }
 
 # Ending this script (a test's timeout, a caller's kill) ends the program.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # wine-run.sh against a stand-in for wine: it tries a start again only when
-# Wine's loader failed to map the shared user data (status 1, that message
-# alone on standard error, nothing on standard output), at most twice, and
-# otherwise passes on the program's output, error and status untouched.
+# Wine failed to start the program (status 1, nothing on standard output,
+# and on standard error only the loader's message that it could not map the
+# shared user data, or the client's that its server went away), at most
+# twice, and otherwise passes on the program's output, error and status
+# untouched.
 #
 #   wine_run_test.sh WINE-RUN
 set -u
@@ -13,6 +15,7 @@ trap 'rm -rf "$work"' EXIT
 # The stand-in: start number N (counted in $work/starts) behaves as the
 # word at position N of $FAKE_STARTS says, the last word for every later one.
 #   flake  Wine's failed start: the loader's message, status 1
+#   reset  Wine's failed start: the server went away, status 1
 #   run    the program: standard input to standard output, "note" to
 #          standard error, status $FAKE_STATUS
 #   silent status 1, nothing printed
@@ -29,6 +32,7 @@ kind=${kinds[$(( n <= ${#kinds[@]} ? n - 1 : ${#kinds[@]} - 1 ))]}
 flake() { echo "0024:err:virtual:virtual_alloc_first_teb wine: failed to map the shared user data: c0000017" >&2; }
 case $kind in
   flake)  flake; exit 1 ;;
+  reset)  echo "wine client error:0: recvmsg: Connection reset by peer" >&2; exit 1 ;;
   run)    cat; echo note >&2; exit "$FAKE_STATUS" ;;
   silent) exit 1 ;;
   noisy)  flake; echo "something else" >&2; exit 1 ;;
@@ -67,6 +71,8 @@ program_status_passed_on|run|4|1|4|tick 1\ndump
 program_status_1_not_retried|run|1|1|1|tick 1\ndump
 one_failed_start_retried|flake run|0|2|0|tick 1\ndump
 two_failed_starts_retried|flake flake run|3|3|3|tick 1\ndump
+lost_server_retried|reset run|0|2|0|tick 1\ndump
+both_kinds_retried|reset flake run|0|3|0|tick 1\ndump
 gives_up_after_three_starts|flake|0|3|1|
 silent_status_1_not_retried|silent run|0|1|1|
 more_on_stderr_not_retried|noisy run|0|1|1|
