@@ -558,7 +558,10 @@ test('the player keys step, seek and change speed; Esc returns to the game, whos
   assert.equal(await player('playing'), false);
   const rows = [
     ['Home', 0], ['ArrowRight', 1000], ['Shift+ArrowRight', 1001], ['Shift+ArrowLeft', 1000], ['l', 5000],
-    ['j', 0], ['Period', 800], ['Period', 1000], ['Comma', 800], ['7', 3500], ['End', 5000], ['ArrowLeft', 4000],
+    ['j', 0], ['Period', 800], ['Period', 1000], ['Comma', 800], ['7', 3500],
+    // Stepping stops between the press and the release of one tick, and
+    // the frames after it stay there.
+    ['Period', 3510], ['Period', 3510], ['Period', 3550], ['Comma', 3510], ['End', 5000], ['ArrowLeft', 4000],
   ];
   for (const [key, time] of rows) {
     await page.keyboard.press(key);
