@@ -150,7 +150,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
     const c = client;
     ctx.fillStyle = Outside;
     if (b[2] > c[2]) ctx.fillRect(c[2], b[1], b[2] - c[2], b[3] - b[1]);
-    if (b[3] > c[3]) ctx.fillRect(b[0], c[3], c[2] - b[0], b[3] - c[3]);
+    if (b[3] > c[3] && b[0] < c[2]) ctx.fillRect(b[0], c[3], Math.min(b[2], c[2]) - b[0], b[3] - c[3]);
     const part = [Math.max(b[0], 0), Math.max(b[1], 0), Math.min(b[2], c[2]), Math.min(b[3], c[3])];
     if (part[2] > part[0] && part[3] > part[1]) {
       ctx.fillStyle = Background;
@@ -188,7 +188,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
       }
       if (boxes[i]) paintBox(boxes[i], things, client);
     }
-    for (let i = 0; i < Shown; ++i) drawn[i] = shown[i];
+    drawn.set(shown);
     drawnBoxes = things;
     whole = false;
     paintTime();
