@@ -35,10 +35,13 @@ public:
         return t >= static_cast<double>(duration_) ? duration_ : static_cast<std::uint64_t>(t);
     }
 
-    // Stops at the end; true when it just did.
-    bool reachedEnd(Nanoseconds now) {
-        if (!playing_ || time(now) < duration_) return false;
-        pause(now);
+    // Whether a frame at `now` moves the view to time(now), stopping at the
+    // end: only while playing. Paused, the view stays where a seek or a step
+    // put it (a step may stop between two events of one tick, which the
+    // time alone cannot tell apart).
+    bool frame(Nanoseconds now) {
+        if (!playing_) return false;
+        if (time(now) >= duration_) pause(now);
         return true;
     }
 

@@ -175,9 +175,7 @@ void PlayerWindow::frame() {
         return;
     }
     idle_ = false;
-    const bool wasPlaying = playback_.playing();
-    playback_.reachedEnd(t);
-    if (wasPlaying) goTo(player_.positionAt(playback_.time(t)));
+    if (playback_.frame(t)) goTo(player_.positionAt(playback_.time(t)));
     // Paused, nothing moves: once a second is enough to notice a change of screen.
     frames_->requestAt(playback_.playing() ? frameClock_.nextFrame(t) : frameClock_.nextIdle(t));
 }

@@ -102,14 +102,9 @@ EMSCRIPTEN_KEEPALIVE void kf_watch_close(Watch* w) {
     w->playback = Playback(0);
 }
 
-// A frame: the time at `now`, what it shows, and the bar's state. Only a
-// playing frame follows the clock; paused, the view stays where a seek or a
-// step put it (a step may stop between two events of one tick, which the
-// clock's time alone cannot tell apart).
+// A frame: the time at `now`, what it shows, and the bar's state.
 EMSCRIPTEN_KEEPALIVE const double* kf_watch_frame(Watch* w, double now) {
-    const bool wasPlaying = w->playback.playing();
-    w->playback.reachedEnd(at(now));
-    if (wasPlaying) goTo(*w, now);
+    if (w->playback.frame(at(now))) goTo(*w, now);
     w->shown.values[PlayingShown] = w->playback.playing() ? 1 : 0;
     w->shown.values[SpeedShown] = w->playback.speed();
     return w->shown.values;
