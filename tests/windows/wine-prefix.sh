@@ -6,9 +6,10 @@
 # wine-prefix.sh --end DIR: ends that server once the run is over.
 set -euo pipefail
 
+end=false
 if [[ $# -eq 2 && $1 == --end ]]; then
-  WINEPREFIX=$(realpath -m "$2") wineserver -k >/dev/null 2>&1 || true
-  exit 0
+  end=true
+  shift
 fi
 if [[ $# -ne 1 ]]; then
   echo "usage: wine-prefix.sh DIR | wine-prefix.sh --end DIR" >&2
@@ -17,10 +18,11 @@ fi
 prefix=$(realpath -m "$1")
 log=$prefix.log
 
-# A Wine server left from an earlier run would go on serving the old
-# prefix: end it first (it exits by itself a few seconds after its last
-# program, so there may be none).
+# A Wine server left from an earlier run (one cut short leaves its server
+# up) would go on serving the old prefix: end it first. Ending it is also
+# all that --end does.
 WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true
+$end && exit 0
 rm -rf "$prefix"
 
 if ! WINEPREFIX=$prefix "$(dirname "$0")/wine-run.sh" wineboot -i >"$log" 2>&1; then
