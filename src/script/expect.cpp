@@ -66,10 +66,10 @@ private:
         at_ = end + 1;
         Member m{};
         const auto key = fieldNamed(name);
-        if (!key) fail("unknown key \"" + std::string(name) + "\"");
+        if (!key) fail("unknown key " + quoted(name));
         m.key = *key;
         for (const Member& other : before) {
-            if (other.key == m.key) fail("key \"" + std::string(name) + "\" given twice");
+            if (other.key == m.key) fail("key " + quoted(name) + " given twice");
         }
         take(':');
         if (peek() == '[') {

@@ -14,7 +14,7 @@ namespace {
 using script::DumpKey;
 
 [[noreturn]] void fail(std::string_view context, std::string_view what, std::string_view word) {
-    throw LineError{std::string(context) + ": " + std::string(what) + ": \"" + std::string(word) + "\""};
+    throw LineError{std::string(context) + ": " + std::string(what) + ": " + quoted(word)};
 }
 
 template <typename T>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace kullerfeld::replay {
 
@@ -13,5 +14,11 @@ struct LineError {
 struct ExpectationFailed {
     std::string what;
 };
+
+// A word of a line as a message quotes it. A line may be as long as its
+// file (a picture opened by mistake is one), and a message quoting all of
+// it would be as large: a long word is quoted by its start, cut between
+// two characters, and its length in bytes.
+std::string quoted(std::string_view word);
 
 }  // namespace kullerfeld::replay

@@ -47,7 +47,7 @@ public:
     void expectArgs(std::size_t count) const {
         if (argCount() < count) throw LineError{std::string(command()) + ": missing value"};
         if (argCount() > count) {
-            throw LineError{std::string(command()) + ": unexpected \"" + std::string(arg(count)) + "\""};
+            throw LineError{std::string(command()) + ": unexpected " + quoted(arg(count))};
         }
     }
 
@@ -70,7 +70,7 @@ public:
 private:
     template <typename T>
     static T take(Parsed<T> parsed, std::string_view word) {
-        if (!parsed) throw LineError{std::string(parsed.error) + ": \"" + std::string(word) + "\""};
+        if (!parsed) throw LineError{std::string(parsed.error) + ": " + quoted(word)};
         return parsed.value;
     }
 
@@ -156,7 +156,7 @@ Line readLine(std::string_view text, const Options& options) {
         w.expectArgs(0);
         return eventLine(Event::dblClick());
     }
-    throw LineError{"unknown command \"" + std::string(command) + "\""};
+    throw LineError{"unknown command " + quoted(command)};
 }
 
 void runSet(Playfield& pf, std::string_view text) {
@@ -179,7 +179,7 @@ void runSet(Playfield& pf, std::string_view text) {
         // set together.
         const auto key = fieldNamed(name);
         if (!key || *key <= script::DumpKey::OuterHeight) {
-            throw LineError{"set: unknown name \"" + std::string(name) + "\""};
+            throw LineError{"set: unknown name " + quoted(name)};
         }
         w.expectArgs(1 + valueCount(*key));
         readField(pf, *key, w.args(1), context);

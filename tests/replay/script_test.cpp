@@ -68,6 +68,40 @@ TEST(Script, EveryBadLineStopsTheRunWithItsNumber) {
     }
 }
 
+// A file opened by mistake can be one word of megabytes, or of bytes that
+// a terminal acts on: every message that quotes a word quotes a long one by
+// its start and its length, whole characters only, short ones whole, and
+// control bytes written out.
+TEST(Script, AMessageQuotesALongWordByItsStartAndLength) {
+    const std::string x(100000, 'x');
+    std::string accents = "x";  // then two-byte characters: byte 64 is inside one
+    for (int i = 0; i < 40; ++i) accents += "\xC3\xA9";
+    const std::string x63 = std::string(63, 'x');
+    struct Row {
+        const char* name;
+        std::string line, message;
+    };
+    const Row rows[] = {
+        {"UnknownCommand", x, "unknown command \"" + x.substr(0, 64) + "\"... (100000 bytes)"},
+        {"ExtraWord", "dump " + x, "dump: unexpected \"" + x.substr(0, 64) + "\"... (100000 bytes)"},
+        {"Number", "tick 1" + x, "\"1" + x.substr(0, 63) + "\"... (100001 bytes)"},
+        {"SetName", "set " + x + " 1", "set: unknown name \"" + x.substr(0, 64) + "\"... (100000 bytes)"},
+        {"SetField", "set Ball 1 2 3 " + x, "\"" + x.substr(0, 64) + "\"... (100000 bytes)"},
+        {"ExpectKey", "expect {\"" + x + "\":1}", "unknown key \"" + x.substr(0, 64) + "\"... (100000 bytes)"},
+        {"CutBetweenCharacters", accents, "unknown command \"" + accents.substr(0, 63) + "\"... (81 bytes)"},
+        {"SixtyFourBytesWhole", x63 + "y", "unknown command \"" + x63 + "y\""},
+        {"ControlBytesWrittenOut", std::string("a\0b\x1B[2J\x7F", 8), "unknown command \"a\\x00b\\x1B[2J\\x7F\""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const Outcome o = runText("dump\n" + row.line + "\n");
+        EXPECT_EQ(o.status, BadInput);
+        EXPECT_NE(o.err.find("line 2: "), std::string::npos) << o.err;
+        EXPECT_NE(o.err.find(row.message), std::string::npos) << o.err;
+        EXPECT_LT(o.err.size(), 200u);
+    }
+}
+
 TEST(Script, BlanksCommentsAndCarriageReturnsAreNotCommands) {
     const Outcome o = runText("  \t\n   # tick 5\n\tdump\t \r\n#dump\r\n");
     EXPECT_EQ(o.status, Completed) << o.err;
