@@ -4,8 +4,10 @@
 // the game's page keeps its own driver, untouched by anything here.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <emscripten/emscripten.h>
 #include <optional>
 #include <string>
@@ -36,7 +38,10 @@ constexpr std::size_t TimeShown = 37, PlayingShown = 38, SpeedShown = 39;
 static_assert(offsetof(Shown, time) == sizeof Shown::values, "the page reads the time's text right after the values");
 
 struct Watch {
-    std::string input;  // the script's text, written here by the page
+    // The script's bytes, written here by the page; null where no room
+    // could be had for them.
+    char* input = nullptr;
+    std::size_t inputSize = 0;
     std::optional<Player> player;
     Playback playback{0};
     Position position;
@@ -69,23 +74,35 @@ void show(Watch& w, Position p) {
 
 void goTo(Watch& w, double now) { show(w, w.player->positionAt(w.playback.time(at(now)))); }
 
+// What the page says of a file too large for its memory.
+constexpr char tooLarge[] = "too large to play in the page";
+
 }  // namespace
 
 extern "C" {
 
 EMSCRIPTEN_KEEPALIVE Watch* kf_watch_create() { return new Watch; }
 
-// Room for a script of `bytes` bytes, for the page to write it into.
-EMSCRIPTEN_KEEPALIVE char* kf_watch_input(Watch* w, int bytes) {
-    w->input.assign(static_cast<std::size_t>(bytes), '\0');
-    return w->input.data();
+// Room for a script of `bytes` bytes, for the page to write it into. Null
+// where the page's memory cannot grow to hold it (a file dropped by mistake
+// can be any size): then nothing is written, and opening it says so.
+EMSCRIPTEN_KEEPALIVE char* kf_watch_input(Watch* w, double bytes) {
+    std::free(w->input);
+    w->input = nullptr;
+    if (!(bytes >= 0 && bytes < SIZE_MAX && bytes == std::floor(bytes))) return nullptr;
+    w->inputSize = static_cast<std::size_t>(bytes);
+    w->input = static_cast<char*>(std::malloc(w->inputSize + 1));  // + 1: some room even for none
+    return w->input;
 }
 
 // Reads the script written in. Returns null when it plays, else the replay
-// tool's message; a script that does not load leaves a loaded one as it was.
+// tool's message, or `tooLarge` where the script does not fit in the page's
+// memory; a script that does not load leaves a loaded one as it was.
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_open(Watch* w, double now) {
-    Player::Loaded loaded = Player::load(w->input);
-    w->input = std::string();
+    if (!w->input) return tooLarge;
+    Player::Loaded loaded = Player::load({w->input, w->inputSize});
+    std::free(w->input);
+    w->input = nullptr;
     if (!loaded.player) {
         w->text = loaded.error;
         return w->text.c_str();

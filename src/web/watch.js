@@ -10,6 +10,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // The module's player: kf('seek', ms, now) calls _kf_watch_seek(watch, ms, now).
   const kf = (name, ...args) => module[`_kf_watch_${name}`](watch, ...args);
   const text = (pointer) => module.UTF8ToString(pointer);
+  const now = () => performance.now();
   // What the module's frame shows, one call a frame: client width and
   // height, the scene (Ball, Hind1 .. Hind5), the slider and its value, the
   // pointer (known, x, y, buttons, shape), a double-click's mark; then the
@@ -41,15 +42,15 @@ function startWatch(module, canvas, ctx, gameSlider) {
     button = element('button', '', bar);
     // Like the keys: the bar and the view follow at once, from the module's frame.
     button.addEventListener('click', () => {
-      kf('toggle', performance.now());
-      frame(performance.now());
+      kf('toggle', now());
+      frame(now());
     });
     position = element('input', 'position:static;flex:1;background:none;', bar);
     position.type = 'range';
     position.min = '0';
     position.addEventListener('input', () => {
-      kf('seek', Number(position.value), performance.now());
-      frame(performance.now());
+      kf('seek', Number(position.value), now());
+      frame(now());
     });
     // Its text is there to be read and to take the room; the canvas shows it.
     time = element('span', 'color:transparent;white-space:pre;font-variant-numeric:tabular-nums;', bar);
@@ -335,13 +336,13 @@ function startWatch(module, canvas, ctx, gameSlider) {
     return true;
   }
 
-  // Opens `script`, or throws an Error with the replay tool's message.
-  function openScript(script) {
-    const bytes = new TextEncoder().encode(script);
+  // Opens the script in `bytes`, or throws an Error with the replay tool's
+  // message, or saying that it is too large for the page.
+  function openBytes(bytes) {
     // Room first: making it may grow the memory, which replaces HEAPU8.
     const at = kf('input', bytes.length);
-    module.HEAPU8.set(bytes, at);
-    const error = kf('open', performance.now());
+    if (at) module.HEAPU8.set(bytes, at);
+    const error = kf('open', now());
     if (error) throw new Error(text(error));
     if (!bar) makeBar();
     document.body.append(bar);
@@ -358,7 +359,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
     last = {};
     open = true;
     laidOut = false;
-    frame(performance.now());
+    frame(now());
   }
 
   function close() {
@@ -370,13 +371,18 @@ function startWatch(module, canvas, ctx, gameSlider) {
     gameSlider.focus();
   }
 
-  const openFile = (file) => file.text().then((script) => {
+  const openScript = (script) => openBytes(new TextEncoder().encode(script));
+
+  // A file's bytes as they are, as the desktop player reads them. One too
+  // large for the page is not read at all: opening what found no room says so.
+  async function openFile(file) {
     try {
-      openScript(script);
+      if (!kf('input', file.size)) throw new Error(text(kf('open', now())));
+      openBytes(new Uint8Array(await file.arrayBuffer()));
     } catch (e) {
       say(`${file.name}\n${e.message}`);
     }
-  });
+  }
 
   // Drop a file anywhere on the page, or choose one with Ctrl+O.
   addEventListener('dragover', (e) => e.preventDefault());
@@ -394,7 +400,6 @@ function startWatch(module, canvas, ctx, gameSlider) {
   });
 
   // The desktop player's keys, while it shows.
-  const now = () => performance.now();
   const Keys = {
     ' ': () => kf('toggle', now()),
     k: () => kf('toggle', now()),

@@ -618,6 +618,56 @@ test('a dropped recording plays; a malformed one shows the replay tool\'s messag
   await context.close();
 });
 
+// Anything can be dropped by mistake: a video, a file larger than the page
+// can hold, one that cannot be read. Each gets a short message naming it,
+// and the game goes on.
+test('a file of any bytes or size dropped by mistake gets a short message, and the game goes on', async () => {
+  const { page, context, ticks, errors } = await open();
+  const dropFile = (kind) => page.evaluate((kind) => {
+    // One "word" of 5 MB that begins with bytes a terminal would act on.
+    const bytes = new Uint8Array(5e6).fill(0x41);
+    bytes.set([0, 0x1b, 0x5b, 0x32, 0x4a]);
+    const file = new File([bytes], `${kind}.bin`);
+    window.fileRead = false;
+    const read = file.arrayBuffer.bind(file);
+    file.arrayBuffer = () => {
+      window.fileRead = true;
+      return kind === 'unreadable' ? Promise.reject(new DOMException('it went away', 'NotReadableError')) : read();
+    };
+    if (kind === 'huge') Object.defineProperty(file, 'size', { value: 3e9 });
+    const data = new DataTransfer();
+    data.items.add(file);
+    document.querySelector('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, kind);
+  const message = async () => {
+    await page.waitForFunction(() => document.querySelector('[role=alert]')?.isConnected);
+    const text = await page.textContent('[role=alert]');
+    await page.click('[role=alert]');  // a click puts it away
+    return text;
+  };
+  const cases = [
+    ['binary', /^binary\.bin\nkullerfeld-replay: line 1: unknown command "\\x00\\x1B\[2JA{59}"\.\.\. \(5000000 bytes\)$/, true],
+    ['huge', /^huge\.bin\ntoo large to play in the page$/, false],
+    ['unreadable', /^unreadable\.bin\nit went away$/, true],
+  ];
+  for (const [kind, expected, read] of cases) {
+    await dropFile(kind);
+    assert.match(await message(), expected, kind);
+    assert.equal(await page.evaluate(() => window.fileRead), read, kind);
+    assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar]')), null, kind);
+  }
+  await page.mouse.move(300, 300);
+  const before = await ticks();
+  await page.clock.runFor(100);
+  await page.mouse.move(301, 300);
+  assert.equal(await ticks(), before + 100);
+  await drop(page, 'good.replay', recordedSession().script);
+  await page.waitForSelector('[role=toolbar]');
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 test('recordings go both ways: the desktop program\'s plays in the page, the page\'s in the desktop player',
   { skip: !(desktop && playerWindowTests) }, async () => {
     // The real program records a second offscreen and is ended as a
