@@ -373,6 +373,11 @@ test('the page plays a recording: the state at any time is the replay tool\'s, a
     await player('seek', time);
     assert.deepEqual(await player('state'), dumps[i], `at ${time} ms`);
   }
+  // Whatever number a tool seeks to: none, or below 0, is the start; past the end, the end.
+  for (const [ms, time] of [[NaN, 0], [-1, 0], [Infinity, 5000], [1e30, 5000], [5001, 5000]]) {
+    await player('seek', ms);
+    assert.equal(await player('time'), time, `seek(${ms})`);
+  }
   // The bar says it too, from the next frame on.
   await page.clock.runFor(20);
   const bar = await page.evaluate(() => [...document.querySelectorAll('[role=toolbar] [aria-label]')]
