@@ -289,6 +289,9 @@ test('Ctrl+S saves the recording so far; it replays to the state at saving, and 
   await page.keyboard.press('ArrowRight');
   await page.keyboard.press('PageUp');
   await page.setViewportSize({ width: 600, height: 520 });
+  // The browser fires its resize with a frame of its own, which the paused
+  // clock does not hold back: wait for the page to have seen it.
+  await page.waitForFunction(() => window.kullerfeld.state().ClientWidth === 600 * 15);
   await page.clock.runFor(300);
 
   const first = await save(page);
