@@ -31,8 +31,13 @@ public:
     [[nodiscard]] std::uint64_t time(Nanoseconds now) const {
         if (!playing_) return at_;
         const double elapsed = std::chrono::duration<double, std::milli>(now - since_).count() * speed();
-        const double t = static_cast<double>(at_) + std::max(elapsed, 0.0);
-        return t >= static_cast<double>(duration_) ? duration_ : static_cast<std::uint64_t>(t);
+        return within(static_cast<double>(at_) + std::max(elapsed, 0.0));
+    }
+
+    // Milliseconds as a time of the script, whole: none or below 0 is the
+    // start, and anything past the end (however far) the end.
+    [[nodiscard]] std::uint64_t within(double ms) const {
+        return ms >= static_cast<double>(duration_) ? duration_ : ms > 0 ? static_cast<std::uint64_t>(ms) : 0;
     }
 
     // Whether a frame at `now` moves the view to time(now), stopping at the

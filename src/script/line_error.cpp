@@ -7,6 +7,8 @@ namespace {
 // Bytes of a word quoted whole: longer than any word a script holds.
 constexpr std::size_t QuotedWhole = 64;
 
+constexpr char Hex[] = "0123456789ABCDEF";
+
 bool continuesCharacter(unsigned char byte) { return (byte & 0xC0) == 0x80; }
 
 }  // namespace
@@ -24,8 +26,8 @@ std::string quoted(std::string_view word) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7F) {
             text += "\\x";
-            text += "0123456789ABCDEF"[byte >> 4];
-            text += "0123456789ABCDEF"[byte & 0xF];
+            text += Hex[byte >> 4];
+            text += Hex[byte & 0xF];
         } else {
             text += c;
         }

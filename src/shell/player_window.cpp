@@ -101,7 +101,7 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     });
 
     playback_.setSpeed(options.speed, now());
-    seek(static_cast<std::uint64_t>(std::max(options.atSeconds, 0.0) * 1000));
+    seek(playback_.within(options.atSeconds * 1000));
     if (!options.paused) playback_.play(now());
     showPosition();
     frames_->setReceiver([this] { frame(); });

@@ -139,10 +139,9 @@ EMSCRIPTEN_KEEPALIVE double kf_watch_time(Watch* w) { return static_cast<double>
 EMSCRIPTEN_KEEPALIVE double kf_watch_duration(Watch* w) { return static_cast<double>(w->playback.duration()); }
 EMSCRIPTEN_KEEPALIVE int kf_watch_playing(Watch* w) { return w->playback.playing() ? 1 : 0; }
 
-// Any number a tool hands in: below 0 (or none) is the start, past the end the end.
+// Any number a tool hands in.
 EMSCRIPTEN_KEEPALIVE void kf_watch_seek(Watch* w, double ms, double now) {
-    const std::uint64_t end = w->playback.duration();
-    w->playback.seek(ms >= static_cast<double>(end) ? end : ms > 0 ? static_cast<std::uint64_t>(ms) : 0, at(now));
+    w->playback.seek(w->playback.within(ms), at(now));
     goTo(*w, now);
 }
 EMSCRIPTEN_KEEPALIVE void kf_watch_seek_by(Watch* w, double ms, double now) {
