@@ -245,7 +245,7 @@ case $step in
       [[ -n $found ]] || fail "no window captioned \"$caption\" within 60 s; windows: $(
         for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do printf '[%s] ' "$(xdotool getwindowname "$id")"; done)"
     done
-    msi_uninstall "$windir/kullerfeld.msi"
+    # The players stay open: own-prefix.sh ends them with the prefix.
     ;;
   *)
     echo "usage: msi_test.sh install|listed|run|registered|uninstall|other-default|upgrade|by-hand|opens WINDOWS-DIR" >&2
