@@ -4,17 +4,21 @@ include(GNUInstallDirs)
 
 set(KULLERFELD_APP_ID io.github.kullerfeld.Kullerfeld)
 
-# The PNG icons are drawn by the window's own icon code at build time.
+# The PNG icons, the application's and its recordings', are drawn by the
+# window's own icon code at build time.
 add_executable(kullerfeld-icons ${PROJECT_SOURCE_DIR}/tools/icons/make_icons.cpp)
 target_link_libraries(kullerfeld-icons PRIVATE kullerfeld_shell kullerfeld_warnings)
 set(icon_files)
 foreach(size 32 48 64 128)
   list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/${KULLERFELD_APP_ID}.png)
 endforeach()
-# The Windows program's icon is drawn by the same code; the Windows build
-# (which has no Qt) takes the copy kept in data/icons, and a test checks that
-# the copy is what the code draws.
-list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/kullerfeld.ico)
+foreach(size 16 32 48 64 128)
+  list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/mimetypes/application-x-kullerfeld-replay.png)
+endforeach()
+# The Windows program's icons (its own and its recordings') are drawn by the
+# same code; the Windows build (which has no Qt) takes the copies kept in
+# data/icons, and a test checks that the copies are what the code draws.
+list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/kullerfeld.ico ${CMAKE_BINARY_DIR}/icons/kullerfeld-recording.ico)
 add_custom_command(OUTPUT ${icon_files}
   COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen $<TARGET_FILE:kullerfeld-icons> ${CMAKE_BINARY_DIR}/icons
   DEPENDS kullerfeld-icons
@@ -28,6 +32,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/${KULLERFELD_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${PROJECT_SOURCE_DIR}/data/icons/${KULLERFELD_APP_ID}.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/data/icons/application-x-kullerfeld-replay.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/mimetypes)
 install(DIRECTORY ${CMAKE_BINARY_DIR}/icons/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
 
 set(CPACK_GENERATOR DEB)

@@ -2,10 +2,13 @@
 # build/windows/: kullerfeld-windows-x64.zip (the programs and a README.txt,
 # to run from any folder) and kullerfeld.msi (installed for one user, with a
 # Start-menu shortcut and an entry in Programs and Features).
-foreach(tool zip wixl)
+foreach(tool_package zip:zip wixl:wixl msibuild:msitools)
+  string(REPLACE ":" ";" tool_package ${tool_package})
+  list(GET tool_package 0 tool)
+  list(GET tool_package 1 package)
   find_program(KULLERFELD_${tool} ${tool})
   if(NOT KULLERFELD_${tool})
-    message(FATAL_ERROR "${tool} is missing (Debian: ${tool}); scripts/setup-debian.sh installs it")
+    message(FATAL_ERROR "${tool} is missing (Debian: ${package}); scripts/setup-debian.sh installs it")
   endif()
 endforeach()
 
@@ -53,8 +56,19 @@ if(TARGET kullerfeld)
     list(APPEND msi_depends ${icon})
   endif()
 endif()
+set(msi_fixes)
+if(TARGET kullerfeld)
+  # .replay's default goes to Kullerfeld only where no program has it, for
+  # this user or the machine, or where it is Kullerfeld's already (an
+  # upgrade, a repair). wixl takes no condition on a component, so it is
+  # written into the package after.
+  set(own_default "REPLAY_USER_DEFAULT = \"Kullerfeld.Recording\" OR (NOT REPLAY_USER_DEFAULT AND NOT REPLAY_MACHINE_DEFAULT)")
+  list(APPEND msi_fixes COMMAND ${KULLERFELD_msibuild} ${msi}
+    -q "UPDATE `Component` SET `Condition` = '${own_default}' WHERE `Component` = 'RecordingDefault'")
+endif()
 add_custom_command(OUTPUT ${msi}
   COMMAND ${KULLERFELD_wixl} -a x64 ${wixl_defines} -o ${msi} ${wxs}
+  ${msi_fixes}
   DEPENDS ${msi_depends}
   WORKING_DIRECTORY ${CMAKE_BINARY_DIR}
   COMMENT "Building kullerfeld.msi"

@@ -43,6 +43,33 @@ QImage windowIconImage(int size) {
     return image.convertToFormat(QImage::Format_Indexed8, sixteenColours(), Qt::ThresholdDither);
 }
 
+QImage recordingIconImage(int size) {
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.scale(size / 32.0, size / 32.0);
+    p.setPen(QPen(Qt::black, 1));
+    // A sheet of paper with its upper right corner folded over.
+    p.setBrush(QColor(255, 255, 255));
+    p.drawPolygon(QPolygon({QPoint(5, 1), QPoint(20, 1), QPoint(27, 8), QPoint(27, 31), QPoint(5, 31)}));
+    p.setBrush(QColor(192, 192, 192));
+    p.drawPolygon(QPolygon({QPoint(20, 1), QPoint(20, 8), QPoint(27, 8)}));
+    // Two lines of script at the top, the ball, and the player's play mark.
+    p.setPen(QPen(QColor(128, 128, 128), 1));
+    p.drawLine(8, 5, 16, 5);
+    p.drawLine(8, 8, 14, 8);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(QColor(0, 255, 255));
+    p.drawEllipse(8, 11, 7, 7);
+    p.setBrush(QColor(0, 0, 255));
+    p.drawPolygon(QPolygon({QPoint(13, 19), QPoint(13, 28), QPoint(22, 23)}));
+    p.end();
+    // The palette's colours only; what lies outside the sheet stays clear.
+    QImage indexed = image.convertToFormat(QImage::Format_Indexed8, sixteenColours() << qRgba(0, 0, 0, 0),
+                                           Qt::ThresholdDither | Qt::ThresholdAlphaDither);
+    return indexed;
+}
+
 QIcon windowIcon32() { return QIcon(QPixmap::fromImage(windowIconImage())); }
 
 }  // namespace kullerfeld::shell

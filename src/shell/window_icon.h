@@ -10,4 +10,8 @@ namespace kullerfeld::shell {
 QImage windowIconImage(int size = 32);
 QIcon windowIcon32();
 
+// The icon of a recording's file: a sheet of script with the ball and a
+// play mark on it, in the same 16 colours, clear around the sheet.
+QImage recordingIconImage(int size = 32);
+
 }  // namespace kullerfeld::shell

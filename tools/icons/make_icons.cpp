@@ -1,7 +1,9 @@
-// Writes the application's icons, drawn by the same code as the window's
-// own icon:  kullerfeld-icons OUTDIR
+// Writes the application's icons and its recordings' icons, drawn by the
+// same code as the window's own icon:  kullerfeld-icons OUTDIR
 //   OUTDIR/hicolor/<n>x<n>/apps/io.github.kullerfeld.Kullerfeld.png, n = 32, 48, 64, 128
+//   OUTDIR/hicolor/<n>x<n>/mimetypes/application-x-kullerfeld-replay.png, n = 16, 32, 48, 64, 128
 //   OUTDIR/kullerfeld.ico: 16, 32, 48 and 256 pixels, for the Windows program
+//   OUTDIR/kullerfeld-recording.ico: the same sizes, for its recordings
 
 #include <QBuffer>
 #include <QDir>
@@ -14,19 +16,21 @@
 
 namespace {
 
-QByteArray png(int size) {
+using Drawing = QImage (*)(int size);
+
+QByteArray png(Drawing draw, int size) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    kullerfeld::shell::windowIconImage(size).convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
+    draw(size).convertToFormat(QImage::Format_ARGB32).save(&buffer, "PNG");
     return bytes;
 }
 
 // An .ico of PNG images (Windows Vista and later read them at any size):
 // a header, one directory entry per image, then the images.
-QByteArray ico(const QList<int>& sizes) {
+QByteArray ico(Drawing draw, const QList<int>& sizes) {
     QList<QByteArray> images;
-    for (int size : sizes) images << png(size);
+    for (int size : sizes) images << png(draw, size);
     QByteArray out;
     const auto put16 = [&out](quint16 v) { out.append(char(v & 0xFF)).append(char(v >> 8)); };
     const auto put32 = [&](quint32 v) { put16(quint16(v & 0xFFFF)), put16(quint16(v >> 16)); };
@@ -48,6 +52,27 @@ QByteArray ico(const QList<int>& sizes) {
     return out;
 }
 
+bool writePngs(const QString& out, Drawing draw, const QList<int>& sizes, const char* context, const char* name) {
+    for (int size : sizes) {
+        const QString dir = QStringLiteral("%1/hicolor/%2x%2/%3").arg(out).arg(size).arg(QLatin1String(context));
+        const QString file = dir + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png");
+        if (!QDir().mkpath(dir) || !draw(size).save(file)) {
+            std::fprintf(stderr, "kullerfeld-icons: cannot write %s\n", qPrintable(file));
+            return false;
+        }
+    }
+    return true;
+}
+
+bool writeIco(const QString& file, Drawing draw) {
+    QFile icon(file);
+    if (!icon.open(QIODevice::WriteOnly) || icon.write(ico(draw, {16, 32, 48, 256})) < 0) {
+        std::fprintf(stderr, "kullerfeld-icons: cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -56,20 +81,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kullerfeld-icons OUTDIR\n");
         return 2;
     }
+    using kullerfeld::shell::recordingIconImage;
+    using kullerfeld::shell::windowIconImage;
     const QString out = QString::fromLocal8Bit(argv[1]);
-    for (int size : {32, 48, 64, 128}) {
-        const QString dir = QStringLiteral("%1/hicolor/%2x%2/apps").arg(out).arg(size);
-        if (!QDir().mkpath(dir)) return 1;
-        const QString file = dir + QStringLiteral("/io.github.kullerfeld.Kullerfeld.png");
-        if (!kullerfeld::shell::windowIconImage(size).save(file)) {
-            std::fprintf(stderr, "kullerfeld-icons: cannot write %s\n", qPrintable(file));
-            return 1;
-        }
-    }
-    QFile icon(out + QStringLiteral("/kullerfeld.ico"));
-    if (!icon.open(QIODevice::WriteOnly) || icon.write(ico({16, 32, 48, 256})) < 0) {
-        std::fprintf(stderr, "kullerfeld-icons: cannot write %s\n", qPrintable(icon.fileName()));
-        return 1;
-    }
-    return 0;
+    const bool written =
+        writePngs(out, windowIconImage, {32, 48, 64, 128}, "apps", "io.github.kullerfeld.Kullerfeld") &&
+        writePngs(out, recordingIconImage, {16, 32, 48, 64, 128}, "mimetypes", "application-x-kullerfeld-replay") &&
+        writeIco(out + QStringLiteral("/kullerfeld.ico"), windowIconImage) &&
+        writeIco(out + QStringLiteral("/kullerfeld-recording.ico"), recordingIconImage);
+    return written ? 0 : 1;
 }
