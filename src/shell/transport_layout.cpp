@@ -64,28 +64,24 @@ int oneLineWidth(const QLayoutItem* item) {
     return label->fontMetrics().horizontalAdvance(label->text()) + m.left() + m.right() + 2 * label->margin();
 }
 
-// The position is never narrower than its hint: a shorter one could not be
-// dragged to a time with any care.
-int positionWidth(const QLayoutItem* item) { return item->isEmpty() ? 0 : item->sizeHint().width(); }
-
 }  // namespace
 
+// The position is never narrower than its hint either: a shorter one could
+// not be dragged to a time with any care.
 int TransportLayout::oneRowWidth() const {
     if (items_.size() < Parts) return 0;
-    return hintWidth(items_[Play]) + positionWidth(items_[Position]) + hintWidth(items_[Time]) +
+    return hintWidth(items_[Play]) + hintWidth(items_[Position]) + hintWidth(items_[Time]) +
            hintWidth(items_[Speed]) + oneLineWidth(items_[Verdict]) + 4 * gap(Qt::Horizontal);
 }
 
 int TransportLayout::twoRowsWidth() const {
     if (items_.size() < Parts) return 0;
     const int g = gap(Qt::Horizontal);
-    const int first = hintWidth(items_[Play]) + g + positionWidth(items_[Position]) + g + hintWidth(items_[Time]);
+    const int first = hintWidth(items_[Play]) + g + hintWidth(items_[Position]) + g + hintWidth(items_[Time]);
     const QLayoutItem* verdict = items_[Verdict];
     const int widestWord = verdict->isEmpty() ? 0 : verdict->minimumSize().width();
     return std::max(first, hintWidth(items_[Speed]) + g + widestWord);
 }
-
-bool TransportLayout::twoRowsAt(int width) const { return width - margins().width() < oneRowWidth(); }
 
 TransportLayout::Placed TransportLayout::place(const QRect& area) const {
     Placed out;
@@ -96,7 +92,7 @@ TransportLayout::Placed TransportLayout::place(const QRect& area) const {
         return item->hasHeightForWidth() ? item->heightForWidth(width) : item->sizeHint().height();
     };
     const auto widthOf = [&](Part p) {
-        return p == Verdict ? oneLineWidth(items_[p]) : p == Position ? positionWidth(items_[p]) : hintWidth(items_[p]);
+        return p == Verdict ? oneLineWidth(items_[p]) : hintWidth(items_[p]);
     };
     // Lays `parts` out left to right from `top`, each as wide as it needs
     // but `grow`, which takes the rest of the row, all centred on the row's

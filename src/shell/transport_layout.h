@@ -36,9 +36,6 @@ public:
     [[nodiscard]] int heightForWidth(int width) const override;
     void setGeometry(const QRect& rect) override;
 
-    // Whether the bar, `width` pixels wide with its margins, needs two rows.
-    [[nodiscard]] bool twoRowsAt(int width) const;
-
 private:
     enum Part { Play, Position, Time, Speed, Verdict, Parts };
     struct Placed {
