@@ -1,7 +1,6 @@
 #include "player_window.h"
 
 #include <QGuiApplication>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
@@ -16,6 +15,7 @@
 #include "player/keys.h"
 #include "player_view.h"
 #include "time_display.h"
+#include "transport_layout.h"
 
 namespace kullerfeld::shell {
 
@@ -80,20 +80,17 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
 
     // The bar's controls in a widget of their own: a frame repaints the
     // view and the time, and the window then looks through two children
-    // for what else to paint, not through every control.
-    auto* barWidget = new QWidget(this);
-    barWidget->setObjectName(QStringLiteral("TransportBar"));
-    auto* bar = new QHBoxLayout(barWidget);
-    bar->setContentsMargins(0, 0, 0, 0);
-    bar->addWidget(play_);
-    bar->addWidget(seekBar_, 1);
-    bar->addWidget(time_);
-    bar->addWidget(speed_);
-    bar->addWidget(verdict_);
+    // for what else to paint, not through every control. A long closing
+    // check wraps rather than being cut.
+    verdict_->setWordWrap(true);
+    bar_ = new QWidget(this);
+    bar_->setObjectName(QStringLiteral("TransportBar"));
+    new TransportLayout(bar_, play_, seekBar_, time_, speed_, verdict_);
+    setBarMargins();
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 4);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_, 1, Qt::AlignLeft | Qt::AlignTop);
-    layout->addWidget(barWidget);
+    layout->addWidget(bar_);
 
     // Only where the recording's largest area does not fit the screen is
     // everything drawn smaller, by one factor.
@@ -211,8 +208,18 @@ void PlayerWindow::resizeEvent(QResizeEvent* event) {
     showPosition();  // the position bar's steps follow its width
 }
 
+// The bar keeps from the window's edges what the style keeps there; the
+// view above it fills the window to its edges.
+void PlayerWindow::setBarMargins() {
+    const QStyle* s = style();
+    bar_->layout()->setContentsMargins(s->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this), 0,
+                                       s->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                                       s->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
+}
+
 void PlayerWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && !isMinimized()) wakeSoon();
+    if (event->type() == QEvent::StyleChange) setBarMargins();
     QWidget::changeEvent(event);
 }
 

@@ -58,6 +58,7 @@ private:
     void seek(std::uint64_t time);
     void goTo(player::Position at);
     void showPosition();
+    void setBarMargins();
     [[nodiscard]] bool isShowing() const;
     [[nodiscard]] Nanoseconds now() const { return clock_->now(); }
 
@@ -78,6 +79,7 @@ private:
     TimeDisplay* time_ = nullptr;
     QLabel* speed_ = nullptr;
     QLabel* verdict_ = nullptr;
+    QWidget* bar_ = nullptr;
 };
 
 }  // namespace kullerfeld::shell

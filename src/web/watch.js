@@ -5,7 +5,8 @@
 // transport bar, the keys and the drawing.
 function startWatch(module, canvas, ctx, gameSlider) {
   'use strict';
-  const Outside = 'rgb(128,128,128)', BarColour = 'rgb(239,239,239)', Font = '13px system-ui,sans-serif';
+  // Colours as short as they can be written: every byte counts in the page.
+  const Outside = '#808080', BarColour = '#efefef', Font = '13px system-ui,sans-serif';
   const watch = module._kf_watch_create();
   // The module's player: kf('seek', ms, now) calls _kf_watch_seek(watch, ms, now).
   const kf = (name, ...args) => module[`_kf_watch_${name}`](watch, ...args);
@@ -35,7 +36,9 @@ function startWatch(module, canvas, ctx, gameSlider) {
     return e;
   };
   function makeBar() {
-    bar = element('div', 'position:fixed;left:0;right:0;bottom:0;display:flex;gap:8px;align-items:center;' +
+    // One row where there is room for it, else the parts that do not fit
+    // go on below, each whole: a long closing check wraps its words.
+    bar = element('div', 'position:fixed;left:0;right:0;bottom:0;display:flex;flex-wrap:wrap;gap:8px;align-items:center;' +
       `padding:4px 8px;font:${Font};`);
     bar.setAttribute('role', 'toolbar');
     bar.setAttribute('aria-label', 'Player');
@@ -45,7 +48,8 @@ function startWatch(module, canvas, ctx, gameSlider) {
       kf('toggle', now());
       frame(now());
     });
-    position = element('input', 'position:static;flex:1;background:none;', bar);
+    // Never so short that it cannot be dragged with some care.
+    position = element('input', 'position:static;flex:1;min-width:60px;background:none;', bar);
     position.type = 'range';
     position.min = '0';
     position.addEventListener('input', () => {
@@ -69,7 +73,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
   function say(words) {
     if (!message) {
       message = element('div', 'position:fixed;left:8px;top:8px;max-width:80%;padding:6px 10px;' +
-        `background:rgb(255,255,225);border:1px solid rgb(0,0,0);font:${Font};white-space:pre-wrap;`);
+        `background:#ffffe1;border:1px solid #000;font:${Font};white-space:pre-wrap;`);
       message.setAttribute('role', 'alert');
       message.addEventListener('click', () => message.remove());
     }
@@ -82,7 +86,10 @@ function startWatch(module, canvas, ctx, gameSlider) {
   let last = {};
   function update() {
     const playing = shown[PlayingShown], t = shown[TimeShown];
-    if (last.playing !== playing) button.textContent = (last.playing = playing) ? 'Pause' : 'Play';
+    if (last.playing !== playing) {
+      button.textContent = (last.playing = playing) ? 'Pause' : 'Play';
+      laidOut = false;  // its other word may move the parts after it to another row
+    }
     if (last.speed !== shown[SpeedShown]) {
       last.speed = shown[SpeedShown];
       speed.textContent = text(kf('speed_text'));
@@ -218,7 +225,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
     const picture = new OffscreenCanvas(width, height), c = picture.getContext('2d');
     c.fillStyle = BarColour;
     c.fillRect(0, 0, width, height);
-    c.fillStyle = 'rgb(0,0,0)';
+    c.fillStyle = '#000';
     c.font = font;
     c.textBaseline = 'middle';
     for (const ch of chars) c.fillText(ch, glyphAt[2 * ch.charCodeAt(0)], height / 2);
@@ -260,9 +267,9 @@ function startWatch(module, canvas, ctx, gameSlider) {
       ctx.fillStyle = colour;
       ctx.fill();
     };
-    groove(left, right, 'rgb(170,170,170)');
-    groove(left + r, right - r, 'rgb(250,250,250)');
-    groove(left + r, at, 'rgb(203,203,203)');
+    groove(left, right, '#aaa');
+    groove(left + r, right - r, '#fafafa');
+    groove(left + r, at, '#cbcbcb');
     ctx.beginPath();
     ctx.arc(at, middle, 8 * r, 0, 2 * Math.PI);
     ctx.fill();
@@ -300,9 +307,9 @@ function startWatch(module, canvas, ctx, gameSlider) {
     const reach = Math.ceil(PointerReach * ratio);
     ctx.setTransform(ratio, 0, 0, ratio, box[0] + reach, box[1] + reach);
     if (shown[36]) {
-      pen('rgb(255,255,255)', 3);
+      pen('#fff', 3);
       ctx.stroke(Ring);
-      pen('rgb(0,0,0)', 1.5);
+      pen('#000', 1.5);
       ctx.stroke(Ring);
     }
     if (shown[34]) {
@@ -312,9 +319,9 @@ function startWatch(module, canvas, ctx, gameSlider) {
     // The outline's inner half lies under the fill, so crossing arrows
     // show one outline around both.
     const path = glyphPath(shown[35]);
-    pen('rgb(255,255,255)', 2.4);
+    pen('#fff', 2.4);
     ctx.stroke(path);
-    ctx.fillStyle = 'rgb(0,0,0)';
+    ctx.fillStyle = '#000';
     ctx.fill(path);
     ctx.setTransform(1, 0, 0, 1, 0, 0);
   }

@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <QSlider>
+#include <QStyle>
 #include <cmath>
 #include <sstream>
 
@@ -341,6 +342,82 @@ private slots:
         QCOMPARE(w->findChild<TimeDisplay*>(QStringLiteral("Time"))->text(), QStringLiteral("0:01.500 / 0:05.000"));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Verdict"))->text(), verdict);
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Speed"))->text(), QStringLiteral("1\u00d7"));
+    }
+
+    // Where room is short the bar takes a second row and the closing check
+    // wraps: every part shows whole, apart from the others, inside the
+    // style's margins at either side and below.
+    void transportBarShowsWholeWhereRoomIsShort_data() {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<int>("width");
+        const QString many = QStringLiteral(
+            "expect {\"ClientWidth\": 1, \"ClientHeight\": 1, \"OuterWidth\": 1, \"OuterHeight\": 1, \"Pointer\": 9, "
+            "\"SpeedX\": 3, \"SpeedY\": 3, \"DragIndex\": 7, \"Value\": 41}\n");
+        for (const int width : {320, 390, 554}) {
+            QTest::addRow("matches, %d px", width) << QString() << width;
+            QTest::addRow("differs in many fields, %d px", width) << many << width;
+        }
+    }
+    void transportBarShowsWholeWhereRoomIsShort() {
+        QFETCH(QString, closing);
+        QFETCH(int, width);
+        const std::string text = closing.isNull() ? session() : session(closing.toUtf8().constData());
+        const auto w = open({1.5, 1, true}, text);
+        QVERIFY2(w->minimumSize().width() <= width, qPrintable(QString::number(w->minimumSize().width())));
+        w->resize(width, std::max(300, w->minimumSize().height()));
+        QTRY_COMPARE(w->width(), width);
+        QCoreApplication::processEvents();
+
+        const auto* verdict = w->findChild<QLabel*>(QStringLiteral("Verdict"));
+        QVERIFY(closing.isNull() ? verdict->text() == QStringLiteral("matches")
+                                 : verdict->text().count(QLatin1Char(',')) == 8);
+        const QStyle* style = w->style();
+        const int left = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, w.get());
+        const int right = style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, w.get());
+        const int bottom = style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, w.get());
+        QVERIFY(left > 0 && right == left);
+
+        QList<QWidget*> parts;
+        for (const char* name : {"PlayPause", "Position", "Time", "Speed", "Verdict"}) {
+            auto* part = w->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(part && part->isVisible(), name);
+            parts.append(part);
+        }
+        const QRect room = w->rect().adjusted(left, 0, -right, -bottom);
+        int leftmost = width, rightmost = 0;
+        for (QWidget* part : parts) {
+            const QRect r(part->mapTo(w.get(), QPoint(0, 0)), part->size());
+            const QByteArray what = part->objectName().toLatin1() + ' ' +
+                                    QByteArray::number(r.x()) + ',' + QByteArray::number(r.y()) + ' ' +
+                                    QByteArray::number(r.width()) + 'x' + QByteArray::number(r.height());
+            QVERIFY2(room.contains(r), what.constData());
+            QVERIFY2(r.top() >= w->view()->mapTo(w.get(), QPoint(0, 0)).y() + w->view()->height(), what.constData());
+            for (QWidget* other : parts) {
+                if (other == part) continue;
+                const QRect o(other->mapTo(w.get(), QPoint(0, 0)), other->size());
+                QVERIFY2(!r.intersects(o), (what + " meets " + other->objectName().toLatin1()).constData());
+            }
+            leftmost = std::min(leftmost, r.left());
+            rightmost = std::max(rightmost, r.right() + 1);
+            // What each needs to show whole: its hint, and for the texts
+            // the width of their words (the closing check's on as many
+            // lines as it takes).
+            if (part != verdict) {
+                QVERIFY2(r.width() >= part->sizeHint().width() && r.height() >= part->sizeHint().height(),
+                         what.constData());
+            }
+            if (auto* label = qobject_cast<QLabel*>(part)) {
+                const QFontMetrics metrics(label->font());
+                const QStringList words = label->text().split(QLatin1Char(' '));
+                for (const QString& word : words) QVERIFY2(metrics.horizontalAdvance(word) <= r.width(), what.constData());
+                QVERIFY2(r.height() >= label->heightForWidth(r.width()), what.constData());
+                const int lines = r.height() / metrics.lineSpacing();
+                QVERIFY2(lines >= 1 && metrics.horizontalAdvance(label->text()) <= lines * r.width(), what.constData());
+            }
+        }
+        // The bar keeps the style's margins at both sides, no more.
+        QCOMPARE(leftmost, left);
+        QCOMPARE(rightmost, width - right);
     }
 };
 

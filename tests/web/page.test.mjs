@@ -525,6 +525,44 @@ test('a recording larger than the viewport is shown scaled down, above the bar',
   await context.close();
 });
 
+// Where the viewport is narrow the bar takes a second row and a long
+// closing check wraps: every part shows whole, none over another, inside
+// the bar's margins (8 px at the sides, 4 px below), each text within its
+// box; the position keeps room to be dragged.
+for (const [width, touch] of [[320, false], [390, true], [554, false]]) {
+  test(`the player's bar shows whole at ${width} px wide`, async () => {
+    const { page, context, errors } = await open({ width, height: 500, touch, ratio: touch ? 3 : 1 });
+    const { script, dumps } = recordedSession();
+    const wrong = { ...dumps.at(-1), ClientWidth: 1, ClientHeight: 1, OuterWidth: 1, OuterHeight: 1, Pointer: 9,
+      SpeedX: 3, SpeedY: 3, DragIndex: 7, Value: 41 };
+    const differing = script.replace(/^expect .*$/m, `expect ${JSON.stringify(wrong)}`);
+    for (const [name, text, verdict] of [['matching', script, /^matches$/], ['differing', differing, /^differs: (\w+, ){8}\w+$/]]) {
+      await page.evaluate((t) => window.kullerfeld.player.open(t), text);
+      await page.clock.runFor(20);
+      const parts = await page.evaluate(() => [...document.querySelector('[role=toolbar]').children].map((e) => {
+        const r = e.getBoundingClientRect();
+        return { name: e.getAttribute('aria-label') ?? e.textContent, text: e.textContent, box: [r.left, r.top, r.right, r.bottom],
+          fits: e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight };
+      }));
+      assert.deepEqual(parts.map((p) => p.name), ['Pause', 'Position', 'Time', 'Speed', 'Closing check'], name);
+      assert.match(parts[4].text, verdict, name);
+      for (const { name: part, box: [l, t, r, b], fits } of parts) {
+        const what = `${name}: ${part} at ${[l, t, r, b].map(Math.round)}`;
+        assert.ok(l >= 8 && r <= width - 8 && t >= 0 && b <= 500 - 4, what);
+        assert.ok(fits, `${what} cuts its text`);
+        for (const other of parts) {
+          const [ol, ot, or, ob] = other.box;
+          assert.ok(other.name === part || !(l < or && ol < r && t < ob && ot < b), `${what} meets ${other.name}`);
+        }
+      }
+      const [pl, , pr] = parts[1].box;
+      assert.ok(pr - pl >= 60, `${name}: the position is ${pr - pl} px wide`);
+    }
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
 test('Ctrl+O opens a file chooser, and the chosen recording plays', async () => {
   const { page, context, errors } = await open();
   // Listening before the key, with a round trip between: the browser takes
