@@ -44,18 +44,6 @@ pacing::Ellipse circle(double x, double y, double radius) {
 
 }  // namespace
 
-PlayerFrame PlayerFrame::at(player::Player& player, player::Position position) {
-    PlayerFrame f;
-    const Playfield& pf = player.state(position);
-    f.scene = pacing::Scene::of(pf);
-    f.sizes = WindowSizes::of(pf);
-    f.slider = pf.Slid;
-    f.value = pf.Value;
-    f.pointer = player.pointer(position);
-    f.doubleClick = player.doubleClickMarked(position);
-    return f;
-}
-
 PlayerView::PlayerView(HWND parent, const WindowSizes& largest) : largest_(largest) {
     static const bool registered = [] {
         WNDCLASSEXW wc{};
@@ -99,7 +87,7 @@ void PlayerView::setScale(UINT dpi, double shrink) {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-RECT PlayerView::clientArea(const PlayerFrame& frame) const {
+RECT PlayerView::clientArea(const player::Frame& frame) const {
     const double scale = pacing::deviceScale(ratio());
     return {0, 0, pacing::roundToGrid(static_cast<double>(frame.sizes.ClientWidth) * scale),
             pacing::roundToGrid(static_cast<double>(frame.sizes.ClientHeight) * scale)};
@@ -110,7 +98,7 @@ RECT PlayerView::sliderPlace() const {
     return rectOf(pacing::fillPixels(s.Left, s.Top, s.Width, s.Height, pacing::deviceScale(ratio())));
 }
 
-RECT PlayerView::pointerArea(const PlayerFrame& frame) const {
+RECT PlayerView::pointerArea(const player::Frame& frame) const {
     if (!frame.pointer.known) return {};
     const double scale = pacing::deviceScale(ratio());
     const int x = pacing::roundToGrid(static_cast<double>(frame.pointer.x) * scale);
@@ -131,9 +119,9 @@ void PlayerView::placeSlider() {
     SendMessageW(slider_, TBM_SETPOS, FALSE, frame_.value);
 }
 
-void PlayerView::show(const PlayerFrame& frame) {
+void PlayerView::show(const player::Frame& frame) {
     if (frame == frame_) return;
-    const PlayerFrame before = frame_;
+    const player::Frame before = frame_;
     const RECT sliderBefore = sliderPlace();
     frame_ = frame;
     if (!(frame.slider == before.slider) || frame.value != before.value) {

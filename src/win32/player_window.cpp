@@ -171,7 +171,7 @@ void PlayerWindow::seek(std::uint64_t time) {
 
 void PlayerWindow::goTo(player::Position at) {
     position_ = at;
-    view_->show(PlayerFrame::at(player_, at));
+    view_->show(player::Frame::at(player_, at));
     showPosition();
 }
 
