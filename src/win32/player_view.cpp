@@ -65,11 +65,6 @@ PlayerView::PlayerView(HWND parent, const WindowSizes& largest) : largest_(large
 }
 
 PlayerView::~PlayerView() {
-    if (buffer_) {
-        SelectObject(buffer_, oldBitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(buffer_);
-    }
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
@@ -151,56 +146,34 @@ void PlayerView::show(const player::Frame& frame) {
     }
 }
 
-void PlayerView::ensureBuffer(HDC dc, int width, int height) {
-    if (buffer_ && width <= bufferWidth_ && height <= bufferHeight_) return;
-    bufferWidth_ = std::max(width, bufferWidth_);
-    bufferHeight_ = std::max(height, bufferHeight_);
-    if (buffer_) {
-        SelectObject(buffer_, oldBitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(buffer_);
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = bufferWidth_;
-    info.bmiHeader.biHeight = -bufferHeight_;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    buffer_ = CreateCompatibleDC(dc);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<std::uint32_t*>(bits);
-    oldBitmap_ = SelectObject(buffer_, bitmap_);
-}
-
 void PlayerView::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     const RECT area = ps.rcPaint;
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width > 0 && height > 0) {
-        ensureBuffer(dc, width, height);
-        SetViewportOrgEx(buffer_, -area.left, -area.top, nullptr);
+        buffer_.ensure(dc, width, height);
+        HDC buffer = buffer_.dc();
+        SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
         HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
-        FillRect(buffer_, &area, grey);
+        FillRect(buffer, &area, grey);
         DeleteObject(grey);
         // The recorded client area as the game window paints it.
         RECT inside;
         const RECT client = clientArea(frame_);
-        if (IntersectRect(&inside, &area, &client)) painter_.paint(buffer_, inside, frame_.scene, ratio());
+        if (IntersectRect(&inside, &area, &client)) painter_.paint(buffer, inside, frame_.scene, ratio());
         // The slider's picture, from the trackbar that is never shown.
         RECT slider = sliderPlace(), sliderPart;
         if (IntersectRect(&sliderPart, &slider, &area)) {
-            SetViewportOrgEx(buffer_, slider.left - area.left, slider.top - area.top, nullptr);
-            SendMessageW(slider_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer_), PRF_CLIENT | PRF_ERASEBKGND);
-            SetViewportOrgEx(buffer_, -area.left, -area.top, nullptr);
+            SetViewportOrgEx(buffer, slider.left - area.left, slider.top - area.top, nullptr);
+            SendMessageW(slider_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT | PRF_ERASEBKGND);
+            SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
         }
         const RECT pointer = pointerArea(frame_);
         RECT pointerPart;
         if (IntersectRect(&pointerPart, &pointer, &area)) drawPointer(area);
-        SetViewportOrgEx(buffer_, 0, 0, nullptr);
-        BitBlt(dc, area.left, area.top, width, height, buffer_, 0, 0, SRCCOPY);
+        SetViewportOrgEx(buffer, 0, 0, nullptr);
+        BitBlt(dc, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
     }
     EndPaint(hwnd_, &ps);
     ++paints_;
@@ -223,7 +196,7 @@ void PlayerView::drawPointer(const RECT& area) {
         return static_cast<unsigned>(std::max(0, pacing::coverage(out, px, py) - pacing::coverage(in, px, py)));
     };
     for (LONG py = reach.top; py < reach.bottom; ++py) {
-        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(py - area.top) * bufferWidth_;
+        std::uint32_t* row = buffer_.pixels() + static_cast<std::ptrdiff_t>(py - area.top) * buffer_.width();
         for (LONG px = reach.left; px < reach.right; ++px) {
             std::uint32_t& p = row[px - area.left];
             if (frame_.doubleClick) {
@@ -241,7 +214,7 @@ void PlayerView::drawPointer(const RECT& area) {
         if (info.hbmMask) DeleteObject(info.hbmMask);
         if (info.hbmColor) DeleteObject(info.hbmColor);
     }
-    DrawIconEx(buffer_, x - hot.x, y - hot.y, cursor, 0, 0, 0, nullptr, DI_NORMAL);
+    DrawIconEx(buffer_.dc(), x - hot.x, y - hot.y, cursor, 0, 0, 0, nullptr, DI_NORMAL);
 }
 
 LRESULT CALLBACK PlayerView::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {

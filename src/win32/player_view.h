@@ -16,6 +16,7 @@
 
 #include <cstdint>
 
+#include "dib_buffer.h"
 #include "player/frame.h"
 #include "scene_painter.h"
 
@@ -55,7 +56,6 @@ private:
     static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
     void drawPointer(const RECT& area);
-    void ensureBuffer(HDC dc, int width, int height);
     void placeSlider();
 
     HWND hwnd_ = nullptr;
@@ -65,12 +65,7 @@ private:
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     double shrink_ = 1;
     ScenePainter painter_;
-    HDC buffer_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
-    std::uint32_t* pixels_ = nullptr;  // rows of 0x00RRGGBB, top down
-    int bufferWidth_ = 0;
-    int bufferHeight_ = 0;
+    DibBuffer buffer_;  // the pointer's marks are smoothed in its memory directly
     std::uint64_t paints_ = 0;
 };
 
