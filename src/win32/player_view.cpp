@@ -48,7 +48,7 @@ PlayerView::PlayerView(HWND parent, const WindowSizes& largest) : largest_(large
     static const bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PlayerView::windowProc;
+        wc.lpfnWndProc = WindowBinding<PlayerView>::proc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = ClassName;
@@ -217,26 +217,13 @@ void PlayerView::drawPointer(const RECT& area) {
     DrawIconEx(buffer_.dc(), x - hot.x, y - hot.y, cursor, 0, 0, 0, nullptr, DI_NORMAL);
 }
 
-LRESULT CALLBACK PlayerView::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<PlayerView*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+LRESULT PlayerView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: paint(); return 0;
+        case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+        default: break;
     }
-    auto* self = reinterpret_cast<PlayerView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (message == WM_NCDESTROY && self) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        self = nullptr;
-    }
-    if (self) {
-        switch (message) {
-            case WM_PAINT: self->paint(); return 0;
-            case WM_ERASEBKGND: return 1;  // the paint covers every pixel
-            default: break;
-        }
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 }  // namespace kullerfeld::win32

@@ -19,6 +19,7 @@
 #include "dib_buffer.h"
 #include "player/frame.h"
 #include "scene_painter.h"
+#include "window_binding.h"
 
 namespace kullerfeld::win32 {
 
@@ -53,7 +54,8 @@ public:
     [[nodiscard]] std::uint64_t paints() const { return paints_; }
 
 private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class WindowBinding<PlayerView>;
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
     void drawPointer(const RECT& area);
     void placeSlider();
