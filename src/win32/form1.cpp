@@ -10,6 +10,7 @@
 #include "display.h"
 #include "pacing/pixel_grid.h"
 #include "playfield/design.h"
+#include "pointer_cursor.h"
 
 namespace kullerfeld::win32 {
 
@@ -19,18 +20,6 @@ constexpr wchar_t ClassName[] = L"Kullerfeld";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr UINT_PTR MoveSizeTimer = 1;
 constexpr UINT_PTR SliderKeysId = 1;
-
-LPCWSTR cursorFor(PointerShape shape) {
-    switch (shape) {
-        case PointerShape::SizeNESW: return IDC_SIZENESW;
-        case PointerShape::SizeNS: return IDC_SIZENS;
-        case PointerShape::SizeNWSE: return IDC_SIZENWSE;
-        case PointerShape::SizeWE: return IDC_SIZEWE;
-        case PointerShape::SizeAll: return IDC_SIZEALL;
-        case PointerShape::Default: break;
-    }
-    return IDC_ARROW;
-}
 
 // Button 1, 2, 4 for left, right, middle; Shift 1, 2, 4 for Shift, Ctrl,
 // Alt, as on every shell.
