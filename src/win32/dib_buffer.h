@@ -38,4 +38,17 @@ private:
     int height_ = 0;
 };
 
+// `over` laid on `under` at coverage `alpha` (0..255), channel by channel,
+// as the buffer's pixels hold them.
+[[nodiscard]] inline std::uint32_t blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
+    if (alpha == 0) return under;
+    if (alpha == 255) return over;
+    std::uint32_t out = 0;
+    for (unsigned shift = 0; shift < 24; shift += 8) {
+        const unsigned u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
+        out |= ((o * alpha + u * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+}
+
 }  // namespace kullerfeld::win32

@@ -27,17 +27,6 @@ RECT united(const RECT& a, const RECT& b) {
     return out;
 }
 
-// `over` laid on `under` at coverage `alpha` (0..255), channel by channel.
-std::uint32_t blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
-    if (alpha == 0) return under;
-    std::uint32_t out = 0;
-    for (unsigned shift = 0; shift < 24; shift += 8) {
-        const unsigned u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
-        out |= ((o * alpha + u * (255 - alpha) + 127) / 255) << shift;
-    }
-    return out;
-}
-
 pacing::Ellipse circle(double x, double y, double radius) {
     return {x - radius, y - radius, 2 * radius, 2 * radius};
 }

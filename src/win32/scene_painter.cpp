@@ -19,18 +19,6 @@ std::uint32_t pixelOf(std::uint32_t bgr) {
     return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
 
-// `over` laid on `under` at coverage `alpha` (0..255), channel by channel.
-std::uint32_t blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
-    if (alpha == 0) return under;
-    if (alpha == 255) return over;
-    std::uint32_t out = 0;
-    for (unsigned shift = 0; shift < 24; shift += 8) {
-        const unsigned u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
-        out |= ((o * alpha + u * (255 - alpha) + 127) / 255) << shift;
-    }
-    return out;
-}
-
 void fill(HDC dc, const pacing::PixelRect& r, HBRUSH brush) {
     if (r.empty()) return;
     const RECT rect{r.left, r.top, r.right, r.bottom};
