@@ -83,18 +83,18 @@ QPointF PlayerView::pointerAt(const player::Pointer& p) const {
     return PointerPictures::snapped({toPixels(p.x) / shrink_, toPixels(p.y) / shrink_}, devicePixelRatioF());
 }
 
-PointerLook PlayerView::look(const PlayerFrame& f) {
+PointerLook PlayerView::look(const player::Frame& f) {
     return {f.pointer.shape, f.pointer.buttons != 0, f.doubleClick};
 }
 
-QRect PlayerView::pointerArea(const PlayerFrame& f) const {
+QRect PlayerView::pointerArea(const player::Frame& f) const {
     if (!f.pointer.known) return {};
     return PointerPictures::reach(look(f)).translated(pointerAt(f.pointer).toPoint()).adjusted(-1, -1, 1, 1);
 }
 
-void PlayerView::show(const PlayerFrame& frame) {
+void PlayerView::show(const player::Frame& frame) {
     if (frame == frame_) return;
-    const PlayerFrame before = frame_;
+    const player::Frame before = frame_;
     const QRect sliderBefore = sliderPlace();
     frame_ = frame;
     // Only what changed is painted again, the old and the new place of

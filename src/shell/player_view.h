@@ -18,22 +18,10 @@
 #include <QWidget>
 #include <memory>
 
-#include "pacing/scene.h"
-#include "player/player.h"
+#include "player/frame.h"
 #include "pointer_pictures.h"
 
 namespace kullerfeld::shell {
-
-struct PlayerFrame {
-    pacing::Scene scene;
-    WindowSizes sizes;
-    Rect slider;
-    std::int32_t value = 0;
-    player::Pointer pointer;
-    bool doubleClick = false;  // a double-click just happened at the pointer
-
-    friend bool operator==(const PlayerFrame&, const PlayerFrame&) = default;
-};
 
 class PlayerView final : public QWidget {
     Q_OBJECT
@@ -42,8 +30,8 @@ public:
     PlayerView(const WindowSizes& largest, QWidget* parent = nullptr);
     ~PlayerView() override;
 
-    void show(const PlayerFrame& frame);
-    [[nodiscard]] const PlayerFrame& shown() const { return frame_; }
+    void show(const player::Frame& frame);
+    [[nodiscard]] const player::Frame& shown() const { return frame_; }
 
     // Everything drawn this many times smaller, where the recording's
     // largest area does not fit the screen.
@@ -60,14 +48,14 @@ protected:
 
 private:
     [[nodiscard]] QPointF pointerAt(const player::Pointer& p) const;
-    [[nodiscard]] QRect pointerArea(const PlayerFrame& f) const;
-    [[nodiscard]] static PointerLook look(const PlayerFrame& f);
+    [[nodiscard]] QRect pointerArea(const player::Frame& f) const;
+    [[nodiscard]] static PointerLook look(const player::Frame& f);
     void drawSliderPicture(double devicePixelRatio);
     void paintPart(QPainter& painter, const QRect& part, double devicePixelRatio);
     void drawBall(QPainter& painter, const QRect& part, double devicePixelRatio);
 
     WindowSizes largest_;
-    PlayerFrame frame_;
+    player::Frame frame_;
     double shrink_ = 1;
     std::unique_ptr<QSlider> sliderLook_;  // never shown: what the slider picture is drawn from
     QPixmap sliderPicture_;

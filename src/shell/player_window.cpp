@@ -140,15 +140,7 @@ void PlayerWindow::seek(std::uint64_t time) {
 
 void PlayerWindow::goTo(player::Position at) {
     position_ = at;
-    PlayerFrame f;
-    const Playfield& pf = player_.state(at);
-    f.scene = pacing::Scene::of(pf);
-    f.sizes = WindowSizes::of(pf);
-    f.slider = pf.Slid;
-    f.value = pf.Value;
-    f.pointer = player_.pointer(at);
-    f.doubleClick = player_.doubleClickMarked(at);
-    view_->show(f);
+    view_->show(player::Frame::at(player_, at));
     showPosition();
 }
 

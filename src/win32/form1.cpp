@@ -10,6 +10,7 @@
 #include "display.h"
 #include "pacing/pixel_grid.h"
 #include "playfield/design.h"
+#include "pointer_cursor.h"
 
 namespace kullerfeld::win32 {
 
@@ -19,18 +20,6 @@ constexpr wchar_t ClassName[] = L"Kullerfeld";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr UINT_PTR MoveSizeTimer = 1;
 constexpr UINT_PTR SliderKeysId = 1;
-
-LPCWSTR cursorFor(PointerShape shape) {
-    switch (shape) {
-        case PointerShape::SizeNESW: return IDC_SIZENESW;
-        case PointerShape::SizeNS: return IDC_SIZENS;
-        case PointerShape::SizeNWSE: return IDC_SIZENWSE;
-        case PointerShape::SizeWE: return IDC_SIZEWE;
-        case PointerShape::SizeAll: return IDC_SIZEALL;
-        case PointerShape::Default: break;
-    }
-    return IDC_ARROW;
-}
 
 // Button 1, 2, 4 for left, right, middle; Shift 1, 2, 4 for Shift, Ctrl,
 // Alt, as on every shell.
@@ -67,7 +56,7 @@ void Form1::registerClass(HINSTANCE instance) {
     // Double-clicks arrive as their own message, standing in for the
     // second press; the whole window is painted again after a resize.
     wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = Form1::windowProc;
+    wc.lpfnWndProc = WindowBinding<Form1>::proc;
     wc.hInstance = instance;
     wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
     wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
@@ -327,22 +316,6 @@ void Form1::paint() {
                                          .count();
     }
     wakeSoon();  // exposed again after a while unseen
-}
-
-LRESULT CALLBACK Form1::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<Form1*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<Form1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (message == WM_NCDESTROY && self) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        self = nullptr;
-    }
-    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->onMessage(message, wParam, lParam);
 }
 
 LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {

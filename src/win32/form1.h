@@ -20,6 +20,7 @@
 #include "pacing/pixel_grid.h"
 #include "pacing/scene.h"
 #include "scene_painter.h"
+#include "window_binding.h"
 
 namespace kullerfeld::win32 {
 
@@ -80,7 +81,7 @@ public:
 
 private:
     static void registerClass(HINSTANCE instance);
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class WindowBinding<Form1>;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
     void handle(const script::Event& event);

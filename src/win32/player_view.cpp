@@ -27,40 +27,17 @@ RECT united(const RECT& a, const RECT& b) {
     return out;
 }
 
-// `over` laid on `under` at coverage `alpha` (0..255), channel by channel.
-std::uint32_t blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
-    if (alpha == 0) return under;
-    std::uint32_t out = 0;
-    for (unsigned shift = 0; shift < 24; shift += 8) {
-        const unsigned u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
-        out |= ((o * alpha + u * (255 - alpha) + 127) / 255) << shift;
-    }
-    return out;
-}
-
 pacing::Ellipse circle(double x, double y, double radius) {
     return {x - radius, y - radius, 2 * radius, 2 * radius};
 }
 
 }  // namespace
 
-PlayerFrame PlayerFrame::at(player::Player& player, player::Position position) {
-    PlayerFrame f;
-    const Playfield& pf = player.state(position);
-    f.scene = pacing::Scene::of(pf);
-    f.sizes = WindowSizes::of(pf);
-    f.slider = pf.Slid;
-    f.value = pf.Value;
-    f.pointer = player.pointer(position);
-    f.doubleClick = player.doubleClickMarked(position);
-    return f;
-}
-
 PlayerView::PlayerView(HWND parent, const WindowSizes& largest) : largest_(largest) {
     static const bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PlayerView::windowProc;
+        wc.lpfnWndProc = WindowBinding<PlayerView>::proc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         wc.lpszClassName = ClassName;
@@ -77,11 +54,6 @@ PlayerView::PlayerView(HWND parent, const WindowSizes& largest) : largest_(large
 }
 
 PlayerView::~PlayerView() {
-    if (buffer_) {
-        SelectObject(buffer_, oldBitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(buffer_);
-    }
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
@@ -99,7 +71,7 @@ void PlayerView::setScale(UINT dpi, double shrink) {
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-RECT PlayerView::clientArea(const PlayerFrame& frame) const {
+RECT PlayerView::clientArea(const player::Frame& frame) const {
     const double scale = pacing::deviceScale(ratio());
     return {0, 0, pacing::roundToGrid(static_cast<double>(frame.sizes.ClientWidth) * scale),
             pacing::roundToGrid(static_cast<double>(frame.sizes.ClientHeight) * scale)};
@@ -110,7 +82,7 @@ RECT PlayerView::sliderPlace() const {
     return rectOf(pacing::fillPixels(s.Left, s.Top, s.Width, s.Height, pacing::deviceScale(ratio())));
 }
 
-RECT PlayerView::pointerArea(const PlayerFrame& frame) const {
+RECT PlayerView::pointerArea(const player::Frame& frame) const {
     if (!frame.pointer.known) return {};
     const double scale = pacing::deviceScale(ratio());
     const int x = pacing::roundToGrid(static_cast<double>(frame.pointer.x) * scale);
@@ -131,9 +103,9 @@ void PlayerView::placeSlider() {
     SendMessageW(slider_, TBM_SETPOS, FALSE, frame_.value);
 }
 
-void PlayerView::show(const PlayerFrame& frame) {
+void PlayerView::show(const player::Frame& frame) {
     if (frame == frame_) return;
-    const PlayerFrame before = frame_;
+    const player::Frame before = frame_;
     const RECT sliderBefore = sliderPlace();
     frame_ = frame;
     if (!(frame.slider == before.slider) || frame.value != before.value) {
@@ -163,56 +135,34 @@ void PlayerView::show(const PlayerFrame& frame) {
     }
 }
 
-void PlayerView::ensureBuffer(HDC dc, int width, int height) {
-    if (buffer_ && width <= bufferWidth_ && height <= bufferHeight_) return;
-    bufferWidth_ = std::max(width, bufferWidth_);
-    bufferHeight_ = std::max(height, bufferHeight_);
-    if (buffer_) {
-        SelectObject(buffer_, oldBitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(buffer_);
-    }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = bufferWidth_;
-    info.bmiHeader.biHeight = -bufferHeight_;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    buffer_ = CreateCompatibleDC(dc);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<std::uint32_t*>(bits);
-    oldBitmap_ = SelectObject(buffer_, bitmap_);
-}
-
 void PlayerView::paint() {
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
     const RECT area = ps.rcPaint;
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width > 0 && height > 0) {
-        ensureBuffer(dc, width, height);
-        SetViewportOrgEx(buffer_, -area.left, -area.top, nullptr);
+        buffer_.ensure(dc, width, height);
+        HDC buffer = buffer_.dc();
+        SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
         HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
-        FillRect(buffer_, &area, grey);
+        FillRect(buffer, &area, grey);
         DeleteObject(grey);
         // The recorded client area as the game window paints it.
         RECT inside;
         const RECT client = clientArea(frame_);
-        if (IntersectRect(&inside, &area, &client)) painter_.paint(buffer_, inside, frame_.scene, ratio());
+        if (IntersectRect(&inside, &area, &client)) painter_.paint(buffer, inside, frame_.scene, ratio());
         // The slider's picture, from the trackbar that is never shown.
         RECT slider = sliderPlace(), sliderPart;
         if (IntersectRect(&sliderPart, &slider, &area)) {
-            SetViewportOrgEx(buffer_, slider.left - area.left, slider.top - area.top, nullptr);
-            SendMessageW(slider_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer_), PRF_CLIENT | PRF_ERASEBKGND);
-            SetViewportOrgEx(buffer_, -area.left, -area.top, nullptr);
+            SetViewportOrgEx(buffer, slider.left - area.left, slider.top - area.top, nullptr);
+            SendMessageW(slider_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT | PRF_ERASEBKGND);
+            SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
         }
         const RECT pointer = pointerArea(frame_);
         RECT pointerPart;
         if (IntersectRect(&pointerPart, &pointer, &area)) drawPointer(area);
-        SetViewportOrgEx(buffer_, 0, 0, nullptr);
-        BitBlt(dc, area.left, area.top, width, height, buffer_, 0, 0, SRCCOPY);
+        SetViewportOrgEx(buffer, 0, 0, nullptr);
+        BitBlt(dc, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
     }
     EndPaint(hwnd_, &ps);
     ++paints_;
@@ -235,7 +185,7 @@ void PlayerView::drawPointer(const RECT& area) {
         return static_cast<unsigned>(std::max(0, pacing::coverage(out, px, py) - pacing::coverage(in, px, py)));
     };
     for (LONG py = reach.top; py < reach.bottom; ++py) {
-        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(py - area.top) * bufferWidth_;
+        std::uint32_t* row = buffer_.pixels() + static_cast<std::ptrdiff_t>(py - area.top) * buffer_.width();
         for (LONG px = reach.left; px < reach.right; ++px) {
             std::uint32_t& p = row[px - area.left];
             if (frame_.doubleClick) {
@@ -253,29 +203,16 @@ void PlayerView::drawPointer(const RECT& area) {
         if (info.hbmMask) DeleteObject(info.hbmMask);
         if (info.hbmColor) DeleteObject(info.hbmColor);
     }
-    DrawIconEx(buffer_, x - hot.x, y - hot.y, cursor, 0, 0, 0, nullptr, DI_NORMAL);
+    DrawIconEx(buffer_.dc(), x - hot.x, y - hot.y, cursor, 0, 0, 0, nullptr, DI_NORMAL);
 }
 
-LRESULT CALLBACK PlayerView::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<PlayerView*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+LRESULT PlayerView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: paint(); return 0;
+        case WM_ERASEBKGND: return 1;  // the paint covers every pixel
+        default: break;
     }
-    auto* self = reinterpret_cast<PlayerView*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (message == WM_NCDESTROY && self) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        self = nullptr;
-    }
-    if (self) {
-        switch (message) {
-            case WM_PAINT: self->paint(); return 0;
-            case WM_ERASEBKGND: return 1;  // the paint covers every pixel
-            default: break;
-        }
-    }
-    return DefWindowProcW(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd_, message, wParam, lParam);
 }
 
 }  // namespace kullerfeld::win32

@@ -16,23 +16,12 @@
 
 #include <cstdint>
 
-#include "pacing/scene.h"
-#include "player/player.h"
+#include "dib_buffer.h"
+#include "player/frame.h"
 #include "scene_painter.h"
+#include "window_binding.h"
 
 namespace kullerfeld::win32 {
-
-struct PlayerFrame {
-    pacing::Scene scene;
-    WindowSizes sizes;
-    Rect slider;
-    std::int32_t value = 0;
-    player::Pointer pointer;
-    bool doubleClick = false;  // a double-click just happened at the pointer
-
-    [[nodiscard]] static PlayerFrame at(player::Player& player, player::Position position);
-    friend bool operator==(const PlayerFrame&, const PlayerFrame&) = default;
-};
 
 class PlayerView {
 public:
@@ -46,8 +35,8 @@ public:
     [[nodiscard]] HWND hwnd() const { return hwnd_; }
     [[nodiscard]] HWND sliderLook() const { return slider_; }
 
-    void show(const PlayerFrame& frame);
-    [[nodiscard]] const PlayerFrame& shown() const { return frame_; }
+    void show(const player::Frame& frame);
+    [[nodiscard]] const player::Frame& shown() const { return frame_; }
 
     // Device pixels per twip are dpi / 1440 / shrink.
     void setScale(UINT dpi, double shrink);
@@ -59,31 +48,26 @@ public:
     // Where the recorded slider and the pointer's marks are drawn, in the
     // view's pixels (empty where there are none).
     [[nodiscard]] RECT sliderPlace() const;
-    [[nodiscard]] RECT pointerArea(const PlayerFrame& frame) const;
-    [[nodiscard]] RECT clientArea(const PlayerFrame& frame) const;
+    [[nodiscard]] RECT pointerArea(const player::Frame& frame) const;
+    [[nodiscard]] RECT clientArea(const player::Frame& frame) const;
 
     [[nodiscard]] std::uint64_t paints() const { return paints_; }
 
 private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class WindowBinding<PlayerView>;
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
     void drawPointer(const RECT& area);
-    void ensureBuffer(HDC dc, int width, int height);
     void placeSlider();
 
     HWND hwnd_ = nullptr;
     HWND slider_ = nullptr;  // never shown: the picture of the recorded slider is printed from it
     WindowSizes largest_;
-    PlayerFrame frame_;
+    player::Frame frame_;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     double shrink_ = 1;
     ScenePainter painter_;
-    HDC buffer_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
-    std::uint32_t* pixels_ = nullptr;  // rows of 0x00RRGGBB, top down
-    int bufferWidth_ = 0;
-    int bufferHeight_ = 0;
+    DibBuffer buffer_;  // the pointer's marks are smoothed in its memory directly
     std::uint64_t paints_ = 0;
 };
 

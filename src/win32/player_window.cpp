@@ -40,7 +40,7 @@ PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, 
     static const bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = PlayerWindow::windowProc;
+        wc.lpfnWndProc = WindowBinding<PlayerWindow>::proc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
         wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
@@ -171,7 +171,7 @@ void PlayerWindow::seek(std::uint64_t time) {
 
 void PlayerWindow::goTo(player::Position at) {
     position_ = at;
-    view_->show(PlayerFrame::at(player_, at));
+    view_->show(player::Frame::at(player_, at));
     showPosition();
 }
 
@@ -232,22 +232,10 @@ void PlayerWindow::wakeSoon() {
     waker_.requestIdle(t, t);
 }
 
-LRESULT CALLBACK PlayerWindow::windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<PlayerWindow*>(reinterpret_cast<const CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<PlayerWindow*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (message == WM_NCDESTROY && self) {
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-        self->hwnd_ = nullptr;
-        const auto closed = self->onClosed_;
-        if (closed) closed();
-        return DefWindowProcW(hwnd, message, wParam, lParam);
-    }
-    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
-    return self->onMessage(message, wParam, lParam);
+void PlayerWindow::windowDestroyed() {
+    // A copy, which runs whole even where the handler sets another one.
+    const auto closed = onClosed_;
+    if (closed) closed();
 }
 
 LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {

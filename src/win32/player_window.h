@@ -34,6 +34,7 @@
 #include "player/player.h"
 #include "player_view.h"
 #include "transport_bar.h"
+#include "window_binding.h"
 
 namespace kullerfeld::win32 {
 
@@ -81,8 +82,9 @@ public:
     [[nodiscard]] bool isShowing() const;
 
 private:
-    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    friend class WindowBinding<PlayerWindow>;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void windowDestroyed();
 
     void key(const player::KeyPress& press);
     void frame();

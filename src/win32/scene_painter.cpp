@@ -19,18 +19,6 @@ std::uint32_t pixelOf(std::uint32_t bgr) {
     return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
 }
 
-// `over` laid on `under` at coverage `alpha` (0..255), channel by channel.
-std::uint32_t blend(std::uint32_t under, std::uint32_t over, unsigned alpha) {
-    if (alpha == 0) return under;
-    if (alpha == 255) return over;
-    std::uint32_t out = 0;
-    for (unsigned shift = 0; shift < 24; shift += 8) {
-        const unsigned u = (under >> shift) & 0xFF, o = (over >> shift) & 0xFF;
-        out |= ((o * alpha + u * (255 - alpha) + 127) / 255) << shift;
-    }
-    return out;
-}
-
 void fill(HDC dc, const pacing::PixelRect& r, HBRUSH brush) {
     if (r.empty()) return;
     const RECT rect{r.left, r.top, r.right, r.bottom};
@@ -42,38 +30,6 @@ bool overlaps(const RECT& a, const RECT& b) {
 }
 
 }  // namespace
-
-ScenePainter::~ScenePainter() {
-    if (buffer_) {
-        SelectObject(buffer_, oldBitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(buffer_);
-    }
-}
-
-void ScenePainter::ensureBuffer(HDC dc, int width, int height) {
-    if (buffer_ && width <= width_ && height <= height_) return;
-    width_ = std::max(width, width_);
-    height_ = std::max(height, height_);
-    if (buffer_) {
-        SelectObject(buffer_, oldBitmap_);
-        DeleteObject(bitmap_);
-        DeleteDC(buffer_);
-    }
-    // A bitmap whose memory the ball is smoothed in directly.
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width_;
-    info.bmiHeader.biHeight = -height_;  // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    buffer_ = CreateCompatibleDC(dc);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<std::uint32_t*>(bits);
-    oldBitmap_ = SelectObject(buffer_, bitmap_);
-}
 
 RECT ScenePainter::bounds(const Rect& shape, double devicePixelRatio) {
     const double scale = pacing::deviceScale(devicePixelRatio);
@@ -88,14 +44,15 @@ void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, d
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return;
-    ensureBuffer(dc, width, height);
-    if (!pixels_) return;
+    buffer_.ensure(dc, width, height);
+    if (!buffer_.pixels()) return;
     // The buffer holds `area` at its top-left corner: the scene is drawn in
     // window coordinates moved by the area's corner.
-    SetViewportOrgEx(buffer_, -area.left, -area.top, nullptr);
+    HDC buffer = buffer_.dc();
+    SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
 
     HBRUSH background = CreateSolidBrush(colour(design::BackColor));
-    FillRect(buffer_, &area, background);
+    FillRect(buffer, &area, background);
     DeleteObject(background);
 
     HBRUSH outline = GetSysColorBrush(COLOR_WINDOWTEXT);
@@ -103,16 +60,16 @@ void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, d
         const pacing::OutlinedPixels pixels = pacing::outlinedPixels(scene.Hind[i], devicePixelRatio);
         const RECT outer{pixels.outer.left, pixels.outer.top, pixels.outer.right, pixels.outer.bottom};
         if (!overlaps(outer, area)) continue;
-        fill(buffer_, pixels.outer, outline);
+        fill(buffer, pixels.outer, outline);
         HBRUSH inside = CreateSolidBrush(colour(design::HindFill[i]));
-        fill(buffer_, pixels.inner, inside);
+        fill(buffer, pixels.inner, inside);
         DeleteObject(inside);
     }
-    SetViewportOrgEx(buffer_, 0, 0, nullptr);
+    SetViewportOrgEx(buffer, 0, 0, nullptr);
     GdiFlush();  // the fills are in the memory before the ball is laid on it
 
     paintBall(area, scene.Ball, devicePixelRatio);
-    BitBlt(dc, area.left, area.top, width, height, buffer_, 0, 0, SRCCOPY);
+    BitBlt(dc, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
 }
 
 void ScenePainter::paintBall(const RECT& area, const Rect& ball, double devicePixelRatio) {
@@ -129,7 +86,7 @@ void ScenePainter::paintBall(const RECT& area, const Rect& ball, double devicePi
     const std::uint32_t outlineColour = pixelOf(design::BallOutline);
     const std::uint32_t fillColour = pixelOf(design::BallFill);
     for (LONG y = box.top; y < box.bottom; ++y) {
-        std::uint32_t* row = pixels_ + static_cast<std::ptrdiff_t>(y - area.top) * width_;
+        std::uint32_t* row = buffer_.pixels() + static_cast<std::ptrdiff_t>(y - area.top) * buffer_.width();
         for (LONG x = box.left; x < box.right; ++x) {
             std::uint32_t& p = row[x - area.left];
             p = blend(blend(p, outlineColour, pacing::coverage(outer, x, y)), fillColour,

@@ -8,19 +8,13 @@
 
 #include <windows.h>
 
-#include <cstdint>
-
+#include "dib_buffer.h"
 #include "pacing/scene.h"
 
 namespace kullerfeld::win32 {
 
 class ScenePainter {
 public:
-    ScenePainter() = default;
-    ~ScenePainter();
-    ScenePainter(const ScenePainter&) = delete;
-    ScenePainter& operator=(const ScenePainter&) = delete;
-
     // Paints `area` (device pixels of the window's client area) of the
     // scene at `devicePixelRatio` (1 at 96 pixels per inch) onto `dc`.
     void paint(HDC dc, const RECT& area, const pacing::Scene& scene, double devicePixelRatio);
@@ -30,16 +24,9 @@ public:
     [[nodiscard]] static RECT bounds(const Rect& shape, double devicePixelRatio);
 
 private:
-    void ensureBuffer(HDC dc, int width, int height);
-
     void paintBall(const RECT& area, const Rect& ball, double devicePixelRatio);
 
-    HDC buffer_ = nullptr;
-    std::uint32_t* pixels_ = nullptr;  // the buffer's memory: rows of 0x00RRGGBB, top down
-    HBITMAP bitmap_ = nullptr;
-    HGDIOBJ oldBitmap_ = nullptr;
-    int width_ = 0;
-    int height_ = 0;
+    DibBuffer buffer_;  // the ball is smoothed in its memory directly
 };
 
 }  // namespace kullerfeld::win32

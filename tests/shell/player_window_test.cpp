@@ -9,7 +9,6 @@
 #include <QSlider>
 #include <QStyle>
 #include <cmath>
-#include <sstream>
 
 #include "manual_time.h"
 #include "player_view.h"
@@ -17,8 +16,7 @@
 #include "player_window.h"
 #include "scene_painter.h"
 #include "script_file.h"
-#include "script/script.h"
-#include "script/dump.h"
+#include "support/recorded_session.h"
 #include "units.h"
 #include "playfield/design.h"
 
@@ -26,27 +24,10 @@ using namespace kullerfeld;
 using namespace kullerfeld::shell;
 using testing::ManualClock;
 using testing::ManualFrames;
+using testing::recordedSession;
 using namespace std::chrono_literals;
 
 namespace {
-
-// A session as the recorder writes it: 5 s with a drag of Hind3, a resize
-// of the window, a double-click and slider changes, and its closing check.
-std::string session(const char* closing = nullptr) {
-    std::string script =
-        "window 8310 7290 8430 7800\n"
-        "tick 800\nmove 3600 3300 0 0\ntick 200\ndown 3600 3300 1 0\ntick 100\nmove 4200 3600 1 0\n"
-        "tick 100\nup 4200 3600 1 0\ntick 800\nslider 40\ntick 1000\nwindow 6000 4500 6120 5010\n"
-        "tick 500\nmove 1500 1500 0 0\ntick 10\ndown 1500 1500 1 0\nup 1500 1500 1 0\ntick 40\ndblclick\n"
-        "up 1500 1500 1 0\ntick 1450\n";
-    if (closing) return script + closing;
-    replay::Session replayed;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    std::uint64_t n = 1;
-    for (std::string line; std::getline(in, line); ++n) replayed.line(line, n, out, err);
-    return script + "expect " + script::dumpJson(replayed.state()) + "\n";
-}
 
 player::Player load(const std::string& text) {
     player::Player::Loaded loaded = player::Player::load(text);
@@ -63,7 +44,7 @@ private:
     ManualClock clock_;
     ManualFrames frames_;
 
-    std::unique_ptr<PlayerWindow> open(const PlayerOptions& options, const std::string& text = session()) {
+    std::unique_ptr<PlayerWindow> open(const PlayerOptions& options, const std::string& text = recordedSession()) {
         auto w = std::make_unique<PlayerWindow>(load(text), QStringLiteral("session.replay"), options, &clock_,
                                                 &frames_);
         w->show();
@@ -337,7 +318,7 @@ private slots:
     void transportBarSaysTheTimeAndTheCheck() {
         QFETCH(QString, closing);
         QFETCH(QString, verdict);
-        const std::string text = closing.isNull() ? session() : session(closing.toUtf8().constData());
+        const std::string text = closing.isNull() ? recordedSession() : recordedSession(closing.toUtf8().constData());
         const auto w = open({1.5, 1, true}, text);
         QCOMPARE(w->findChild<TimeDisplay*>(QStringLiteral("Time"))->text(), QStringLiteral("0:01.500 / 0:05.000"));
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Verdict"))->text(), verdict);

@@ -20,29 +20,12 @@
 #include "player_window.h"
 #include "recording_file.h"
 #include "scene_painter.h"
-#include "script/dump.h"
-#include "script/script.h"
+#include "support/recorded_session.h"
 
 namespace kullerfeld::win32 {
 namespace {
 
-// A session as the recorder writes it: 5 s with a drag of Hind3, a resize
-// of the window, a double-click and slider changes, and its closing check.
-std::string session(const char* closing = nullptr) {
-    std::string script =
-        "window 8310 7290 8430 7800\n"
-        "tick 800\nmove 3600 3300 0 0\ntick 200\ndown 3600 3300 1 0\ntick 100\nmove 4200 3600 1 0\n"
-        "tick 100\nup 4200 3600 1 0\ntick 800\nslider 40\ntick 1000\nwindow 6000 4500 6120 5010\n"
-        "tick 500\nmove 1500 1500 0 0\ntick 10\ndown 1500 1500 1 0\nup 1500 1500 1 0\ntick 40\ndblclick\n"
-        "up 1500 1500 1 0\ntick 1450\n";
-    if (closing) return script + closing;
-    replay::Session replayed;
-    std::istringstream in(script);
-    std::ostringstream out, err;
-    std::uint64_t n = 1;
-    for (std::string line; std::getline(in, line); ++n) replayed.line(line, n, out, err);
-    return script + "expect " + script::dumpJson(replayed.state()) + "\n";
-}
+using testing::recordedSession;
 
 player::Player load(const std::string& text) {
     player::Player::Loaded loaded = player::Player::load(text);
@@ -63,7 +46,7 @@ void pumpFor(DWORD ms) {
     }
 }
 
-std::unique_ptr<PlayerWindow> open(const PlayerStart& start, const std::string& text = session()) {
+std::unique_ptr<PlayerWindow> open(const PlayerStart& start, const std::string& text = recordedSession()) {
     auto w = std::make_unique<PlayerWindow>(load(text), L"session.replay", start);
     w->show(SW_SHOWNORMAL);
     SetForegroundWindow(w->hwnd());
@@ -107,12 +90,12 @@ TEST_P(BarTexts, SayTheTimeSpeedAndCheck) {
 INSTANTIATE_TEST_SUITE_P(
     Player, BarTexts,
     ::testing::Values(
-        BarTextRow{"Matches", session(), 1.5, 1, L"0:01.500 / 0:05.000", L"1\u00d7", L"matches"},
-        BarTextRow{"Differs", session("expect {\"SpeedX\": 3, \"Value\": 40}\n"), 2, 0.25, L"0:02.000 / 0:05.000",
+        BarTextRow{"Matches", recordedSession(), 1.5, 1, L"0:01.500 / 0:05.000", L"1\u00d7", L"matches"},
+        BarTextRow{"Differs", recordedSession("expect {\"SpeedX\": 3, \"Value\": 40}\n"), 2, 0.25, L"0:02.000 / 0:05.000",
                    L"\u00bc\u00d7", L"differs: SpeedX"},
-        BarTextRow{"NoClosingCheck", session("# no check\n"), 0, 16, L"0:00.000 / 0:05.000", L"16\u00d7",
+        BarTextRow{"NoClosingCheck", recordedSession("# no check\n"), 0, 16, L"0:00.000 / 0:05.000", L"16\u00d7",
                    L"no closing check"},
-        BarTextRow{"PastTheEndIsTheEnd", session(), 99, 0.5, L"0:05.000 / 0:05.000", L"\u00bd\u00d7", L"matches"},
+        BarTextRow{"PastTheEndIsTheEnd", recordedSession(), 99, 0.5, L"0:05.000 / 0:05.000", L"\u00bd\u00d7", L"matches"},
         BarTextRow{"EarlyEnd", "tick 4\nset SpeedY 3e38\nset Ball 0 3e38 255 255\ntick 5\ndump\n", 0, 1,
                    L"0:00.000 / 0:00.004", L"1\u00d7", L"ends early at line 4; no closing check"}),
     [](const auto& row) { return std::string(row.param.name); });
@@ -212,7 +195,7 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
     for (const char* closing : {static_cast<const char*>(nullptr),
                                 "expect {\"SpeedX\": 3, \"SpeedY\": 3, \"Value\": 41, \"Ball\": [1, 2, 3, 4]}\n"}) {
         SCOPED_TRACE(closing ? "a long closing check" : "matches");
-        const auto w = open({0, 1, true}, closing ? session(closing) : session());
+        const auto w = open({0, 1, true}, closing ? recordedSession(closing) : recordedSession());
         const int width = MulDiv(GetParam(), static_cast<int>(w->dpi()), 96);
         RECT outer{0, 0, width, 400};
         AdjustWindowRectExForDpi(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0, w->dpi());
@@ -277,24 +260,32 @@ TEST(PlayerWindow, MinimisedWakesRarelyAndPaintsNothing) {
     EXPECT_GT(w->counters().frames, before.frames) << "shown again, it plays on";
 }
 
-// The view's pixels as they are on the screen.
-std::vector<std::uint32_t> screenOf(HWND view, SIZE size) {
-    HDC dc = GetDC(view);
+// What `draw` leaves in a bitmap of `size` made for `dc`: 0x00RRGGBB
+// pixels, top row first.
+template <class Draw>
+std::vector<std::uint32_t> pixelsDrawn(HDC dc, SIZE size, Draw draw) {
     HDC memory = CreateCompatibleDC(dc);
     BITMAPINFO info{};
     info.bmiHeader = {sizeof info.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     const HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+    draw(memory);
     GdiFlush();
     std::vector<std::uint32_t> out(static_cast<const std::uint32_t*>(bits),
                                    static_cast<const std::uint32_t*>(bits) + size.cx * size.cy);
     SelectObject(memory, old);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    ReleaseDC(view, dc);
     for (auto& p : out) p &= 0xFFFFFF;
+    return out;
+}
+
+// The view's pixels as they are on the screen.
+std::vector<std::uint32_t> screenOf(HWND view, SIZE size) {
+    HDC dc = GetDC(view);
+    auto out = pixelsDrawn(dc, size, [&](HDC memory) { BitBlt(memory, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY); });
+    ReleaseDC(view, dc);
     return out;
 }
 
@@ -302,28 +293,17 @@ std::vector<std::uint32_t> screenOf(HWND view, SIZE size) {
 // the recorded client area is `client`.
 std::vector<std::uint32_t> paintOf(const pacing::Scene& scene, const RECT& client, SIZE size, double ratio) {
     HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    const RECT all{0, 0, size.cx, size.cy};
-    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
-    FillRect(memory, &all, grey);
-    DeleteObject(grey);
-    RECT inside{};
-    IntersectRect(&inside, &all, &client);
-    ScenePainter painter;
-    painter.paint(memory, inside, scene, ratio);
-    GdiFlush();
-    std::vector<std::uint32_t> out(static_cast<const std::uint32_t*>(bits),
-                                   static_cast<const std::uint32_t*>(bits) + size.cx * size.cy);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    auto out = pixelsDrawn(screen, size, [&](HDC memory) {
+        const RECT all{0, 0, size.cx, size.cy};
+        HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+        FillRect(memory, &all, grey);
+        DeleteObject(grey);
+        RECT inside{};
+        IntersectRect(&inside, &all, &client);
+        ScenePainter painter;
+        painter.paint(memory, inside, scene, ratio);
+    });
     ReleaseDC(nullptr, screen);
-    for (auto& p : out) p &= 0xFFFFFF;
     return out;
 }
 
@@ -445,7 +425,7 @@ TEST(Recording, ThatDoesNotPlaySaysWhyAsTheReplayToolDoes) {
     EXPECT_FALSE(bad.player);
     EXPECT_EQ(bad.error.rfind(L"kullerfeld-replay: line 2: ", 0), 0u) << narrow(bad.error);
 
-    std::ofstream(folder / L"good.replay") << session();
+    std::ofstream(folder / L"good.replay") << recordedSession();
     const LoadedRecording good = loadRecording((folder / L"good.replay").wstring());
     ASSERT_TRUE(good.player) << narrow(good.error);
     EXPECT_EQ(good.player->duration(), 5000u);
