@@ -131,11 +131,11 @@ done <<EOF
 0|out|Usage: kullerfeld [options]|--help
 0|out|kullerfeld 0.1.0|--version
 2|err|Unknown option 'bogus'|--bogus
-2|err|unexpected argument 'session.replay'|session.replay
+2|err|kullerfeld-replay: cannot open "session.replay"|session.replay
 2|err|Missing value after '--record'|--record
 2|err|cannot create the recording "$(winpath "$work/no/such/folder/x.replay")"|--record '$(winpath "$work/no/such/folder/x.replay")'
 2|err|cannot create the recording "$(winpath "$work")": Is a directory|--record '$(winpath "$work")'
-2|err|unexpected argument 'extra'|--record '$(winpath "$work/old.replay")' extra
+2|err|--record cannot go with a recording to play|--record '$(winpath "$work/old.replay")' extra
 EOF
 check "a refused command line leaves an existing FILE alone" test "$(cat "$work/old.replay")" = old
 sleep 0.5
