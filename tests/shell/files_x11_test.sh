@@ -95,7 +95,11 @@ for xy in "700 500" "500 400" "300 300" "200 200" "150 150"; do xdotool mousemov
 xdotool mouseup 1
 for _ in $(seq 50); do [[ -s $work/drag.out ]] && break; sleep 0.2; done
 check "the drop took the dragged files" grep -qx taken "$work/drag.out"
-check "a player window shows the first file dropped" test -n "$(window_named "Kullerfeld – session.replay")"
+first=$(window_named "Kullerfeld – session.replay")
+check "a player window shows the first file dropped" test -n "$first"
+left_of() { xwininfo -id "$1" | sed -n 's/.*Absolute upper-left X: *//p'; }
+game_right=$(( $(left_of "$game_window") + $(xwininfo -id "$game_window" | sed -n 's/.*Width: *//p') ))
+check "beside the game, to its right ($(left_of "$first") >= $game_right)" test "$(left_of "$first")" -ge "$game_right"
 check "and another the second" test -n "$(window_named "Kullerfeld – zweite Sitzung ü.replay")"
 check "the game is still there" bash -c "xdotool getwindowname $game_window >/dev/null"
 kill $source_pid
