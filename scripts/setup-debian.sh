@@ -29,6 +29,7 @@ packages=(
   wine                              # the Windows programs and their tests, run on Linux
   wixl msitools zip                 # the Windows .msi (wixl builds it) and .zip
   x11-utils python3-numpy           # the Windows window's end-to-end test: its X window, its pixels
+  shared-mime-info xdg-utils libglib2.0-bin  # the recordings' MIME type: its database, xdg-mime, gio open
 )
 
 # Node.js runs the WebAssembly replay tool and the browser tests. A Node.js

@@ -9,6 +9,7 @@
 #include <QWindow>
 
 #include "playfield/layout.h"
+#include "recording_drops.h"
 #include "scene_painter.h"
 #include "speed_slider.h"
 #include "units.h"
@@ -74,6 +75,9 @@ Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
     slid_->setValue(pf.Value);
     slid_->setFocus();
     connect(slid_, &QSlider::valueChanged, this, [this](int value) { handle(script::Event::slider(value)); });
+
+    drops_ = new RecordingDrops(this);
+    setAcceptDrops(true);
 
     // The driver has run load, where a recording starts; its slider value
     // goes to the slider without raising the change handler.
@@ -227,6 +231,19 @@ void Form1::mouseReleaseEvent(QMouseEvent* event) {
 void Form1::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
     // The second press of a double-click is not a press of its own.
     handle(script::Event::dblClick());
+}
+
+// A drag and its drop belong to the files dropped, not to the game: none
+// of them is handled as a pointer event.
+void Form1::dragEnterEvent(QDragEnterEvent* event) { drops_->enter(event); }
+
+void Form1::dragMoveEvent(QDragMoveEvent* event) { drops_->move(event); }
+
+void Form1::dropEvent(QDropEvent* event) { drops_->drop(event); }
+
+void Form1::closeEvent(QCloseEvent* event) {
+    drops_->closePlayers();
+    QWidget::closeEvent(event);
 }
 
 }  // namespace kullerfeld::shell

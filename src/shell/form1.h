@@ -22,6 +22,7 @@
 
 namespace kullerfeld::shell {
 
+class RecordingDrops;
 class SpeedSlider;
 
 class Form1 final : public QWidget {
@@ -39,6 +40,8 @@ public:
 
     [[nodiscard]] const Playfield& playfield() const { return driver_.playfield(); }
     [[nodiscard]] SpeedSlider* slider() const { return slid_; }
+    // Recordings dropped on the window, and the players they opened.
+    [[nodiscard]] RecordingDrops* drops() const { return drops_; }
 
     // What the screen shows: the scene of the last frame. Every paint draws
     // exactly this.
@@ -59,6 +62,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // Runs one handler's event: the sizes go in, the ticks due run, the
@@ -79,6 +86,7 @@ private:
 
     pacing::Driver driver_;
     SpeedSlider* slid_ = nullptr;
+    RecordingDrops* drops_ = nullptr;
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
     std::unique_ptr<FrameSource> ownFrames_;

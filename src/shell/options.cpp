@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "argument_bytes.h"
 #include "player/playback.h"
 
 #ifndef KULLERFELD_VERSION
@@ -50,7 +51,7 @@ Options failure(const QString& what) {
 
 Options readOptions(int argc, char** argv) {
     QStringList arguments;
-    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    for (int i = 0; i < argc; ++i) arguments << argumentText(argv[i]);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -84,11 +85,12 @@ Options readOptions(int argc, char** argv) {
     parser.addOption(speed);
     parser.addOption(paused);
     acceptToolkitOptions(parser);
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Recordings to play, each in a player window of its own, as --play "
+                                                "FILE plays one. Put -- before a FILE whose name starts with -."),
+                                 QStringLiteral("[FILE...]"));
 
     if (!parser.parse(arguments)) return failure(parser.errorText());
-    if (!parser.positionalArguments().isEmpty()) {
-        return failure(QStringLiteral("unexpected argument '%1'").arg(parser.positionalArguments().constFirst()));
-    }
     if (parser.isSet(help)) {
         QString text = parser.helpText();
         text.replace(QStringLiteral("<executable_name>"), QStringLiteral("kullerfeld"));
@@ -97,16 +99,26 @@ Options readOptions(int argc, char** argv) {
     if (parser.isSet(version)) return exitWith(0, QStringLiteral("kullerfeld " KULLERFELD_VERSION "\n"));
     Options options;
     if (parser.isSet(record)) {
-        options.recordPath = parser.value(record);
-        if (options.recordPath.isEmpty()) return failure(QStringLiteral("--record needs a file name"));
+        options.recordPath = argumentBytes(parser.value(record));
+        if (options.recordPath.empty()) return failure(QStringLiteral("--record needs a file name"));
     }
+    const QStringList files = parser.positionalArguments();
     if (parser.isSet(play)) {
         if (parser.isSet(record)) return failure(QStringLiteral("--play and --record cannot go together"));
-        options.playPath = parser.value(play);
-        if (options.playPath.isEmpty()) return failure(QStringLiteral("--play needs a file name"));
-    } else {
+        for (const QString& file : parser.values(play)) {
+            if (file.isEmpty()) return failure(QStringLiteral("--play needs a file name"));
+            options.playPaths.push_back(argumentBytes(file));
+        }
+    }
+    if (!files.isEmpty() && parser.isSet(record)) {
+        return failure(QStringLiteral("--record cannot go with a recording to play"));
+    }
+    for (const QString& file : files) options.playPaths.push_back(argumentBytes(file));
+    if (options.playPaths.empty()) {
         for (const QCommandLineOption* only : {&at, &speed, &paused}) {
-            if (parser.isSet(*only)) return failure(QStringLiteral("--%1 goes with --play").arg(only->names().constFirst()));
+            if (parser.isSet(*only)) {
+                return failure(QStringLiteral("--%1 goes with --play or a FILE").arg(only->names().constFirst()));
+            }
         }
     }
     bool ok = true;

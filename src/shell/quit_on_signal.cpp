@@ -23,14 +23,18 @@ extern "C" void onTerminationSignal(int) {
 }  // namespace
 
 void closeOnTerminationSignals(QWidget* window) {
+    closeOnTerminationSignals(window, [window] { window->close(); });
+}
+
+void closeOnTerminationSignals(QObject* context, std::function<void()> close) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return;
     ::fcntl(signalPipe[0], F_SETFL, O_NONBLOCK);
-    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, window);
-    QObject::connect(notifier, &QSocketNotifier::activated, window, [window] {
+    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, context);
+    QObject::connect(notifier, &QSocketNotifier::activated, context, [close = std::move(close)] {
         char byte = 0;
         while (::read(signalPipe[1], &byte, 1) == 1) {
         }
-        window->close();
+        close();
     });
     ::fcntl(signalPipe[1], F_SETFL, O_NONBLOCK);
 
