@@ -342,7 +342,7 @@ private slots:
     void transportBarShowsWholeWhereRoomIsShort() {
         QFETCH(QString, closing);
         QFETCH(int, width);
-        const std::string text = closing.isNull() ? session() : session(closing.toUtf8().constData());
+        const std::string text = closing.isNull() ? recordedSession() : recordedSession(closing.toUtf8().constData());
         const auto w = open({1.5, 1, true}, text);
         QVERIFY2(w->minimumSize().width() <= width, qPrintable(QString::number(w->minimumSize().width())));
         w->resize(width, std::max(300, w->minimumSize().height()));
