@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "player/keys.h"
 #include "player_view.h"
 #include "time_display.h"
 
@@ -21,6 +22,20 @@ namespace kullerfeld::shell {
 namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
+
+player::KeyPress keyPressOf(const QKeyEvent& event) {
+    const bool shift = event.modifiers() & Qt::ShiftModifier;
+    switch (event.key()) {
+        case Qt::Key_Left: return {player::NamedKey::Left, 0, shift};
+        case Qt::Key_Right: return {player::NamedKey::Right, 0, shift};
+        case Qt::Key_Home: return {player::NamedKey::Home, 0, shift};
+        case Qt::Key_End: return {player::NamedKey::End, 0, shift};
+        case Qt::Key_Escape: return {player::NamedKey::Escape, 0, shift};
+        default: break;
+    }
+    // Qt names the keys of Latin-1 characters by their code (letters in upper case).
+    return {player::NamedKey::None, event.key() <= 0xff ? static_cast<char32_t>(event.key()) : 0, shift};
+}
 
 }  // namespace
 
@@ -202,46 +217,17 @@ void PlayerWindow::changeEvent(QEvent* event) {
 }
 
 void PlayerWindow::keyPressEvent(QKeyEvent* event) {
-    const Nanoseconds t = now();
-    const bool shift = event->modifiers() & Qt::ShiftModifier;
-    const auto by = [&](std::int64_t ms) {
-        playback_.seekBy(ms, t);
-        goTo(player_.positionAt(playback_.time(t)));
-    };
-    switch (event->key()) {
-        case Qt::Key_Space:
-        case Qt::Key_K: playback_.toggle(t); break;
-        case Qt::Key_Left: shift ? by(-1) : by(-1000); break;
-        case Qt::Key_Right: shift ? by(1) : by(1000); break;
-        case Qt::Key_J: by(-10000); break;
-        case Qt::Key_L: by(10000); break;
-        case Qt::Key_Comma:
-        case Qt::Key_Period: {
-            const auto step = event->key() == Qt::Key_Comma ? player_.previousEvent(position_)
-                                                            : player_.nextEvent(position_);
-            if (step) {
-                playback_.pause(t);
-                playback_.seek(step->ticks, t);
-                goTo(*step);
-            }
-            break;
-        }
-        case Qt::Key_BracketLeft: playback_.slower(t); break;
-        case Qt::Key_BracketRight: playback_.faster(t); break;
-        case Qt::Key_Home: seek(0); break;
-        case Qt::Key_End: seek(playback_.duration()); break;
-        case Qt::Key_Escape: close(); return;
-        default:
-            if (event->key() >= Qt::Key_0 && event->key() <= Qt::Key_9) {
-                // k tenths of the way, without overflowing for any duration
-                const auto k = static_cast<std::uint64_t>(event->key() - Qt::Key_0);
-                const std::uint64_t d = playback_.duration();
-                seek(d / 10 * k + d % 10 * k / 10);
-                break;
-            }
-            QWidget::keyPressEvent(event);
-            return;
+    const auto command = player::commandFor(keyPressOf(*event));
+    if (!command) {
+        QWidget::keyPressEvent(event);
+        return;
     }
+    const player::CommandOutcome outcome = player::apply(*command, player_, playback_, position_, now());
+    if (outcome.close) {
+        close();
+        return;
+    }
+    if (outcome.position != position_) goTo(outcome.position);
     showPosition();
     wakeSoon();
 }

@@ -23,10 +23,7 @@ struct Com {
     [[nodiscard]] bool ok() const { return initialize && create && uninitialize; }
 };
 
-}  // namespace
-
-void nameForAccessibility(HWND control, const wchar_t* name) {
-    SetWindowTextW(control, name);
+void annotate(HWND control, MSAAPROPID property, const wchar_t* value) {
     const Com com;
     if (!com.ok()) return;
     // COM may already be set up by the host; either way this thread may use it.
@@ -34,12 +31,23 @@ void nameForAccessibility(HWND control, const wchar_t* name) {
     IAccPropServices* services = nullptr;
     if (SUCCEEDED(com.create(CLSID_AccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
                              reinterpret_cast<void**>(&services)))) {
-        services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, PROPID_ACC_NAME,
-                                 const_cast<LPWSTR>(name));
+        services->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
+                                 const_cast<LPWSTR>(value));
         services->Release();
     }
     // The annotation lives in the window, not in COM: nothing to keep.
     if (SUCCEEDED(started)) com.uninitialize();
+}
+
+}  // namespace
+
+void nameForAccessibility(HWND control, const wchar_t* name) {
+    SetWindowTextW(control, name);
+    annotate(control, PROPID_ACC_NAME, name);
+}
+
+void describeForAccessibility(HWND control, const wchar_t* description) {
+    annotate(control, PROPID_ACC_DESCRIPTION, description);
 }
 
 }  // namespace kullerfeld::win32

@@ -9,4 +9,8 @@ namespace kullerfeld::win32 {
 // the same for tools that read that instead. Loads COM for it.
 void nameForAccessibility(HWND control, const wchar_t* name);
 
+// Says what a control is, beside its name: for a label whose text, the
+// name, changes as it goes (the player's time, for one).
+void describeForAccessibility(HWND control, const wchar_t* description);
+
 }  // namespace kullerfeld::win32

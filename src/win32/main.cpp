@@ -1,7 +1,8 @@
 // Kullerfeld for Windows: reads its options, creates the window and runs
 // the message loop; a recording ends with a check of the whole state however
 // the session ends (the close button, Ctrl+C in the console that started
-// it, or the end of the Windows session).
+// it, or the end of the Windows session). Given recordings to play, it
+// shows one player window for each instead, and ends when the last closes.
 
 #include <windows.h>
 
@@ -13,6 +14,8 @@
 #include "file_sink.h"
 #include "form1.h"
 #include "options.h"
+#include "player_window.h"
+#include "recording_file.h"
 
 namespace {
 
@@ -41,6 +44,37 @@ std::vector<std::wstring> arguments() {
     return out;
 }
 
+// Every recording is read before any window shows: one that does not play
+// ends the program with the replay tool's message.
+int play(const win32::Options& options) {
+    std::vector<std::pair<player::Player, std::wstring>> recordings;
+    for (const std::wstring& path : options.playPaths) {
+        win32::LoadedRecording loaded = win32::loadRecording(path);
+        if (!loaded.player) {
+            win32::tell(win32::Stream::Error, loaded.error);
+            return 2;
+        }
+        recordings.emplace_back(std::move(*loaded.player), win32::fileNameOf(path));
+    }
+    const win32::PlayerStart start{options.atSeconds, options.speed, options.paused};
+    std::vector<std::unique_ptr<win32::PlayerWindow>> players;
+    std::size_t open = 0;
+    for (auto& [recording, name] : recordings) {
+        players.push_back(std::make_unique<win32::PlayerWindow>(std::move(recording), name, start));
+        players.back()->setOnClosed([&open] {
+            if (--open == 0) PostQuitMessage(0);
+        });
+        ++open;
+    }
+    for (auto& p : players) p->show(SW_SHOWNORMAL);
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return 0;
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
@@ -50,6 +84,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         win32::tell(options.status == 0 ? Stream::Output : Stream::Error, options.message);
         return options.status;
     }
+    if (!options.playPaths.empty()) return play(options);
 
     // The recording's file is made before any window shows.
     std::unique_ptr<win32::FileSink> file;

@@ -447,14 +447,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionRow{"Nothing", {}, 0, false, L"", L""},
         OptionRow{"Record", {L"--record", L"s\u00e9ance.replay"}, 0, false, L"s\u00e9ance.replay", L""},
         OptionRow{"RecordWithEquals", {L"--record=a b.replay"}, 0, false, L"a b.replay", L""},
-        OptionRow{"Help", {L"--help"}, 0, true, L"", L"Usage: kullerfeld [options]"},
+        OptionRow{"Help", {L"--help"}, 0, true, L"", L"Usage: kullerfeld [options] [FILE...]"},
         OptionRow{"ShortHelp", {L"-h"}, 0, true, L"", L"--record <FILE>"},
         OptionRow{"Version", {L"--version"}, 0, true, L"", L"kullerfeld 0."},
         OptionRow{"Unknown", {L"--bogus"}, 2, true, L"", L"kullerfeld: Unknown option 'bogus'."},
-        OptionRow{"Positional", {L"session.replay"}, 2, true, L"", L"unexpected argument 'session.replay'"},
+        OptionRow{"Positional", {L"session.replay"}, 0, false, L"", L""},
         OptionRow{"MissingFile", {L"--record"}, 2, true, L"", L"Missing value after '--record'."},
         OptionRow{"EmptyFile", {L"--record="}, 2, true, L"", L"--record needs a file name"},
-        OptionRow{"ExtraAfterRecord", {L"--record", L"x.replay", L"extra"}, 2, true, L"", L"unexpected argument 'extra'"}),
+        OptionRow{"ExtraAfterRecord", {L"--record", L"x.replay", L"extra"}, 2, true, L"",
+                  L"--record cannot go with a recording to play"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace

@@ -1,0 +1,120 @@
+#pragma once
+
+// The player window on Windows: a recording shown as it happened (the
+// view), the transport bar below it, and the keys every player has
+// (player/keys.h). It wakes once per display frame while playing, once a
+// second while paused or minimised, and paints nothing while minimised.
+//
+// How it is meant to be used: create it on the thread that runs the
+// program's message loop, with a Player already read, then show() it. Any
+// message loop on that thread serves it: its frames arrive as a message
+// posted to its window (a thread of its own waits for the frame's time and
+// posts), so the game window's loop (Form1::run), a plain GetMessage loop,
+// or a message box's loop all do; the game and any number of players run
+// side by side on one thread. The close button and Esc destroy the
+// window; `onClosed` runs then (from inside its window procedure: do not
+// destroy the PlayerWindow there, but post yourself a message to do it, or
+// keep it until the loop ends). Destroying a PlayerWindow whose window is
+// still open closes that window without calling `onClosed`.
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "frame_waker.h"
+#include "pacing/frame_clock.h"
+#include "player/keys.h"
+#include "player/playback.h"
+#include "player/player.h"
+#include "player_view.h"
+#include "transport_bar.h"
+
+namespace kullerfeld::win32 {
+
+struct PlayerStart {
+    double atSeconds = 0;
+    double speed = 1;
+    bool paused = false;
+};
+
+// What the window has done, for tests and benchmarks.
+struct PlayerCounters {
+    std::uint64_t frames = 0;  // frame wake-ups while showing
+    std::uint64_t idles = 0;   // wake-ups while nothing shows
+};
+
+class PlayerWindow {
+public:
+    using Clock = std::function<Nanoseconds()>;
+
+    // The window, not yet shown. `fileName` is the recording's name without
+    // its folder; `clock` (for tests) stands in for the steady clock.
+    PlayerWindow(player::Player player, const std::wstring& fileName, const PlayerStart& start = {},
+                 Clock clock = nullptr);
+    ~PlayerWindow();
+    PlayerWindow(const PlayerWindow&) = delete;
+    PlayerWindow& operator=(const PlayerWindow&) = delete;
+
+    void show(int showCommand = SW_SHOWNORMAL);
+    void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
+
+    [[nodiscard]] HWND hwnd() const { return hwnd_; }
+    [[nodiscard]] bool isOpen() const { return hwnd_ != nullptr; }
+    [[nodiscard]] player::Player& player() { return player_; }
+    [[nodiscard]] const player::Playback& playback() const { return playback_; }
+    [[nodiscard]] player::Position position() const { return position_; }
+    [[nodiscard]] const PlayerView& view() const { return *view_; }
+    [[nodiscard]] const TransportBar& bar() const { return *bar_; }
+    [[nodiscard]] const PlayerCounters& counters() const { return counters_; }
+    [[nodiscard]] UINT dpi() const { return dpi_; }
+
+    [[nodiscard]] std::wstring timeText() const;
+    [[nodiscard]] std::wstring speedText() const;
+    [[nodiscard]] std::wstring verdictText() const;
+
+    [[nodiscard]] bool isShowing() const;
+
+private:
+    static LRESULT CALLBACK windowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void key(const player::KeyPress& press);
+    void frame();
+    void wakeSoon();
+    void seek(std::uint64_t time);
+    void goTo(player::Position at);
+    void showPosition();
+    void layOut();
+    void fitToScreen();
+    void settleIn();
+    void startPosting();
+    void stopPosting();
+    [[nodiscard]] Nanoseconds now() const;
+
+    HWND hwnd_ = nullptr;
+    player::Player player_;
+    player::Playback playback_;
+    player::Position position_;
+    Clock clock_;
+    UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
+    std::unique_ptr<PlayerView> view_;
+    std::unique_ptr<TransportBar> bar_;
+    std::wstring ofDuration_;  // " / m:ss.mmm", the end of the time shown
+    FrameWaker waker_;
+    pacing::FrameClock frameClock_;
+    HANDLE stopPosting_ = nullptr;
+    std::thread poster_;
+    PlayerCounters counters_;
+    std::function<void()> onClosed_;
+    bool idle_ = true;
+    bool settledIn_ = false;
+    bool painted_ = false;
+};
+
+}  // namespace kullerfeld::win32

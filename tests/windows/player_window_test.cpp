@@ -1,0 +1,457 @@
+// The Win32 player window in-process (under Wine with a display in make
+// test): its caption and bar texts, every key, the bar whole and unbroken
+// from 320 pixels wide up, its wake-ups while minimised, and a view that is
+// the game window's own painting of the state at the time shown. Also the
+// command line's recordings to play, and recordings that do not play.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console.h"
+#include "options.h"
+#include "player_window.h"
+#include "recording_file.h"
+#include "scene_painter.h"
+#include "script/dump.h"
+#include "script/script.h"
+
+namespace kullerfeld::win32 {
+namespace {
+
+// A session as the recorder writes it: 5 s with a drag of Hind3, a resize
+// of the window, a double-click and slider changes, and its closing check.
+std::string session(const char* closing = nullptr) {
+    std::string script =
+        "window 8310 7290 8430 7800\n"
+        "tick 800\nmove 3600 3300 0 0\ntick 200\ndown 3600 3300 1 0\ntick 100\nmove 4200 3600 1 0\n"
+        "tick 100\nup 4200 3600 1 0\ntick 800\nslider 40\ntick 1000\nwindow 6000 4500 6120 5010\n"
+        "tick 500\nmove 1500 1500 0 0\ntick 10\ndown 1500 1500 1 0\nup 1500 1500 1 0\ntick 40\ndblclick\n"
+        "up 1500 1500 1 0\ntick 1450\n";
+    if (closing) return script + closing;
+    replay::Session replayed;
+    std::istringstream in(script);
+    std::ostringstream out, err;
+    std::uint64_t n = 1;
+    for (std::string line; std::getline(in, line); ++n) replayed.line(line, n, out, err);
+    return script + "expect " + script::dumpJson(replayed.state()) + "\n";
+}
+
+player::Player load(const std::string& text) {
+    player::Player::Loaded loaded = player::Player::load(text);
+    if (!loaded.player) throw std::runtime_error(loaded.error);
+    return std::move(*loaded.player);
+}
+
+// Serves this thread's messages for about `ms` milliseconds.
+void pumpFor(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    for (DWORD left = ms; static_cast<LONG>(end - GetTickCount()) > 0; left = end - GetTickCount()) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(left, 20), QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+}
+
+std::unique_ptr<PlayerWindow> open(const PlayerStart& start, const std::string& text = session()) {
+    auto w = std::make_unique<PlayerWindow>(load(text), L"session.replay", start);
+    w->show(SW_SHOWNORMAL);
+    SetForegroundWindow(w->hwnd());
+    pumpFor(150);
+    return w;
+}
+
+std::wstring textOf(HWND h) {
+    wchar_t buffer[512];
+    const int n = GetWindowTextW(h, buffer, 512);
+    return {buffer, static_cast<std::size_t>(n)};
+}
+
+std::string narrow(const std::wstring& text) { return toUtf8(text); }
+
+TEST(PlayerWindow, CaptionNamesTheFile) {
+    const auto w = open({0, 1, true});
+    EXPECT_EQ(textOf(w->hwnd()), L"Kullerfeld \u2013 session.replay");
+}
+
+struct BarTextRow {
+    const char* name;
+    std::string script;
+    double atSeconds;
+    double speed;
+    std::wstring time;
+    std::wstring speedText;
+    std::wstring verdict;
+};
+
+class BarTexts : public ::testing::TestWithParam<BarTextRow> {};
+
+TEST_P(BarTexts, SayTheTimeSpeedAndCheck) {
+    const BarTextRow& row = GetParam();
+    const auto w = open({row.atSeconds, row.speed, true}, row.script);
+    EXPECT_EQ(textOf(w->bar().time()), row.time);
+    EXPECT_EQ(textOf(w->bar().speed()), row.speedText);
+    EXPECT_EQ(textOf(w->bar().verdict()), row.verdict);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, BarTexts,
+    ::testing::Values(
+        BarTextRow{"Matches", session(), 1.5, 1, L"0:01.500 / 0:05.000", L"1\u00d7", L"matches"},
+        BarTextRow{"Differs", session("expect {\"SpeedX\": 3, \"Value\": 40}\n"), 2, 0.25, L"0:02.000 / 0:05.000",
+                   L"\u00bc\u00d7", L"differs: SpeedX"},
+        BarTextRow{"NoClosingCheck", session("# no check\n"), 0, 16, L"0:00.000 / 0:05.000", L"16\u00d7",
+                   L"no closing check"},
+        BarTextRow{"PastTheEndIsTheEnd", session(), 99, 0.5, L"0:05.000 / 0:05.000", L"\u00bd\u00d7", L"matches"},
+        BarTextRow{"EarlyEnd", "tick 4\nset SpeedY 3e38\nset Ball 0 3e38 255 255\ntick 5\ndump\n", 0, 1,
+                   L"0:00.000 / 0:00.004", L"1\u00d7", L"ends early at line 4; no closing check"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct KeyRow {
+    const char* name;
+    UINT message;  // WM_KEYDOWN with a virtual key, or WM_CHAR with a character
+    WPARAM key;
+    bool shift;
+    std::uint64_t time;
+    bool playing;
+    double speed;
+    bool open = true;
+};
+
+class Keys : public ::testing::TestWithParam<KeyRow> {};
+
+// From 2 s, paused, at speed 1; the events nearest are at 1.2 s and 3 s.
+TEST_P(Keys, LeadToTheirTimeStateAndSpeed) {
+    const KeyRow& row = GetParam();
+    const auto w = open({2, 1, true});
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_SHIFT] = row.shift ? 0x80 : 0;
+    SetKeyboardState(keys);
+    // To a control of the bar, as after a click on it: the keys are the window's all the same.
+    SendMessageW(w->bar().position(), row.message, row.key, 1);
+    keys[VK_SHIFT] = 0;
+    SetKeyboardState(keys);
+    EXPECT_EQ(w->isOpen(), row.open);
+    if (!row.open) return;
+    EXPECT_EQ(w->position().ticks, row.time);
+    EXPECT_EQ(w->playback().playing(), row.playing);
+    EXPECT_EQ(w->playback().speed(), row.speed);
+    EXPECT_EQ(narrow(textOf(w->bar().time())), player::formatTime(row.time) + " / 0:05.000");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, Keys,
+    ::testing::Values(KeyRow{"SpacePlays", WM_CHAR, L' ', false, 2000, true, 1},
+                      KeyRow{"KPlays", WM_CHAR, L'k', false, 2000, true, 1},
+                      KeyRow{"ShiftKPlays", WM_CHAR, L'K', true, 2000, true, 1},
+                      KeyRow{"LeftASecondBack", WM_KEYDOWN, VK_LEFT, false, 1000, false, 1},
+                      KeyRow{"RightASecondOn", WM_KEYDOWN, VK_RIGHT, false, 3000, false, 1},
+                      KeyRow{"ShiftLeftATickBack", WM_KEYDOWN, VK_LEFT, true, 1999, false, 1},
+                      KeyRow{"ShiftRightATickOn", WM_KEYDOWN, VK_RIGHT, true, 2001, false, 1},
+                      KeyRow{"JTenSecondsBackNotBeforeTheStart", WM_CHAR, L'j', false, 0, false, 1},
+                      KeyRow{"LTenSecondsOnNotPastTheEnd", WM_CHAR, L'l', false, 5000, false, 1},
+                      KeyRow{"CommaToThePreviousEvent", WM_CHAR, L',', false, 1200, false, 1},
+                      KeyRow{"PeriodToTheNextEvent", WM_CHAR, L'.', false, 3000, false, 1},
+                      KeyRow{"BracketLeftSlower", WM_CHAR, L'[', false, 2000, false, 0.5},
+                      KeyRow{"BracketRightFaster", WM_CHAR, L']', false, 2000, false, 2},
+                      KeyRow{"HomeToTheStart", WM_KEYDOWN, VK_HOME, false, 0, false, 1},
+                      KeyRow{"EndToTheEnd", WM_KEYDOWN, VK_END, false, 5000, false, 1},
+                      KeyRow{"ZeroToTheStart", WM_CHAR, L'0', false, 0, false, 1},
+                      KeyRow{"SevenTo70Percent", WM_CHAR, L'7', false, 3500, false, 1},
+                      KeyRow{"EscapeCloses", WM_KEYDOWN, VK_ESCAPE, false, 0, false, 1, false},
+                      KeyRow{"AnyOtherKeyDoesNothing", WM_CHAR, L'x', false, 2000, false, 1}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PlayerWindow, EscapeCallsOnClosedOnce) {
+    const auto w = open({0, 1, true});
+    int closed = 0;
+    w->setOnClosed([&closed] { ++closed; });
+    SendMessageW(w->hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
+    EXPECT_FALSE(IsWindow(w->hwnd()));
+    EXPECT_EQ(closed, 1);
+}
+
+RECT placeIn(HWND parent, HWND child) {
+    RECT r{};
+    GetWindowRect(child, &r);
+    MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+// The text a label shows, measured in its font: what it needs at its width.
+SIZE needOf(HWND label, bool wraps) {
+    const std::wstring text = textOf(label);
+    HDC dc = GetDC(label);
+    const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT have{};
+    GetClientRect(label, &have);
+    RECT r{0, 0, wraps ? have.right : 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_NOPREFIX | (wraps ? DT_WORDBREAK : DT_SINGLELINE));
+    SelectObject(dc, old);
+    ReleaseDC(label, dc);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+class BarWidths : public ::testing::TestWithParam<int> {};
+
+// Every part of the bar whole, inside the window, below the view and clear
+// of the others, with a long closing check as well as a short one.
+TEST_P(BarWidths, ShowEveryPartWhole) {
+    for (const char* closing : {static_cast<const char*>(nullptr),
+                                "expect {\"SpeedX\": 3, \"SpeedY\": 3, \"Value\": 41, \"Ball\": [1, 2, 3, 4]}\n"}) {
+        SCOPED_TRACE(closing ? "a long closing check" : "matches");
+        const auto w = open({0, 1, true}, closing ? session(closing) : session());
+        const int width = MulDiv(GetParam(), static_cast<int>(w->dpi()), 96);
+        RECT outer{0, 0, width, 400};
+        AdjustWindowRectExForDpi(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0, w->dpi());
+        RECT now{};
+        GetWindowRect(w->hwnd(), &now);
+        SetWindowPos(w->hwnd(), nullptr, 0, 0, outer.right - outer.left, now.bottom - now.top,
+                     SWP_NOMOVE | SWP_NOZORDER);
+        pumpFor(100);
+        RECT client{};
+        GetClientRect(w->hwnd(), &client);
+        ASSERT_EQ(client.right, width);
+        const RECT view = placeIn(w->hwnd(), w->view().hwnd());
+        const struct Part {
+            const char* name;
+            HWND h;
+        } parts[] = {{"play", w->bar().play()}, {"position", w->bar().position()}, {"time", w->bar().time()},
+                     {"speed", w->bar().speed()}, {"verdict", w->bar().verdict()}};
+        for (std::size_t i = 0; i < std::size(parts); ++i) {
+            const RECT r = placeIn(w->hwnd(), parts[i].h);
+            SCOPED_TRACE(parts[i].name);
+            EXPECT_GT(r.right - r.left, 0);
+            EXPECT_GE(r.left, 0);
+            EXPECT_LE(r.right, client.right);
+            EXPECT_GE(r.top, view.bottom);
+            EXPECT_LE(r.bottom, client.bottom);
+            for (std::size_t j = i + 1; j < std::size(parts); ++j) {
+                RECT other = placeIn(w->hwnd(), parts[j].h), both{};
+                EXPECT_FALSE(IntersectRect(&both, &r, &other)) << "overlaps " << parts[j].name;
+            }
+        }
+        for (HWND label : {w->bar().time(), w->bar().speed(), w->bar().verdict()}) {
+            RECT have{};
+            GetClientRect(label, &have);
+            const SIZE need = needOf(label, label == w->bar().verdict());
+            EXPECT_LE(need.cx, have.right) << narrow(textOf(label));
+            EXPECT_LE(need.cy, have.bottom) << narrow(textOf(label));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, BarWidths, ::testing::Values(320, 390, 554),
+                         [](const auto& row) { return std::to_string(row.param) + "px"; });
+
+// Minimised, playing or not, it wakes at most three times a second and
+// paints nothing.
+TEST(PlayerWindow, MinimisedWakesRarelyAndPaintsNothing) {
+    const auto w = open({0, 1, false});
+    pumpFor(200);
+    EXPECT_GT(w->counters().frames, 3u) << "playing, it wakes every frame";
+    ShowWindow(w->hwnd(), SW_MINIMIZE);
+    pumpFor(300);  // the frame already asked for may still come
+    const PlayerCounters before = w->counters();
+    const std::uint64_t paints = w->view().paints();
+    pumpFor(2000);
+    const std::uint64_t wakeups = w->counters().frames + w->counters().idles - before.frames - before.idles;
+    EXPECT_LE(wakeups, 6u);
+    EXPECT_GE(wakeups, 1u) << "it still keeps an eye on the clock";
+    EXPECT_EQ(w->counters().frames, before.frames);
+    EXPECT_EQ(w->view().paints(), paints);
+    ShowWindow(w->hwnd(), SW_RESTORE);
+    pumpFor(200);
+    EXPECT_GT(w->counters().frames, before.frames) << "shown again, it plays on";
+}
+
+// The view's pixels as they are on the screen.
+std::vector<std::uint32_t> screenOf(HWND view, SIZE size) {
+    HDC dc = GetDC(view);
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY);
+    GdiFlush();
+    std::vector<std::uint32_t> out(static_cast<const std::uint32_t*>(bits),
+                                   static_cast<const std::uint32_t*>(bits) + size.cx * size.cy);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(view, dc);
+    for (auto& p : out) p &= 0xFFFFFF;
+    return out;
+}
+
+// A whole paint of `scene` by the game window's painter over grey, where
+// the recorded client area is `client`.
+std::vector<std::uint32_t> paintOf(const pacing::Scene& scene, const RECT& client, SIZE size, double ratio) {
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    const RECT all{0, 0, size.cx, size.cy};
+    HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+    FillRect(memory, &all, grey);
+    DeleteObject(grey);
+    RECT inside{};
+    IntersectRect(&inside, &all, &client);
+    ScenePainter painter;
+    painter.paint(memory, inside, scene, ratio);
+    GdiFlush();
+    std::vector<std::uint32_t> out(static_cast<const std::uint32_t*>(bits),
+                                   static_cast<const std::uint32_t*>(bits) + size.cx * size.cy);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    for (auto& p : out) p &= 0xFFFFFF;
+    return out;
+}
+
+class ViewAt : public ::testing::TestWithParam<double> {};
+
+// The view at a time is the game window's whole paint of the state there,
+// away from the slider and the pointer drawn over it; beyond the recorded
+// client area it is grey.
+TEST_P(ViewAt, IsTheGamesPaintOfTheStateThere) {
+    const auto w = open({GetParam(), 1, true});
+    pumpFor(150);
+    const PlayerView& view = w->view();
+    const SIZE size = view.size();
+    const Playfield& pf = w->player().state(w->position());
+    ASSERT_EQ(view.shown().scene, pacing::Scene::of(pf));
+    const auto shown = screenOf(view.hwnd(), size);
+    const auto want = paintOf(pacing::Scene::of(pf), view.clientArea(view.shown()), size, view.ratio());
+    const RECT slider = view.sliderPlace();
+    const RECT pointer = view.pointerArea(view.shown());
+    int differing = 0;
+    std::string first;
+    for (int y = 0; y < size.cy; ++y) {
+        for (int x = 0; x < size.cx; ++x) {
+            const POINT p{x, y};
+            if (PtInRect(&slider, p) || PtInRect(&pointer, p)) continue;
+            const std::size_t i = static_cast<std::size_t>(y * size.cx + x);
+            if (shown[i] == want[i]) continue;
+            if (++differing == 1) {
+                std::ostringstream s;
+                s << "first at " << x << "," << y << ": " << std::hex << shown[i] << " instead of " << want[i];
+                first = s.str();
+            }
+        }
+    }
+    EXPECT_EQ(differing, 0) << first;
+}
+
+INSTANTIATE_TEST_SUITE_P(Player, ViewAt, ::testing::Values(0.5, 1.15, 2.5, 3.5, 4.2),
+                         [](const auto& row) { return std::to_string(static_cast<int>(row.param * 1000)) + "ms"; });
+
+struct PlayOptionRow {
+    const char* name;
+    std::vector<std::wstring> arguments;
+    int status;
+    std::vector<std::wstring> playPaths;
+    double at = 0;
+    double speed = 1;
+    bool paused = false;
+    std::wstring message = L"";
+};
+
+class PlayCommandLine : public ::testing::TestWithParam<PlayOptionRow> {};
+
+TEST_P(PlayCommandLine, ReadsAsOnLinux) {
+    const PlayOptionRow& row = GetParam();
+    const Options options = readOptions(row.arguments);
+    EXPECT_EQ(options.status, row.status);
+    EXPECT_EQ(options.message, row.message) << narrow(options.message);
+    EXPECT_EQ(options.playPaths, row.playPaths);
+    EXPECT_EQ(options.atSeconds, row.at);
+    EXPECT_EQ(options.speed, row.speed);
+    EXPECT_EQ(options.paused, row.paused);
+}
+
+std::wstring failure(const std::wstring& what) { return L"kullerfeld: " + what + L"\nTry 'kullerfeld --help'.\n"; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, PlayCommandLine,
+    ::testing::Values(
+        PlayOptionRow{"Play", {L"--play", L"s\u00e9ance.replay"}, 0, {L"s\u00e9ance.replay"}},
+        PlayOptionRow{"PlayWithAll", {L"--play=a.replay", L"--at", L"2.5", L"--speed=0.25", L"--paused"}, 0,
+                      {L"a.replay"}, 2.5, 0.25, true},
+        PlayOptionRow{"FilesInOrder", {L"a.replay", L"--play", L"b.replay", L"c.replay"}, 0,
+                      {L"a.replay", L"b.replay", L"c.replay"}},
+        PlayOptionRow{"DashDashEndsOptions", {L"--speed", L"2", L"--", L"-odd.replay", L"--help"}, 0,
+                      {L"-odd.replay", L"--help"}, 0, 2},
+        PlayOptionRow{"AtWithoutARecording", {L"--at", L"1"}, 2, {}, 0, 1, false,
+                      failure(L"--at goes with --play or a FILE")},
+        PlayOptionRow{"PausedWithoutARecording", {L"--paused"}, 2, {}, 0, 1, false,
+                      failure(L"--paused goes with --play or a FILE")},
+        PlayOptionRow{"SpeedNotOfTheSpeeds", {L"x.replay", L"--speed", L"3"}, 2, {}, 0, 1, false,
+                      failure(L"--speed takes 0.25, 0.5, 1, 2, 4, 8 or 16, not '3'")},
+        PlayOptionRow{"AtBelowZero", {L"x.replay", L"--at=-1"}, 2, {}, 0, 1, false,
+                      failure(L"--at takes seconds of 0 or more, not '-1'")},
+        PlayOptionRow{"AtNotANumber", {L"x.replay", L"--at", L"0x10"}, 2, {}, 0, 1, false,
+                      failure(L"--at takes seconds of 0 or more, not '0x10'")},
+        PlayOptionRow{"PlayAndRecord", {L"--record", L"r.replay", L"--play", L"p.replay"}, 2, {}, 0, 1, false,
+                      failure(L"--play and --record cannot go together")},
+        PlayOptionRow{"FileAndRecord", {L"p.replay", L"--record", L"r.replay"}, 2, {}, 0, 1, false,
+                      failure(L"--record cannot go with a recording to play")},
+        PlayOptionRow{"PlayWithoutAName", {L"--play"}, 2, {}, 0, 1, false, failure(L"Missing value after '--play'.")},
+        PlayOptionRow{"PausedTakesNoValue", {L"x.replay", L"--paused=yes"}, 2, {}, 0, 1, false,
+                      failure(L"Unexpected value after '--paused'.")}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(PlayCommandLine, HelpListsThePlayerAndItsFiles) {
+    const Options options = readOptions({L"--help"});
+    EXPECT_EQ(options.status, 0);
+    for (const wchar_t* part : {L"Usage: kullerfeld [options] [FILE...]\n", L"\n  --play <FILE>    ",
+                                L"\n  --at <SECONDS>   ", L"\n  --speed <X>      ", L"\n  --paused         ",
+                                L"\nArguments:\n  FILE             Recordings to play"}) {
+        EXPECT_NE(options.message.find(part), std::wstring::npos) << narrow(part);
+    }
+}
+
+// A recording that does not play gives the replay tool's very message.
+TEST(Recording, ThatDoesNotPlaySaysWhyAsTheReplayToolDoes) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / L"kullerfeld-player-\u00e9";
+    std::filesystem::create_directories(folder);
+    const std::wstring malformed = (folder / L"bad.replay").wstring();
+    std::ofstream(folder / L"bad.replay") << "tick 3\nbogus 1\n";
+    const std::wstring missing = (folder / L"missing.replay").wstring();
+    const std::wstring directory = folder.wstring();
+
+    EXPECT_EQ(loadRecording(missing).error, L"kullerfeld-replay: cannot open \"" + missing + L"\"\n");
+    EXPECT_EQ(loadRecording(directory).error,
+              L"kullerfeld-replay: cannot read \"" + directory + L"\": it is a directory\n");
+    const LoadedRecording bad = loadRecording(malformed);
+    EXPECT_FALSE(bad.player);
+    EXPECT_EQ(bad.error.rfind(L"kullerfeld-replay: line 2: ", 0), 0u) << narrow(bad.error);
+
+    std::ofstream(folder / L"good.replay") << session();
+    const LoadedRecording good = loadRecording((folder / L"good.replay").wstring());
+    ASSERT_TRUE(good.player) << narrow(good.error);
+    EXPECT_EQ(good.player->duration(), 5000u);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(fileNameOf(L"C:\\recordings\\s\u00e9ance.replay"), L"s\u00e9ance.replay");
+}
+
+}  // namespace
+}  // namespace kullerfeld::win32
