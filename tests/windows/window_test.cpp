@@ -14,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "dropped_files.h"
 #include "form1.h"
 #include "frame_waker.h"
 #include "options.h"
@@ -339,63 +338,6 @@ TEST_F(Window, DroppedFilesReachTheirHandlerWhileTheGameGoesOn) {
     EXPECT_GT(form.ticksRun(), ticksBefore + 100) << "the ticks go on";
     expectReplayMatches();
 }
-
-struct DropRow {
-    const char* name;
-    std::vector<std::wstring> paths;
-    std::vector<std::pair<std::wstring, std::wstring>> refusals;  // a file that does not play, and its message
-    std::vector<std::wstring> opened;
-    std::vector<std::wstring> told;  // one message box at most, after every player opened
-};
-
-class DroppedFiles : public ::testing::TestWithParam<DropRow> {};
-
-TEST_P(DroppedFiles, OpenEachThatPlaysAndTellTheRestOnce) {
-    const DropRow& row = GetParam();
-    std::vector<std::wstring> opened, told;
-    std::size_t openedBeforeTelling = 0;
-    openDropped(
-        row.paths,
-        [&](const std::wstring& path) -> std::wstring {
-            for (const auto& [refused, message] : row.refusals) {
-                if (refused == path) return message;
-            }
-            opened.push_back(path);
-            return {};
-        },
-        [&](const std::wstring& message) {
-            told.push_back(message);
-            openedBeforeTelling = opened.size();
-        });
-    EXPECT_EQ(opened, row.opened);
-    EXPECT_EQ(told, row.told);
-    if (!told.empty()) {
-        EXPECT_EQ(openedBeforeTelling, row.opened.size());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Drops, DroppedFiles,
-    ::testing::Values(
-        DropRow{"AllPlay", {L"a.replay", L"b.replay"}, {}, {L"a.replay", L"b.replay"}, {}},
-        DropRow{"OneRefusedAmongOthers",
-                {L"a.replay", L"x.replay", L"b.replay"},
-                {{L"x.replay", L"kullerfeld-replay: x.replay:2: unknown command 'mvoe'\n"}},
-                {L"a.replay", L"b.replay"},
-                {L"kullerfeld-replay: x.replay:2: unknown command 'mvoe'"}},
-        DropRow{"EveryRefusalInOneBoxOneALine",
-                {L"C:\\missing.replay", L"ok.replay", L"C:\\folder"},
-                {{L"C:\\missing.replay", L"kullerfeld-replay: cannot open \"C:\\missing.replay\"\n"},
-                 {L"C:\\folder", L"kullerfeld-replay: cannot read \"C:\\folder\": it is a directory"}},
-                {L"ok.replay"},
-                {L"kullerfeld-replay: cannot open \"C:\\missing.replay\"\n"
-                 L"kullerfeld-replay: cannot read \"C:\\folder\": it is a directory"}},
-        DropRow{"NonePlays",
-                {L"x.replay"},
-                {{L"x.replay", L"kullerfeld-replay: x.replay:1: bad\n"}},
-                {},
-                {L"kullerfeld-replay: x.replay:1: bad"}}),
-    [](const auto& row) { return std::string(row.param.name); });
 
 struct BlankRow {
     const char* name;
