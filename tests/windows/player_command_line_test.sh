@@ -5,7 +5,7 @@
 # the replay tool REPLAY (Linux) gives for the same name, before any window
 # shows; and --help lists the player's options.
 set -uo pipefail
-wine_run=$1 exe=$2 replay=$3
+wine_run=$(realpath "$1") exe=$(realpath "$2") replay=$(realpath "$3")
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cd "$work" || exit 1
