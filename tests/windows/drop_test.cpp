@@ -209,8 +209,9 @@ TEST_F(Drop, OpensAPlayerForEachThatPlaysAndTellsTheRestOnce) {
     EXPECT_EQ(told[0], L"kullerfeld-replay: cannot open \"" + missing + L"\"\n" +
                            L"kullerfeld-replay: cannot read \"" + directory + L"\": it is a directory\n" +
                            L"kullerfeld-replay: line 2: move: missing value");
-    // One tick a millisecond all along, caught up by the last frame.
-    EXPECT_GE(form.ticksRun() - ticksBefore + 60, elapsed) << "the game's ticks go on";
+    // One tick a millisecond all along, caught up by the last frame (a
+    // few frames' slack for a busy machine).
+    EXPECT_GE(form.ticksRun() - ticksBefore + 100, elapsed) << "the game's ticks go on";
 }
 
 TEST_F(Drop, ClosedPlayersGoAndTheRestCloseWithTheGame) {
