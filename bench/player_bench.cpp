@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <optional>
 #include <random>
@@ -13,53 +12,12 @@
 #include <vector>
 
 #include "player/player.h"
-#include "script/recorder.h"
+#include "recordings.h"
 
 namespace {
 
 using namespace kullerfeld;
 using Clock = std::chrono::steady_clock;
-
-class StringSink : public script::LineSink {
-public:
-    bool write(std::string_view lines) override {
-        text.append(lines);
-        return true;
-    }
-    std::string text;
-};
-
-// Records `seconds` of a session: each frame (16 or 17 ms of ticks) the
-// pointer moves a step around a circle; once a minute it presses on Hind2,
-// drags it for a second and lets go.
-std::string recordSession(int seconds) {
-    StringSink sink;
-    script::Recorder recorder(sink);
-    Playfield pf = startedPlayfield();
-    const auto feed = [&](const script::Event& e) {
-        recorder.record(pf, e);
-        script::run(pf, e);
-    };
-    feed(script::Event::window(WindowSizes::of(pf)));
-    const int frames = seconds * 60;
-    for (int f = 0; f < frames; ++f) {
-        feed(script::Event::tickBatch(f % 3 == 2 ? 16 : 17));
-        const int inMinute = f % 3600;
-        const bool dragging = inMinute >= 600 && inMinute < 660;
-        const double angle = f / 30.0;
-        float x = static_cast<float>(4000 + 3000 * std::cos(angle));
-        float y = static_cast<float>(3200 + 2500 * std::sin(angle));
-        if (dragging) {
-            x = static_cast<float>(4000 + 10 * (inMinute - 600));
-            y = 2000;
-        }
-        if (inMinute == 600) feed(script::Event::pointer(script::Event::Kind::Down, 1, 0, 4000, 2000));
-        feed(script::Event::pointer(script::Event::Kind::Move, dragging ? 1 : 0, 0, x, y));
-        if (inMinute == 659) feed(script::Event::pointer(script::Event::Kind::Up, 1, 0, x, y));
-    }
-    recorder.finish(pf);
-    return sink.text;
-}
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -68,7 +26,7 @@ double millisecondsSince(Clock::time_point start) {
 }  // namespace
 
 int main() {
-    const std::string script = recordSession(3600);
+    const std::string script = bench::recordedSession(3600);
 
     // Reading: the best of three.
     double loadMs = 1e300;

@@ -41,6 +41,7 @@
 #include "frame_source.h"
 #include "player_window.h"
 #include "pacing/frame_clock.h"
+#include "recordings.h"
 #include "toolkit.h"
 
 extern char** environ;
@@ -157,8 +158,6 @@ double percentile(std::vector<double> v, double p) {
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
-std::string tenMinuteRecording();
-
 int measureOne(int argc, char** argv, const std::string& mode, double seconds, std::int64_t t0) {
     // Form1 starts as the program does; the floor keeps the toolkit's defaults.
     if (mode != "bare") kullerfeld::shell::prepareToolkit();
@@ -180,7 +179,7 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         window->resize(554, 486);
         timer = new QTimer(window.get());  // never started: these modes have no 1 ms timer
     } else if (mode == "play1" || mode == "play16") {
-        kullerfeld::player::Player::Loaded loaded = kullerfeld::player::Player::load(tenMinuteRecording());
+        kullerfeld::player::Player::Loaded loaded = kullerfeld::player::Player::load(kullerfeld::bench::tenMinuteRecording());
         if (!loaded.player) {
             std::fprintf(stderr, "the generated recording does not load: %s\n", loaded.error.c_str());
             return 1;
@@ -319,23 +318,6 @@ std::map<std::string, std::map<std::string, std::vector<double>>> runRounds(cons
         }
     }
     return runs;
-}
-
-// Ten minutes as the recorder writes them: the pointer moving 60 times a
-// second (a drag of Hind3 now and then), the ticks between.
-std::string tenMinuteRecording() {
-    std::string script = "window 8310 7290 8430 7800\n";
-    for (int frame = 0; frame < 10 * 60 * 60; ++frame) {
-        const double angle = frame * 0.05;
-        const int x = 3600 + static_cast<int>(900 * std::cos(angle));
-        const int y = 3300 + static_cast<int>(900 * std::sin(angle));
-        const bool held = frame % 600 >= 300 && frame % 600 < 420;
-        if (frame % 600 == 300) script += "down " + std::to_string(x) + " " + std::to_string(y) + " 1 0\n";
-        script += "move " + std::to_string(x) + " " + std::to_string(y) + (held ? " 1 0\n" : " 0 0\n");
-        if (frame % 600 == 420) script += "up " + std::to_string(x) + " " + std::to_string(y) + " 1 0\n";
-        script += frame % 3 == 2 ? "tick 16\n" : "tick 17\n";
-    }
-    return script;
 }
 
 // The player at speeds 1 and 16 beside the game window animating.

@@ -22,6 +22,15 @@ using Clock = std::chrono::steady_clock;
 
 LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
 
+double cpuSeconds() {
+    FILETIME created, exited, kernel, user;
+    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
+    const auto seconds = [](FILETIME t) {
+        return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
+    };
+    return seconds(kernel) + seconds(user);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +61,7 @@ int main(int argc, char** argv) {
     }
     const kullerfeld::win32::Counters before = form.counters();
     const std::uint64_t ticksBefore = form.ticksRun();
+    const double cpuBefore = cpuSeconds();
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::uint64_t lastFrame = before.frames;
@@ -64,16 +74,17 @@ int main(int argc, char** argv) {
         }
     }
     const double measured = std::chrono::duration<double>(Clock::now() - start).count();
+    const double cpu = cpuSeconds() - cpuBefore;
     const kullerfeld::win32::Counters& after = form.counters();
     std::printf(
         "{\"ticks\":%llu,\"paints\":%llu,\"frames\":%llu,\"idles\":%llu,\"wakeups\":%llu,\"seconds\":%.3f,"
-        "\"refresh_hz\":%.3f,\"paced_by_blank\":%s,\"first_paint_unix_ns\":%lld}\n",
+        "\"refresh_hz\":%.3f,\"paced_by_blank\":%s,\"first_paint_unix_ns\":%lld,\"cpu_seconds\":%.4f}\n",
         static_cast<unsigned long long>(form.ticksRun() - ticksBefore),
         static_cast<unsigned long long>(after.paints - before.paints),
         static_cast<unsigned long long>(after.frames - before.frames),
         static_cast<unsigned long long>(after.idles - before.idles),
         static_cast<unsigned long long>(after.wakeups - before.wakeups), measured, form.refreshHz(),
-        form.pacedByBlank() ? "true" : "false", static_cast<long long>(after.firstPaintUnixNs));
+        form.pacedByBlank() ? "true" : "false", static_cast<long long>(after.firstPaintUnixNs), cpu);
     std::fflush(stdout);
     return 0;
 }

@@ -4,3 +4,13 @@
 # first paint beside.
 add_executable(bare_win32 WIN32 ${CMAKE_CURRENT_LIST_DIR}/bare_win32.cpp)
 target_link_libraries(bare_win32 PRIVATE kullerfeld_warnings)
+
+# The player with the loop kullerfeld.exe --play runs, measured from
+# inside: playing a ten-minute recording, and loading and seeking a
+# one-hour one (bench/windows_bench.sh).
+add_library(kullerfeld_bench_recordings_win32 STATIC ${CMAKE_CURRENT_LIST_DIR}/recordings.cpp)
+target_include_directories(kullerfeld_bench_recordings_win32 PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_link_libraries(kullerfeld_bench_recordings_win32 PUBLIC kullerfeld_script kullerfeld_core PRIVATE kullerfeld_warnings)
+add_executable(kullerfeld-player-probe ${CMAKE_CURRENT_LIST_DIR}/player_probe_win32.cpp)
+target_link_libraries(kullerfeld-player-probe PRIVATE kullerfeld_win32 kullerfeld_bench_recordings_win32 kullerfeld_warnings)
+target_link_options(kullerfeld-player-probe PRIVATE -s)

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The Windows programs under Wine: the window probe animating, dragging
-# and minimised (ticks, paints and wake-ups from its own counters, and the
-# wake-ups of its own threads from /proc, the wineserver not counted), its
-# start to first paint beside a bare Win32 window's, and the sizes of the
-# program, the zip and the .msi. Prints tables and, last, one JSON line.
+# and minimised (ticks, paints, wake-ups and CPU time from its own counters,
+# and the wake-ups of its own threads from /proc, the wineserver not
+# counted), the player probe playing a ten-minute recording at speeds 1
+# and 16 (measured the same way, its CPU time set beside the window's
+# animating) and loading and seeking a one-hour one, the window's start to
+# first paint beside a bare Win32 window's, and the sizes of the program,
+# the zip and the .msi. Prints tables and, last, one JSON line.
 #
 #   windows_bench.sh [WINDOWS-DIR]      (default build/windows)
 #
@@ -29,6 +32,7 @@ export WINEPREFIX=${WINEPREFIX:-$PWD/build/wine-bench}
 [[ -d $WINEPREFIX/drive_c ]] || tests/windows/wine-prefix.sh "$WINEPREFIX" >/dev/null
 run=tests/windows/wine-run.sh
 probe=$windir/kullerfeld-window-probe.exe
+player_probe=$windir/kullerfeld-player-probe.exe
 bare=$windir/bare_win32.exe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -48,11 +52,11 @@ program_of() {  # WRAPPER-PID NAME
 
 # One probe run: its JSON line, and beside it the /proc figures of its
 # threads over the middle of its measured seconds.
-probe_run() {  # MODE ROUND
-  local out=$work/$1.$2 wrapper pid
-  "$run" "$probe" --mode "$1" --seconds "$seconds" >"$out.probe" 2>"$out.err" &
+probe_run() {  # PROGRAM MODE ROUND
+  local out=$work/$2.$3 wrapper pid
+  "$run" "$1" --mode "$2" --seconds "$seconds" >"$out.probe" 2>"$out.err" &
   wrapper=$!
-  if pid=$(program_of $wrapper kullerfeld-window-probe.exe); then
+  if pid=$(program_of $wrapper "$(basename "$1")"); then
     sleep 1.5
     "$python" tests/windows/e2e_wakeups.py "$pid" "$(awk -v s="$seconds" 'BEGIN {print s - 1}')" >"$out.proc" || true
   fi
@@ -61,11 +65,16 @@ probe_run() {  # MODE ROUND
 
 echo "== Windows (under Wine: $(wine --version 2>/dev/null); $rounds rounds of $seconds s per mode; prefix $WINEPREFIX)"
 for ((round = 1; round <= rounds; round++)); do
-  for mode in form1 drag minimised; do
+  for mode in form1 drag minimised play1 play16; do
     echo "round $round/$rounds: $mode" >&2
-    probe_run $mode $round
+    case $mode in
+      play*) probe_run "$player_probe" $mode $round ;;
+      *) probe_run "$probe" $mode $round ;;
+    esac
   done
 done
+echo "the player's load and seeks" >&2
+"$run" "$player_probe" --mode load 2>"$work/load.err" | tr -d '\r' | tail -n 1 >"$work/load.json" || true
 
 # Start to first paint: the external t0 right before each start, the
 # program's own system time at the end of its first WM_PAINT; the two
@@ -106,6 +115,7 @@ import json, statistics, sys
 work, rounds = sys.argv[1], int(sys.argv[2])
 sizes = dict(zip(("exe", "zip", "msi"), (None if s == "null" else int(s) for s in sys.argv[3:6])))
 modes = ("form1", "drag", "minimised")
+playing = ("play1", "play16")
 
 def load(path):
     try:
@@ -133,6 +143,20 @@ for mode in modes:
         "proc_switches_per_s": median([q.get("switches_per_s") if q else None for _, q in runs]),
         "threads": median([len(q["threads"]) if q else None for _, q in runs]),
     }
+cpu_per_wall = lambda p: p["cpu_seconds"] / p["seconds"] if p and p.get("seconds") and "cpu_seconds" in p else None
+figures["form1"]["cpu_per_wall"] = median([cpu_per_wall(load(f"{work}/form1.{r}.probe")) for r in range(1, rounds + 1)])
+for mode in playing:
+    runs = [(load(f"{work}/{mode}.{r}.probe"), load(f"{work}/{mode}.{r}.proc")) for r in range(1, rounds + 1)]
+    per_s = lambda p, key: p[key] / p["seconds"] if p and p.get("seconds") else None
+    figures[mode] = {
+        "cpu_per_wall": median([cpu_per_wall(p) for p, _ in runs]),
+        "frames_per_s": median([per_s(p, "frames") for p, _ in runs]),
+        "paints_per_s": median([per_s(p, "paints") for p, _ in runs]),
+        "proc_wakeups_per_s": median([q.get("wakeups_per_s") if q else None for _, q in runs]),
+        "proc_switches_per_s": median([q.get("switches_per_s") if q else None for _, q in runs]),
+        "threads": median([len(q["threads"]) if q else None for _, q in runs]),
+    }
+loading = load(f"{work}/load.json") or {}
 with open(f"{work}/starts.json") as f:
     starts = json.load(f)
 first = {name: median(times) for name, times in starts.items()}
@@ -152,6 +176,15 @@ print()
 print(f"Start to first paint (medians of {len(starts['bare'])} and {len(starts['probe'])} starts, ms):"
       f" bare Win32 window {show(first['bare'], 1)}, the probe's Form1 {show(first['probe'], 1)}")
 mib = lambda s: None if s is None else s / 1048576
+print(f"\nThe player probe playing a ten-minute recording beside the window probe animating: medians of {rounds} rounds")
+print()
+print(f"{'figure':<22} {'window':>12} {'player 1x':>12} {'player 16x':>12}")
+for key in ("cpu_per_wall", "frames_per_s", "paints_per_s", "proc_wakeups_per_s", "proc_switches_per_s", "threads"):
+    print(f"{key:<22}" + "".join(f" {show(figures[m].get(key), 4 if key == 'cpu_per_wall' else 2):>12}"
+                                 for m in ("form1",) + playing))
+print(f"\nThe player's one-hour recording ({loading.get('script_bytes', '-')} bytes): load {show(loading.get('load_ms'))} ms"
+      f" (best of 3), seeks median {show(loading.get('seek_median_ms'), 3)} ms, worst {show(loading.get('seek_worst_ms'), 3)} ms"
+      f" (of 200)")
 print(f"Sizes (MiB): kullerfeld.exe {show(mib(sizes['exe']), 3)}, kullerfeld-windows-x64.zip "
       f"{show(mib(sizes['zip']), 3)}, kullerfeld.msi {show(mib(sizes['msi']), 3)}")
 
@@ -174,6 +207,14 @@ target("wake-ups/s, animating, probe's count (refresh + 15)", figures["form1"]["
 target("wake-ups/s, animating, its threads (refresh + 15)", figures["form1"]["proc_wakeups_per_s"], hz + 15, True)
 target("wake-ups/s, minimised, probe's count", figures["minimised"]["wakeups_per_s"], 3, True)
 target("wake-ups/s, minimised, its threads", figures["minimised"]["proc_wakeups_per_s"], 3, True)
+game_cpu = figures["form1"]["cpu_per_wall"]
+for mode, name in (("play1", "1x"), ("play16", "16x")):
+    cpu = figures[mode]["cpu_per_wall"]
+    figures[mode]["ratio_cpu"] = cpu / game_cpu if cpu is not None and game_cpu else None
+    target(f"player CPU per wall second, {name} (x window animating)", figures[mode]["ratio_cpu"], 1.2, True)
+    target(f"player wake-ups/s, {name}, its threads (refresh + 15)", figures[mode]["proc_wakeups_per_s"], hz + 15, True)
+target("player: load of a one-hour recording (ms)", loading.get("load_ms"), 500, True)
+target("player: worst seek in it (ms)", loading.get("seek_worst_ms"), 2, True)
 target("start to first paint (x bare Win32 window)", ratio, 1.15, True)
 target("kullerfeld.exe (MiB)", mib(sizes["exe"]), 3, True)
 
@@ -181,6 +222,11 @@ out = {"windows.rounds": rounds}
 for mode in modes:
     for key, value in figures[mode].items():
         out[f"windows.{mode}.{key}"] = None if value is None else round(value, 4)
+for mode in playing:
+    for key, value in figures[mode].items():
+        out[f"windows.player.{mode}.{key}"] = None if value is None else round(value, 4)
+for key in ("script_bytes", "load_ms", "seek_median_ms", "seek_worst_ms"):
+    out[f"windows.player.{key}"] = loading.get(key)
 out["windows.first_paint_bare_ms"] = None if first["bare"] is None else round(first["bare"], 2)
 out["windows.first_paint_ms"] = None if first["probe"] is None else round(first["probe"], 2)
 out["windows.ratio.first_paint"] = None if ratio is None else round(ratio, 4)

@@ -1,6 +1,7 @@
 #include "form1.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 #include <windowsx.h>
 
 #include <chrono>
@@ -105,6 +106,7 @@ Form1::Form1(HINSTANCE instance)
     SendMessageW(slid_, TBM_SETPAGESIZE, 0, design::SlidLargeChange);
     SendMessageW(slid_, TBM_SETTICFREQ, design::SlidLargeChange, 0);
     SetWindowSubclass(slid_, sliderKeys, SliderKeysId, 0);
+    DragAcceptFiles(hwnd_, TRUE);
 
     // The driver has run load, where a recording starts; its slider value
     // goes to the trackbar, which raises no change for it.
@@ -253,6 +255,22 @@ void Form1::sliderMoved() {
     if (value != driver_.playfield().Value) handle(script::Event::slider(value));
 }
 
+void Form1::filesDropped(HDROP drop) {
+    // Each name's length is asked first: a name may be longer than
+    // MAX_PATH, and is read whole, in UTF-16.
+    std::vector<std::wstring> paths;
+    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        if (length == 0) continue;
+        std::wstring path(length, L'\0');
+        DragQueryFileW(drop, i, path.data(), length + 1);
+        paths.push_back(std::move(path));
+    }
+    DragFinish(drop);
+    if (onFilesDropped_ && !paths.empty()) onFilesDropped_(std::move(paths));
+}
+
 void Form1::frame() {
     const pacing::Nanoseconds t = now();
     readWindowSizes();
@@ -393,6 +411,9 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_HSCROLL:
             if (reinterpret_cast<HWND>(lParam) == slid_) sliderMoved();
+            return 0;
+        case WM_DROPFILES:
+            filesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_SETFOCUS:
             SetFocus(slid_);  // the slider is the one control that takes the keys

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "frame_waker.h"
 #include "pacing/driver.h"
@@ -60,6 +62,12 @@ public:
     // the process ends without the message loop returning.
     void setOnSessionEnd(std::function<void()> onEnd) { onSessionEnd_ = std::move(onEnd); }
 
+    // Files dropped on the window, by their full names, in the order the
+    // drop lists them. A drop is no event of the game: nothing of it is
+    // handled or recorded, and the ticks go on as before.
+    using FilesDropped = std::function<void(std::vector<std::wstring> paths)>;
+    void setOnFilesDropped(FilesDropped onDropped) { onFilesDropped_ = std::move(onDropped); }
+
     // Shows the window (the first resize handler runs then) and runs the
     // message loop until the window is closed; returns WM_QUIT's code.
     int run(int showCommand = SW_SHOWDEFAULT);
@@ -90,6 +98,7 @@ private:
     void applyToWindow();
     void pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, LPARAM at);
     void sliderMoved();
+    void filesDropped(HDROP drop);
     void frame();
     void settleIn();
     void wakeSoon();
@@ -111,6 +120,7 @@ private:
     pacing::PixelRect placedSlider_{0, 0, -1, -1};  // none yet
     Counters counters_;
     std::function<void()> onSessionEnd_;
+    FilesDropped onFilesDropped_;
     bool quitOnDestroy_ = true;
     bool settledIn_ = false;  // after the first paint
     bool started_ = false;   // the first resize handler has run

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "console.h"
+#include "dropped_files.h"
 #include "file_sink.h"
 #include "form1.h"
 #include "options.h"
@@ -110,6 +111,9 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         if (sessionSaved) SetEvent(sessionSaved);
     };
     form1.setOnSessionEnd(finish);
+    // Recordings dropped on the game open beside it; they close with it.
+    win32::DroppedPlayers dropped(form1.hwnd());
+    form1.setOnFilesDropped([&dropped](std::vector<std::wstring> paths) { dropped.open(paths); });
     if (recorder) {
         sessionSaved = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         closeTarget = form1.hwnd();

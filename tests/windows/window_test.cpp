@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <sstream>
 #include <string>
@@ -37,6 +38,28 @@ std::vector<std::string> linesOf(const std::string& text, const std::vector<std:
         }
     }
     return out;
+}
+
+// A drop as the shell hands one over: DROPFILES, then the names in UTF-16
+// one after another, the list closed by an empty name. The window that
+// takes it frees it.
+HDROP dropOf(const std::vector<std::wstring>& paths, POINT at) {
+    std::size_t chars = 1;
+    for (const auto& path : paths) chars += path.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->pt = at;
+    drop->fNC = FALSE;
+    drop->fWide = TRUE;
+    auto* name = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
+    for (const auto& path : paths) {
+        name = std::copy(path.begin(), path.end(), name);
+        *name++ = L'\0';
+    }
+    *name = L'\0';
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
 }
 
 class Window : public ::testing::Test {
@@ -290,6 +313,30 @@ TEST_F(Window, PaintLightsTheRoundedPixelsOfEachObstacle) {
     // Clear of every shape, the background.
     EXPECT_EQ(GetPixel(dc, 10, 400), RGB(255, 192, 128));
     ReleaseDC(form.hwnd(), dc);
+}
+
+TEST_F(Window, DroppedFilesReachTheirHandlerWhileTheGameGoesOn) {
+    EXPECT_TRUE(GetWindowLongPtrW(form.hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+    std::vector<std::vector<std::wstring>> drops;
+    form.setOnFilesDropped([&](std::vector<std::wstring> paths) { drops.push_back(std::move(paths)); });
+    // A space, letters outside ASCII (one beyond the 16-bit plane: two
+    // UTF-16 units) and a name longer than MAX_PATH.
+    const std::vector<std::wstring> paths{
+        L"C:\\Users\\me\\a b.replay", L"Z:\\tmp\\s\u00fc\u00df \u65e5\u672c \U0001F3B1.replay",
+        L"C:\\" + std::wstring(300, L'd') + L"\\long.replay"};
+    const std::uint64_t ticksBefore = form.ticksRun();
+    // Over Hind3, where a press would grab it.
+    PostMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths, {240, 220})), 0);
+    PostMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf({paths[0]}, {10, 10})), 0);
+    pumpFor(150);
+    ASSERT_EQ(drops.size(), 2u);
+    EXPECT_EQ(drops[0], paths);
+    EXPECT_EQ(drops[1], std::vector<std::wstring>{paths[0]});
+    EXPECT_EQ(linesOf(sent(), {"down", "move", "up", "dblclick", "slider", "window"}), std::vector<std::string>{})
+        << "a drop is no event of the game";
+    EXPECT_EQ(form.playfield().Hind[2].Left, 3360.0f);
+    EXPECT_GT(form.ticksRun(), ticksBefore + 100) << "the ticks go on";
+    expectReplayMatches();
 }
 
 struct BlankRow {

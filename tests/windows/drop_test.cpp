@@ -1,0 +1,239 @@
+// Recordings dropped on the game window, in-process under Wine with a
+// display: which of them open in players and where, what the user is told
+// of the rest, and that the game goes on meanwhile.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <shlobj.h>
+
+#include <string>
+#include <vector>
+
+#include "dropped_files.h"
+#include "form1.h"
+
+namespace kullerfeld::win32 {
+namespace {
+
+struct DropRow {
+    const char* name;
+    std::vector<std::wstring> paths;
+    std::vector<std::pair<std::wstring, std::wstring>> refusals;  // a file that does not play, and its message
+    std::vector<std::wstring> opened;
+    std::vector<std::wstring> told;  // one message box at most, after every player opened
+};
+
+class DroppedFiles : public ::testing::TestWithParam<DropRow> {};
+
+TEST_P(DroppedFiles, OpenEachThatPlaysAndTellTheRestOnce) {
+    const DropRow& row = GetParam();
+    std::vector<std::wstring> opened, told;
+    std::size_t openedBeforeTelling = 0;
+    openDropped(
+        row.paths,
+        [&](const std::wstring& path) -> std::wstring {
+            for (const auto& [refused, message] : row.refusals) {
+                if (refused == path) return message;
+            }
+            opened.push_back(path);
+            return {};
+        },
+        [&](const std::wstring& message) {
+            told.push_back(message);
+            openedBeforeTelling = opened.size();
+        });
+    EXPECT_EQ(opened, row.opened);
+    EXPECT_EQ(told, row.told);
+    if (!told.empty()) {
+        EXPECT_EQ(openedBeforeTelling, row.opened.size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Drops, DroppedFiles,
+    ::testing::Values(
+        DropRow{"AllPlay", {L"a.replay", L"b.replay"}, {}, {L"a.replay", L"b.replay"}, {}},
+        DropRow{"OneRefusedAmongOthers",
+                {L"a.replay", L"x.replay", L"b.replay"},
+                {{L"x.replay", L"kullerfeld-replay: x.replay:2: unknown command 'mvoe'\n"}},
+                {L"a.replay", L"b.replay"},
+                {L"kullerfeld-replay: x.replay:2: unknown command 'mvoe'"}},
+        DropRow{"EveryRefusalInOneBoxOneALine",
+                {L"C:\\missing.replay", L"ok.replay", L"C:\\folder"},
+                {{L"C:\\missing.replay", L"kullerfeld-replay: cannot open \"C:\\missing.replay\"\n"},
+                 {L"C:\\folder", L"kullerfeld-replay: cannot read \"C:\\folder\": it is a directory"}},
+                {L"ok.replay"},
+                {L"kullerfeld-replay: cannot open \"C:\\missing.replay\"\n"
+                 L"kullerfeld-replay: cannot read \"C:\\folder\": it is a directory"}},
+        DropRow{"NonePlays",
+                {L"x.replay"},
+                {{L"x.replay", L"kullerfeld-replay: x.replay:1: bad\n"}},
+                {},
+                {L"kullerfeld-replay: x.replay:1: bad"}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct BesideRow {
+    const char* name;
+    RECT game;
+    SIZE size;
+    int index;
+    POINT at;
+};
+
+class BesideTheGame : public ::testing::TestWithParam<BesideRow> {};
+
+TEST_P(BesideTheGame, OnTheWorkAreaAndNotOverAnotherPlayer) {
+    const BesideRow& row = GetParam();
+    const RECT work{0, 0, 1920, 1040};
+    const POINT at = besideGame(row.game, row.size, work, row.index);
+    EXPECT_EQ(at.x, row.at.x);
+    EXPECT_EQ(at.y, row.at.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Places, BesideTheGame,
+    ::testing::Values(BesideRow{"RightOfTheGame", {100, 50, 670, 575}, {600, 640}, 0, {670, 50}},
+                      BesideRow{"TheThirdAStepFurther", {100, 50, 670, 575}, {600, 640}, 2, {730, 110}},
+                      BesideRow{"LeftWhereTheRightHasNoRoom", {1300, 50, 1870, 575}, {600, 640}, 0, {700, 50}},
+                      BesideRow{"AtTheRightEdgeWhereNeitherSideHasRoom", {500, 50, 1500, 575}, {600, 640}, 0, {1320, 50}},
+                      BesideRow{"RaisedToKeepItsBottomOnTheWorkArea", {100, 700, 670, 1225}, {600, 640}, 0, {670, 400}},
+                      BesideRow{"WiderThanTheWorkAreaAtItsLeft", {100, 50, 670, 575}, {2000, 640}, 0, {0, 50}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A drop as the shell hands one over: DROPFILES, then the names in UTF-16,
+// the list closed by an empty name.
+HDROP dropOf(const std::vector<std::wstring>& paths) {
+    std::size_t chars = 1;
+    for (const auto& path : paths) chars += path.size() + 1;
+    HGLOBAL memory = GlobalAlloc(GHND, sizeof(DROPFILES) + chars * sizeof(wchar_t));
+    auto* drop = static_cast<DROPFILES*>(GlobalLock(memory));
+    drop->pFiles = sizeof(DROPFILES);
+    drop->fWide = TRUE;
+    auto* name = reinterpret_cast<wchar_t*>(reinterpret_cast<char*>(drop) + sizeof(DROPFILES));
+    for (const auto& path : paths) {
+        name = std::copy(path.begin(), path.end(), name);
+        *name++ = L'\0';
+    }
+    *name = L'\0';
+    GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+void writeFile(const std::wstring& path, const std::string& text) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+std::wstring captionOf(HWND hwnd) {
+    wchar_t caption[128] = {};
+    GetWindowTextW(hwnd, caption, 128);
+    return caption;
+}
+
+// A folder of the test's own in the temporary folder, named with a space
+// and a letter outside ASCII.
+std::wstring dropFolder() {
+    wchar_t temp[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, temp);
+    return std::wstring(temp) + L"kullerfeld drop \u00fc " + std::to_wstring(GetCurrentProcessId());
+}
+
+// The game with its drops wired as the program wires them, and files to
+// drop: a recording that plays, and three that do not.
+class Drop : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CreateDirectoryW(folder.c_str(), nullptr);
+        CreateDirectoryW(directory.c_str(), nullptr);
+        writeFile(good, "window 8310 7290 8430 7800\ntick 3000\n");
+        writeFile(malformed, "tick 10\nmove 1 2 3\n");
+        form.setOnFilesDropped([this](std::vector<std::wstring> paths) { dropped.open(paths); });
+        form.show(SW_SHOWNORMAL);
+        pumpFor(50);
+    }
+    void TearDown() override {
+        DeleteFileW(good.c_str());
+        DeleteFileW(malformed.c_str());
+        RemoveDirectoryW(directory.c_str());
+        RemoveDirectoryW(folder.c_str());
+    }
+    void pumpFor(DWORD ms) {
+        const DWORD end = GetTickCount() + ms;
+        int quit = 0;
+        while (GetTickCount() < end) {
+            PostMessageW(form.hwnd(), WM_NULL, 0, 0);
+            ASSERT_TRUE(form.pumpOnce(quit));
+        }
+    }
+    void drop(const std::vector<std::wstring>& paths) {
+        PostMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)), 0);
+    }
+
+    const std::wstring folder = dropFolder();
+    const std::wstring good = folder + L"\\Sitzung \u00fc.replay";
+    const std::wstring missing = folder + L"\\fehlt.replay";
+    const std::wstring directory = folder + L"\\Ordner";
+    const std::wstring malformed = folder + L"\\kaputt.replay";
+    std::vector<std::wstring> told;
+    Form1 form{GetModuleHandleW(nullptr)};
+    DroppedPlayers dropped{form.hwnd(), [this](const std::wstring& message) { told.push_back(message); }};
+};
+
+TEST_F(Drop, OpensAPlayerForEachThatPlaysAndTellsTheRestOnce) {
+    const std::uint64_t ticksBefore = form.ticksRun();
+    const DWORD droppedAt = GetTickCount();
+    drop({good, missing, directory, malformed, good});
+    pumpFor(300);  // the players open within the first pass: more frames after it
+    pumpFor(100);
+    const DWORD elapsed = GetTickCount() - droppedAt;
+
+    ASSERT_EQ(dropped.players().size(), 2u);
+    for (const auto& p : dropped.players()) {
+        EXPECT_EQ(captionOf(p->hwnd()), L"Kullerfeld \u2013 Sitzung \u00fc.replay");
+        EXPECT_TRUE(IsWindowVisible(p->hwnd()));
+        EXPECT_TRUE(p->playback().playing()) << "from its start";
+        EXPECT_EQ(p->playback().speed(), 1.0);
+        EXPECT_GT(p->position().ticks, 50u);
+        EXPECT_LE(p->position().ticks, elapsed + 20);
+    }
+    RECT first{}, second{};
+    GetWindowRect(dropped.players()[0]->hwnd(), &first);
+    GetWindowRect(dropped.players()[1]->hwnd(), &second);
+    EXPECT_FALSE(first.left == second.left && first.top == second.top) << "the second does not hide the first";
+
+    ASSERT_EQ(told.size(), 1u) << "one message for every file that does not play";
+    EXPECT_EQ(told[0], L"kullerfeld-replay: cannot open \"" + missing + L"\"\n" +
+                           L"kullerfeld-replay: cannot read \"" + directory + L"\": it is a directory\n" +
+                           L"kullerfeld-replay: line 2: move: missing value");
+    // One tick a millisecond all along, caught up by the last frame (a
+    // few frames' slack for a busy machine).
+    EXPECT_GE(form.ticksRun() - ticksBefore + 100, elapsed) << "the game's ticks go on";
+}
+
+TEST_F(Drop, ClosedPlayersGoAndTheRestCloseWithTheGame) {
+    drop({good, good});
+    pumpFor(100);
+    ASSERT_EQ(dropped.players().size(), 2u);
+    const HWND kept = dropped.players()[1]->hwnd();
+    SendMessageW(dropped.players()[0]->hwnd(), WM_CLOSE, 0, 0);
+    pumpFor(50);
+    drop({good});
+    pumpFor(100);
+    ASSERT_EQ(dropped.players().size(), 2u);
+    EXPECT_EQ(dropped.players()[0]->hwnd(), kept);
+    EXPECT_TRUE(told.empty());
+
+    std::vector<HWND> open;
+    for (const auto& p : dropped.players()) open.push_back(p->hwnd());
+    {
+        DroppedPlayers gone = std::move(dropped);
+    }
+    for (HWND hwnd : open) EXPECT_FALSE(IsWindow(hwnd));
+}
+
+}  // namespace
+}  // namespace kullerfeld::win32
