@@ -6,7 +6,8 @@
 //       settle, S seconds of frames, paints and CPU time;
 //   kullerfeld-player-probe --mode load
 //       a one-hour recording read from a file as the player reads one
-//       (best of three), then 200 seeks to random times.
+//       (best of three), beside the core reading the same text from
+//       memory, then 200 seeks to random times.
 
 #include <windows.h>
 
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "frame_loop.h"
 #include "player_window.h"
 #include "recording_file.h"
 #include "recordings.h"
@@ -40,17 +42,14 @@ double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Serves the thread's messages until `end`, as a GetMessage loop would,
-// waking for nothing else.
+// Serves the thread's messages and frames until `end`, as the players'
+// own loop does.
 void serveUntil(Clock::time_point end) {
+    win32::FrameLoop& loop = win32::FrameLoop::ofThisThread();
+    int quit = 0;
     for (auto now = Clock::now(); now < end; now = Clock::now()) {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - now).count();
-        MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(left + 1), QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        if (!loop.pumpOnce(quit, static_cast<DWORD>(left + 1))) return;
     }
 }
 
@@ -106,6 +105,14 @@ int load() {
         if (!loaded.player) break;
     }
     DeleteFileW(path.c_str());
+    // The core's share of it: the same text read from memory.
+    double coreMs = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        const auto start = Clock::now();
+        const bool read = player::Player::load(script).player.has_value();
+        coreMs = std::min(coreMs, millisecondsSince(start));
+        if (!read) break;
+    }
     if (!loaded.player) {
         std::fprintf(stderr, "the one-hour recording does not load\n");
         return 1;
@@ -121,8 +128,8 @@ int load() {
         seeks.push_back(millisecondsSince(start));
     }
     std::sort(seeks.begin(), seeks.end());
-    std::printf("{\"script_bytes\":%zu,\"load_ms\":%.2f,\"seek_median_ms\":%.4f,\"seek_worst_ms\":%.4f,\"ball_sum\":%.1f}\n",
-                script.size(), loadMs, (seeks[99] + seeks[100]) / 2, seeks.back(), static_cast<double>(sum));
+    std::printf("{\"script_bytes\":%zu,\"load_ms\":%.2f,\"core_load_ms\":%.2f,\"seek_median_ms\":%.4f,\"seek_worst_ms\":%.4f,\"ball_sum\":%.1f}\n",
+                script.size(), loadMs, coreMs, (seeks[99] + seeks[100]) / 2, seeks.back(), static_cast<double>(sum));
     std::fflush(stdout);
     return 0;
 }

@@ -183,7 +183,7 @@ for key in ("cpu_per_wall", "frames_per_s", "paints_per_s", "proc_wakeups_per_s"
     print(f"{key:<22}" + "".join(f" {show(figures[m].get(key), 4 if key == 'cpu_per_wall' else 2):>12}"
                                  for m in ("form1",) + playing))
 print(f"\nThe player's one-hour recording ({loading.get('script_bytes', '-')} bytes): load {show(loading.get('load_ms'))} ms"
-      f" (best of 3), seeks median {show(loading.get('seek_median_ms'), 3)} ms, worst {show(loading.get('seek_worst_ms'), 3)} ms"
+      f" (best of 3; the core alone, from memory: {show(loading.get('core_load_ms'))} ms), seeks median {show(loading.get('seek_median_ms'), 3)} ms, worst {show(loading.get('seek_worst_ms'), 3)} ms"
       f" (of 200)")
 print(f"Sizes (MiB): kullerfeld.exe {show(mib(sizes['exe']), 3)}, kullerfeld-windows-x64.zip "
       f"{show(mib(sizes['zip']), 3)}, kullerfeld.msi {show(mib(sizes['msi']), 3)}")
@@ -225,7 +225,7 @@ for mode in modes:
 for mode in playing:
     for key, value in figures[mode].items():
         out[f"windows.player.{mode}.{key}"] = None if value is None else round(value, 4)
-for key in ("script_bytes", "load_ms", "seek_median_ms", "seek_worst_ms"):
+for key in ("script_bytes", "load_ms", "core_load_ms", "seek_median_ms", "seek_worst_ms"):
     out[f"windows.player.{key}"] = loading.get(key)
 out["windows.first_paint_bare_ms"] = None if first["bare"] is None else round(first["bare"], 2)
 out["windows.first_paint_ms"] = None if first["probe"] is None else round(first["probe"], 2)

@@ -76,7 +76,9 @@ int devicePixels(float twips, UINT dpi) {
 }  // namespace
 
 Form1::Form1(HINSTANCE instance)
-    : shown_(pacing::Scene::of(driver_.playfield())), shownPointer_(driver_.playfield().Pointer) {
+    : client_(loop_.join([this] { frame(); })),
+      shown_(pacing::Scene::of(driver_.playfield())),
+      shownPointer_(driver_.playfield().Pointer) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
     static const bool registered = (registerClass(instance), true);
@@ -118,6 +120,7 @@ Form1::~Form1() {
     // Destroyed by its owner, not closed by the user: no quit to post.
     quitOnDestroy_ = false;
     if (hwnd_) DestroyWindow(hwnd_);
+    loop_.leave(client_);
 }
 
 float Form1::twipsPerPixel() const {
@@ -150,20 +153,8 @@ int Form1::run(int showCommand) {
 }
 
 bool Form1::pumpOnce(int& quitCode) {
-    const DWORD woke = MsgWaitForMultipleObjectsEx(waker_.handleCount(), waker_.handles(), INFINITE, QS_ALLINPUT,
-                                                   MWMO_INPUTAVAILABLE);
     ++counters_.wakeups;
-    if (woke < WAIT_OBJECT_0 + waker_.handleCount()) frame();
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            quitCode = static_cast<int>(msg.wParam);
-            return false;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return true;
+    return loop_.pumpOnce(quitCode);
 }
 
 void Form1::handle(const script::Event& event) {
@@ -278,7 +269,7 @@ void Form1::frame() {
     if (!isShowing()) {
         idle_ = true;
         ++counters_.idles;
-        waker_.requestIdle(frameClock_.nextIdle(t), t);
+        loop_.requestAt(client_, t + pacing::FrameClock::IdlePeriod);
         return;
     }
     ++counters_.frames;
@@ -289,7 +280,7 @@ void Form1::frame() {
         repaintChanges(next);
         UpdateWindow(hwnd_);
     }
-    waker_.requestFrame(frameClock_.nextFrame(t), t);
+    loop_.requestFrame(client_, t);
 }
 
 void Form1::settleIn() {
@@ -297,12 +288,12 @@ void Form1::settleIn() {
     // readers (COM), and the compositor's pacing (its library, and a thread).
     settledIn_ = true;
     nameForAccessibility(slid_, L"Speed");
-    waker_.startBlankPacing();
+    loop_.startBlankPacing();
 }
 
 void Form1::wakeSoon() {
     // Back in view after a wait of up to a second: the next frame now.
-    if (idle_) waker_.requestIdle(now(), now());
+    if (idle_) loop_.requestAt(client_, now());
 }
 
 void Form1::repaintChanges(const pacing::Scene& next) {
@@ -364,10 +355,10 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_DISPLAYCHANGE:
-            frameClock_.setRefreshRate(refreshRateOf(hwnd_));
+            loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
         case WM_SHOWWINDOW:
-            if (wParam) frameClock_.setRefreshRate(refreshRateOf(hwnd_));
+            if (wParam) loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
         case WM_ENTERSIZEMOVE:
             // Windows runs a loop of its own while the frame is dragged:
@@ -376,7 +367,7 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_EXITSIZEMOVE:
             KillTimer(hwnd_, MoveSizeTimer);
-            frameClock_.setRefreshRate(refreshRateOf(hwnd_));  // perhaps on another monitor now
+            loop_.setRefreshRate(client_, refreshRateOf(hwnd_));  // perhaps on another monitor now
             return 0;
         case WM_TIMER:
             if (wParam == MoveSizeTimer) frame();

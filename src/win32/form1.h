@@ -16,9 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "frame_waker.h"
+#include "frame_loop.h"
 #include "pacing/driver.h"
-#include "pacing/frame_clock.h"
 #include "pacing/pixel_grid.h"
 #include "pacing/scene.h"
 #include "scene_painter.h"
@@ -51,8 +50,8 @@ public:
     [[nodiscard]] std::uint64_t ticksRun() const { return driver_.ticksRun(); }
     [[nodiscard]] const pacing::Scene& shownScene() const { return shown_; }
     [[nodiscard]] const Counters& counters() const { return counters_; }
-    [[nodiscard]] double refreshHz() const { return 1e9 / static_cast<double>(frameClock_.period().count()); }
-    [[nodiscard]] bool pacedByBlank() const { return waker_.pacedByBlank(); }
+    [[nodiscard]] double refreshHz() const { return 1e9 / static_cast<double>(loop_.period().count()); }
+    [[nodiscard]] bool pacedByBlank() const { return loop_.pacedByBlank(); }
 
     // Every event the window runs is written to `recorder` before it runs;
     // null stops recording.
@@ -111,8 +110,8 @@ private:
     HWND hwnd_ = nullptr;
     HWND slid_ = nullptr;
     pacing::Driver driver_;
-    FrameWaker waker_;
-    pacing::FrameClock frameClock_;
+    FrameLoop& loop_ = FrameLoop::ofThisThread();
+    FrameLoop::Client client_;
     ScenePainter painter_;
     pacing::Scene shown_;
     PointerShape shownPointer_;

@@ -14,6 +14,7 @@
 #include "dropped_files.h"
 #include "file_sink.h"
 #include "form1.h"
+#include "frame_loop.h"
 #include "options.h"
 #include "player_window.h"
 #include "recording_file.h"
@@ -68,10 +69,10 @@ int play(const win32::Options& options) {
         ++open;
     }
     for (auto& p : players) p->show(SW_SHOWNORMAL);
-    MSG msg;
-    while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+    // The players' own loop: one wait on this thread for all their frames.
+    win32::FrameLoop& loop = win32::FrameLoop::ofThisThread();
+    int quit = 0;
+    while (loop.pumpOnce(quit)) {
     }
     return 0;
 }

@@ -15,7 +15,7 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"KullerfeldPlayer";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-constexpr UINT FrameDue = WM_APP + 0x10;  // posted when a frame's time has come
+constexpr UINT_PTR MoveSizeTimer = 1;
 constexpr int PlayId = 1;
 constexpr int MinimumWidth = 320;  // logical pixels of client width
 
@@ -34,7 +34,10 @@ SIZE outerFor(int clientWidth, int clientHeight, UINT dpi) {
 
 PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, const PlayerStart& start,
                            Clock clock)
-    : player_(std::move(player)), playback_(player_.duration()), clock_(std::move(clock)) {
+    : player_(std::move(player)),
+      playback_(player_.duration()),
+      clock_(std::move(clock)),
+      client_(loop_.join([this] { frame(); })) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     static const bool registered = [] {
@@ -76,39 +79,12 @@ PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, 
     seek(playback_.within(start.atSeconds * 1000));
     if (!start.paused) playback_.play(now());
     showPosition();
-
-    stopPosting_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    startPosting();
 }
 
 PlayerWindow::~PlayerWindow() {
-    stopPosting();
-    if (stopPosting_) CloseHandle(stopPosting_);
     onClosed_ = nullptr;
     if (hwnd_) DestroyWindow(hwnd_);
-}
-
-void PlayerWindow::startPosting() {
-    // The waker's timer (and the blank's event, once blanks pace it) wake a
-    // thread that only posts: whichever loop runs on this thread then
-    // serves the frame like any other message.
-    ResetEvent(stopPosting_);
-    std::vector<HANDLE> handles{stopPosting_};
-    handles.insert(handles.end(), waker_.handles(), waker_.handles() + waker_.handleCount());
-    const HWND target = hwnd_;
-    poster_ = std::thread([handles, target] {
-        for (;;) {
-            const DWORD woke = WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(), FALSE, INFINITE);
-            if (woke == WAIT_OBJECT_0 || woke >= WAIT_OBJECT_0 + handles.size()) return;
-            PostMessageW(target, FrameDue, 0, 0);
-        }
-    });
-}
-
-void PlayerWindow::stopPosting() {
-    if (!poster_.joinable()) return;
-    SetEvent(stopPosting_);
-    poster_.join();
+    loop_.leave(client_);
 }
 
 Nanoseconds PlayerWindow::now() const {
@@ -124,7 +100,7 @@ bool PlayerWindow::isShowing() const { return hwnd_ && IsWindowVisible(hwnd_) &&
 
 void PlayerWindow::show(int showCommand) {
     ShowWindow(hwnd_, showCommand);
-    frameClock_.setRefreshRate(refreshRateOf(hwnd_));
+    loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
     wakeSoon();
 }
 
@@ -198,11 +174,13 @@ void PlayerWindow::key(const player::KeyPress& press) {
 }
 
 void PlayerWindow::frame() {
+    if (!hwnd_) return;  // closed, and asking for no more
     const Nanoseconds t = now();
+    const Nanoseconds woke = steadyNow();
     if (!isShowing()) {
         idle_ = true;
         ++counters_.idles;
-        waker_.requestIdle(frameClock_.nextIdle(t), t);
+        loop_.requestAt(client_, woke + pacing::FrameClock::IdlePeriod);
         return;
     }
     ++counters_.frames;
@@ -211,9 +189,9 @@ void PlayerWindow::frame() {
     if (playback_.frame(t)) goTo(player_.positionAt(playback_.time(t)));
     // Paused, nothing moves: once a second is enough to notice a change of screen.
     if (playback_.playing()) {
-        waker_.requestFrame(frameClock_.nextFrame(t), t);
+        loop_.requestFrame(client_, woke);
     } else {
-        waker_.requestIdle(frameClock_.nextIdle(t), t);
+        loop_.requestAt(client_, woke + pacing::FrameClock::IdlePeriod);
     }
 }
 
@@ -222,14 +200,11 @@ void PlayerWindow::settleIn() {
     // (COM), and the compositor's pacing (its library, and a thread).
     settledIn_ = true;
     bar_->nameForAccessibility();
-    stopPosting();
-    waker_.startBlankPacing();
-    startPosting();
+    loop_.startBlankPacing();
 }
 
 void PlayerWindow::wakeSoon() {
-    const Nanoseconds t = now();
-    waker_.requestIdle(t, t);
+    loop_.requestAt(client_, steadyNow());
 }
 
 void PlayerWindow::windowDestroyed() {
@@ -240,9 +215,6 @@ void PlayerWindow::windowDestroyed() {
 
 LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case FrameDue:
-            frame();
-            return 0;
         case WM_PAINT:
             painted_ = true;
             break;
@@ -266,9 +238,20 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case WM_DISPLAYCHANGE:
-        case WM_EXITSIZEMOVE:
-            frameClock_.setRefreshRate(refreshRateOf(hwnd_));
+            loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
+        case WM_ENTERSIZEMOVE:
+            // Windows runs a loop of its own while the frame is dragged:
+            // frames come from a timer meanwhile.
+            SetTimer(hwnd_, MoveSizeTimer, USER_TIMER_MINIMUM, nullptr);
+            return 0;
+        case WM_EXITSIZEMOVE:
+            KillTimer(hwnd_, MoveSizeTimer);
+            loop_.setRefreshRate(client_, refreshRateOf(hwnd_));  // perhaps on another monitor now
+            return 0;
+        case WM_TIMER:
+            if (wParam == MoveSizeTimer) frame();
+            return 0;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             if (item->CtlID != PlayId) break;
@@ -322,7 +305,8 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(hwnd_);
             return 0;
         case WM_DESTROY:
-            stopPosting();
+            // Nothing of it is served from now on.
+            loop_.cancel(client_);
             return 0;
         default:
             break;

@@ -6,12 +6,11 @@
 // second while paused or minimised, and paints nothing while minimised.
 //
 // How it is meant to be used: create it on the thread that runs the
-// program's message loop, with a Player already read, then show() it. Any
-// message loop on that thread serves it: its frames arrive as a message
-// posted to its window (a thread of its own waits for the frame's time and
-// posts), so the game window's loop (Form1::run), a plain GetMessage loop,
-// or a message box's loop all do; the game and any number of players run
-// side by side on one thread. The close button and Esc destroy the
+// program's message loop, with a Player already read, then show() it. Its
+// frames come from the thread's FrameLoop, which the thread's loop must
+// pump (Form1::run does; so does the players' own loop): the game and any
+// number of players run side by side on one thread, which wakes once per
+// frame for all of them. The close button and Esc destroy the
 // window; `onClosed` runs then (from inside its window procedure: do not
 // destroy the PlayerWindow there, but post yourself a message to do it, or
 // keep it until the loop ends). Destroying a PlayerWindow whose window is
@@ -19,16 +18,12 @@
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "frame_waker.h"
-#include "pacing/frame_clock.h"
+#include "frame_loop.h"
 #include "player/keys.h"
 #include "player/playback.h"
 #include "player/player.h"
@@ -95,8 +90,6 @@ private:
     void layOut();
     void fitToScreen();
     void settleIn();
-    void startPosting();
-    void stopPosting();
     [[nodiscard]] Nanoseconds now() const;
 
     HWND hwnd_ = nullptr;
@@ -108,10 +101,8 @@ private:
     std::unique_ptr<PlayerView> view_;
     std::unique_ptr<TransportBar> bar_;
     std::wstring ofDuration_;  // " / m:ss.mmm", the end of the time shown
-    FrameWaker waker_;
-    pacing::FrameClock frameClock_;
-    HANDLE stopPosting_ = nullptr;
-    std::thread poster_;
+    FrameLoop& loop_ = FrameLoop::ofThisThread();
+    FrameLoop::Client client_;
     PlayerCounters counters_;
     std::function<void()> onClosed_;
     bool idle_ = true;

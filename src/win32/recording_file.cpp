@@ -14,11 +14,24 @@ LoadedRecording loadRecording(const std::wstring& path) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return {std::nullopt, L"kullerfeld-replay: cannot open \"" + path + L"\"\n"};
+    // One read of the whole size: a recording of an hour is megabytes, and
+    // every read is a call into the system (under Wine, a trip to its server).
     std::string text;
-    char chunk[1 << 16];
+    // Something without a size (a pipe) is read in steps.
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(file, &size) || size.QuadPart < 0 || size.QuadPart > 0x7fffffff) size.QuadPart = 0;
+    text.resize(static_cast<std::size_t>(size.QuadPart));
+    std::size_t have = 0;
     DWORD got = 0;
     bool ok = true;
-    while ((ok = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0) && got > 0) text.append(chunk, got);
+    // A file that grew since is read on to its end; one that shrank, to its new end.
+    for (;;) {
+        if (have == text.size()) text.resize(have + (1 << 16));
+        ok = ReadFile(file, text.data() + have, static_cast<DWORD>(text.size() - have), &got, nullptr) != 0;
+        if (!ok || got == 0) break;
+        have += got;
+    }
+    text.resize(have);
     CloseHandle(file);
     if (!ok) return {std::nullopt, L"kullerfeld-replay: cannot open \"" + path + L"\"\n"};
     player::Player::Loaded loaded = player::Player::load(text);

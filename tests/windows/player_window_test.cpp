@@ -33,16 +33,12 @@ player::Player load(const std::string& text) {
     return std::move(*loaded.player);
 }
 
-// Serves this thread's messages for about `ms` milliseconds.
+// Serves this thread's messages and frames for about `ms` milliseconds.
 void pumpFor(DWORD ms) {
     const DWORD end = GetTickCount() + ms;
+    int quit = 0;
     for (DWORD left = ms; static_cast<LONG>(end - GetTickCount()) > 0; left = end - GetTickCount()) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(left, 20), QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        FrameLoop::ofThisThread().pumpOnce(quit, std::min<DWORD>(left, 20));
     }
 }
 
