@@ -108,10 +108,13 @@ texts_of() {  # NAME FILE
 # leave its release to a window gone, and Wine would hold the key down for
 # the programs that start after.)
 close_player() {  # ID RUNNER
-  local frame fx fy fw
+  local frame fx fy fw depth
   frame=$(xwininfo -children -id "$1" | awk '/Parent window id/ {print $4}')
-  while [[ $(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}') != \
-           $(xwininfo -root | awk '/Window id/ {print $4}') ]]; do
+  # Up to the window manager's frame; a window already gone has none, and
+  # the search ends rather than going on for ever.
+  for ((depth = 0; depth < 8 && -n $frame; depth++)); do
+    [[ $(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}') == \
+       $(xwininfo -root | awk '/Window id/ {print $4}') ]] && break
     frame=$(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}')
   done
   eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "fx=" $NF} /Absolute upper-left Y/ {print "fy=" $NF}
@@ -209,7 +212,9 @@ if start_player --play "$(winpath "$file")" --speed 0.25; then
   "$python" "$here/e2e_wakeups.py" "$pid" 3 >"$work/minimised.json"
   check "minimised while playing, its threads wake at most 3 times a second: $(cat "$work/minimised.json")" \
     at_most "$(json "$work/minimised.json" wakeups_per_s)" 3
-  xdotool windowactivate --sync "$player" 2>/dev/null
+  # A minimised window may never report itself active: bounded, so that
+  # closing it below still runs.
+  timeout 10 xdotool windowactivate --sync "$player" 2>/dev/null
   sleep 0.3
   close_player "$player" $runner
 else
