@@ -112,7 +112,8 @@ close_player() {  # ID RUNNER
   frame=$(xwininfo -children -id "$1" | awk '/Parent window id/ {print $4}')
   # Up to the window manager's frame; a window already gone has none, and
   # the search ends rather than going on for ever.
-  for ((depth = 0; depth < 8 && -n $frame; depth++)); do
+  for ((depth = 0; depth < 8; depth++)); do
+    [[ -n $frame ]] || break
     [[ $(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}') == \
        $(xwininfo -root | awk '/Window id/ {print $4}') ]] && break
     frame=$(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}')
