@@ -115,36 +115,13 @@ public:
 private:
     void ticks(std::uint64_t count) {
         const std::uint64_t end = at_.ticks + count;
-        if (count < FoldFrom) return ticksUpTo(end);
-        CycleFinder cycle(pf_);
+        std::optional<CycleFinder> cycle;
+        if (count >= FoldFrom) cycle.emplace(pf_);
         while (at_.ticks < end) {
             script::run(pf_, OneTick);
             ++at_.ticks;
-            if (const auto period = cycle.step(pf_)) return fold(*period, end);
-            checkpointIfDue();
-        }
-    }
-
-    // The ticks in a batch as far as the next checkpoint: the same states as
-    // tick by tick, without the cost of a call and of the batch's set-up for
-    // each tick. The event spacing is not due here, or the last event would
-    // have taken a checkpoint.
-    void ticksUpTo(std::uint64_t end) {
-        while (at_.ticks < end) {
-            const std::uint64_t due = t_.checkpoints.back().at.ticks + tickSpacing_;
-            const std::uint64_t stop = std::min(end, std::max(due, at_.ticks + 1));
-            const Playfield before = pf_;
-            try {
-                script::run(pf_, script::Event::tickBatch(stop - at_.ticks));
-                at_.ticks = stop;
-            } catch (const SingleOverflow&) {
-                // The script ends at the tick that overflows: found tick by
-                // tick, so that the time reached is that tick's.
-                pf_ = before;
-                while (at_.ticks < stop) {
-                    script::run(pf_, OneTick);
-                    ++at_.ticks;
-                }
+            if (cycle) {
+                if (const auto period = cycle->step(pf_)) return fold(*period, end);
             }
             checkpointIfDue();
         }
@@ -175,7 +152,7 @@ private:
             case replay::Line::Kind::Expect: check(line.json); break;
             default: break;
         }
-        t_.events.push_back({at_.ticks, number, text});
+        t_.events.push_back({at_.ticks, number, std::string(text)});
         t_.steps.push_back(step);
         t_.pointers.push_back(pointer_);
         ++at_.events;
@@ -231,10 +208,8 @@ private:
 
 }  // namespace
 
-std::variant<Timeline, std::string> loadTimeline(std::string_view text) {
+std::variant<Timeline, std::string> loadTimeline(std::string_view script) {
     Timeline t;
-    t.script = std::make_shared<const std::string>(text);
-    const std::string_view script = *t.script;
     Loader loader(t);
     std::uint64_t number = 1;
     for (std::size_t at = 0; at < script.size(); ++number) {

@@ -35,7 +35,7 @@ struct Position {
 struct Event {
     std::uint64_t time = 0;     // ticks before it
     std::uint64_t line = 0;     // its line number in the script, from 1
-    std::string_view text;      // the line as written, without its line end (in the script the player keeps)
+    std::string text;           // the line as written, without its line end
 };
 
 // Where the pointer was at a point: the last pointer line's position and

@@ -5,7 +5,6 @@
 // state is carried from one point to a later one.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,9 +52,6 @@ struct PointerAfter {
 }
 
 struct Timeline {
-    // The script as read: the events' texts are views into it (one copy, not
-    // an allocation per line), and it is shared by every copy of the timeline.
-    std::shared_ptr<const std::string> script;
     std::vector<Event> events;
     std::vector<Step> steps;             // one per event
     std::vector<PointerAfter> pointers;  // one per event

@@ -20,33 +20,8 @@ namespace kullerfeld::replay {
 
 namespace {
 
-// The words of a line, kept on the stack for the few a line usually has:
-// a script has hundreds of thousands of lines, and an allocation for each
-// is a large share of reading it where the allocator is slow.
-class WordList {
-public:
-    void push_back(std::string_view word) {
-        if (size_ < inline_.size()) {
-            inline_[size_] = word;
-        } else {
-            if (spilled_.empty()) spilled_.assign(inline_.begin(), inline_.end());
-            spilled_.push_back(word);
-        }
-        ++size_;
-    }
-    [[nodiscard]] bool empty() const { return size_ == 0; }
-    [[nodiscard]] std::size_t size() const { return size_; }
-    [[nodiscard]] const std::string_view* data() const { return spilled_.empty() ? inline_.data() : spilled_.data(); }
-    const std::string_view& operator[](std::size_t i) const { return data()[i]; }
-
-private:
-    std::array<std::string_view, 8> inline_{};
-    std::vector<std::string_view> spilled_;
-    std::size_t size_ = 0;
-};
-
-WordList splitWords(std::string_view line) {
-    WordList words;
+std::vector<std::string_view> splitWords(std::string_view line) {
+    std::vector<std::string_view> words;
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
@@ -62,7 +37,7 @@ using script::Event;
 // The words of one line and how its numbers are read.
 class Words {
 public:
-    explicit Words(const WordList& words) : words_(words) {}
+    explicit Words(const std::vector<std::string_view>& words) : words_(words) {}
 
     std::string_view command() const { return words_[0]; }
     std::size_t argCount() const { return words_.size() - 1; }
@@ -99,7 +74,7 @@ private:
         return parsed.value;
     }
 
-    const WordList& words_;
+    const std::vector<std::string_view>& words_;
 };
 
 Event tick(const Words& w, const Options& options) {

@@ -28,8 +28,7 @@ Player loaded(const std::string& script) {
 void expectEventsOf(const Player& p, const std::string& script) {
     std::vector<player::Event> want;
     std::uint64_t number = 0, ticks = 0;
-    const auto lines = testing::scriptLines(script);  // the texts `want` views
-    for (const auto& line : lines) {
+    for (const auto& line : testing::scriptLines(script)) {
         ++number;
         ticks += line.ticks;
         if (line.event) want.push_back({ticks, number, line.text});
