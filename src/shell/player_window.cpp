@@ -174,11 +174,9 @@ bool PlayerWindow::isShowing() const {
 void PlayerWindow::frame() {
     const Nanoseconds t = now();
     if (!isShowing()) {
-        idle_ = true;
         frames_->requestAt(frameClock_.nextIdle(t));
         return;
     }
-    idle_ = false;
     if (playback_.frame(t)) goTo(player_.positionAt(playback_.time(t)));
     // Paused, nothing moves: once a second is enough to notice a change of screen.
     frames_->requestAt(playback_.playing() ? frameClock_.nextFrame(t) : frameClock_.nextIdle(t));

@@ -70,7 +70,6 @@ private:
     std::unique_ptr<FrameSource> ownFrames_;
     FrameSource* frames_;
     pacing::FrameClock frameClock_;
-    bool idle_ = true;
     QString ofDuration_;  // " / m:ss.mmm", the end of the time shown
     std::optional<bool> shownPlaying_;  // what the play button shows
     PlayerView* view_ = nullptr;

@@ -88,8 +88,7 @@ PlayerWindow::~PlayerWindow() {
 }
 
 Nanoseconds PlayerWindow::now() const {
-    if (clock_) return clock_();
-    return std::chrono::duration_cast<Nanoseconds>(std::chrono::steady_clock::now().time_since_epoch());
+    return clock_ ? clock_() : steadyNow();
 }
 
 std::wstring PlayerWindow::timeText() const { return widen(player::formatTime(position_.ticks)) + ofDuration_; }
@@ -178,13 +177,11 @@ void PlayerWindow::frame() {
     const Nanoseconds t = now();
     const Nanoseconds woke = steadyNow();
     if (!isShowing()) {
-        idle_ = true;
         ++counters_.idles;
         loop_.requestAt(client_, woke + pacing::FrameClock::IdlePeriod);
         return;
     }
     ++counters_.frames;
-    idle_ = false;
     if (!settledIn_ && painted_) settleIn();
     if (playback_.frame(t)) goTo(player_.positionAt(playback_.time(t)));
     // Paused, nothing moves: once a second is enough to notice a change of screen.

@@ -105,7 +105,6 @@ private:
     FrameLoop::Client client_;
     PlayerCounters counters_;
     std::function<void()> onClosed_;
-    bool idle_ = true;
     bool settledIn_ = false;
     bool painted_ = false;
 };
