@@ -21,6 +21,7 @@
 
 #include "frame_loop.h"
 #include "player_window.h"
+#include "process_cpu_win32.h"
 #include "recording_file.h"
 #include "recordings.h"
 
@@ -28,15 +29,6 @@ namespace {
 
 using namespace kullerfeld;
 using Clock = std::chrono::steady_clock;
-
-double cpuSeconds() {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    const auto seconds = [](FILETIME t) {
-        return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
-}
 
 double millisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -64,11 +56,11 @@ int play(double speed, double seconds) {
     serveUntil(Clock::now() + std::chrono::seconds(1));
     const win32::PlayerCounters before = window.counters();
     const std::uint64_t paintsBefore = window.view().paints();
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = kullerfeld::bench::processCpuSeconds();
     const auto start = Clock::now();
     serveUntil(start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds)));
     const double measured = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = kullerfeld::bench::processCpuSeconds() - cpuBefore;
     std::printf("{\"frames\":%llu,\"idles\":%llu,\"paints\":%llu,\"seconds\":%.3f,\"cpu_seconds\":%.4f,"
                 "\"playing\":%s,\"at_ms\":%llu}\n",
                 static_cast<unsigned long long>(window.counters().frames - before.frames),

@@ -15,21 +15,13 @@
 #include <string>
 
 #include "form1.h"
+#include "process_cpu_win32.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
-
-double cpuSeconds() {
-    FILETIME created, exited, kernel, user;
-    GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user);
-    const auto seconds = [](FILETIME t) {
-        return static_cast<double>((static_cast<std::uint64_t>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e7;
-    };
-    return seconds(kernel) + seconds(user);
-}
 
 }  // namespace
 
@@ -61,7 +53,7 @@ int main(int argc, char** argv) {
     }
     const kullerfeld::win32::Counters before = form.counters();
     const std::uint64_t ticksBefore = form.ticksRun();
-    const double cpuBefore = cpuSeconds();
+    const double cpuBefore = kullerfeld::bench::processCpuSeconds();
     const auto start = Clock::now();
     const auto end = start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(seconds));
     std::uint64_t lastFrame = before.frames;
@@ -74,7 +66,7 @@ int main(int argc, char** argv) {
         }
     }
     const double measured = std::chrono::duration<double>(Clock::now() - start).count();
-    const double cpu = cpuSeconds() - cpuBefore;
+    const double cpu = kullerfeld::bench::processCpuSeconds() - cpuBefore;
     const kullerfeld::win32::Counters& after = form.counters();
     std::printf(
         "{\"ticks\":%llu,\"paints\":%llu,\"frames\":%llu,\"idles\":%llu,\"wakeups\":%llu,\"seconds\":%.3f,"

@@ -14,16 +14,9 @@
 #include <cwchar>
 #include <string>
 
-namespace {
+#include "console.h"
 
-std::string utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
-                                      nullptr);
-    std::string out(static_cast<std::size_t>(n), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), n, nullptr, nullptr);
-    return out;
-}
+namespace {
 
 std::wstring textOf(HWND hwnd) {
     const int length = GetWindowTextLengthW(hwnd);
@@ -51,7 +44,7 @@ BOOL CALLBACK printChild(HWND hwnd, LPARAM) {
     if (text.empty()) return TRUE;
     wchar_t kind[64] = {};
     GetClassNameW(hwnd, kind, 64);
-    std::printf("%s\t%s\n", utf8(kind).c_str(), utf8(text).c_str());
+    std::printf("%s\t%s\n", kullerfeld::win32::toUtf8(kind).c_str(), kullerfeld::win32::toUtf8(text).c_str());
     return TRUE;
 }
 
@@ -74,7 +67,7 @@ int wmain(int argc, wchar_t** argv) {
         std::fputs("kullerfeld-window-texts: no such window\n", stderr);
         return 1;
     }
-    std::printf("caption\t%s\n", utf8(textOf(search.found)).c_str());
+    std::printf("caption\t%s\n", kullerfeld::win32::toUtf8(textOf(search.found)).c_str());
     EnumChildWindows(search.found, printChild, 0);
     return 0;
 }
