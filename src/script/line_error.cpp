@@ -37,4 +37,12 @@ std::string quoted(std::string_view word) {
     return text;
 }
 
+std::string cannotOpen(std::string_view name) {
+    return "kullerfeld-replay: cannot open \"" + std::string(name) + "\"\n";
+}
+
+std::string isADirectory(std::string_view name) {
+    return "kullerfeld-replay: cannot read \"" + std::string(name) + "\": it is a directory\n";
+}
+
 }  // namespace kullerfeld::replay

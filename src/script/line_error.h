@@ -21,4 +21,9 @@ struct ExpectationFailed {
 // two characters, and its length in bytes.
 std::string quoted(std::string_view word);
 
+// What the replay tool says of a file it cannot read, named as it was
+// given; the players say the very same of a recording they cannot open.
+std::string cannotOpen(std::string_view name);
+std::string isADirectory(std::string_view name);
+
 }  // namespace kullerfeld::replay

@@ -4,15 +4,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "script/line_error.h"
+
 namespace kullerfeld::shell {
 
 LoadedScript loadScriptFile(const std::string& path) {
     std::error_code error;
     if (std::filesystem::is_directory(path, error)) {
-        return {std::nullopt, "kullerfeld-replay: cannot read \"" + path + "\": it is a directory\n"};
+        return {std::nullopt, replay::isADirectory(path)};
     }
     std::ifstream file(path, std::ios::binary);
-    if (!file) return {std::nullopt, "kullerfeld-replay: cannot open \"" + path + "\"\n"};
+    if (!file) return {std::nullopt, replay::cannotOpen(path)};
     std::ostringstream text;
     text << file.rdbuf();
     player::Player::Loaded loaded = player::Player::load(text.str());

@@ -3,17 +3,18 @@
 #include <windows.h>
 
 #include "console.h"
+#include "script/line_error.h"
 
 namespace kullerfeld::win32 {
 
 LoadedRecording loadRecording(const std::wstring& path) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
-        return {std::nullopt, L"kullerfeld-replay: cannot read \"" + path + L"\": it is a directory\n"};
+        return {std::nullopt, fromUtf8(replay::isADirectory(toUtf8(path)))};
     }
     HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {std::nullopt, L"kullerfeld-replay: cannot open \"" + path + L"\"\n"};
+    if (file == INVALID_HANDLE_VALUE) return {std::nullopt, fromUtf8(replay::cannotOpen(toUtf8(path)))};
     // One read of the whole size: a recording of an hour is megabytes, and
     // every read is a call into the system (under Wine, a trip to its server).
     std::string text;
@@ -33,7 +34,7 @@ LoadedRecording loadRecording(const std::wstring& path) {
     }
     text.resize(have);
     CloseHandle(file);
-    if (!ok) return {std::nullopt, L"kullerfeld-replay: cannot open \"" + path + L"\"\n"};
+    if (!ok) return {std::nullopt, fromUtf8(replay::cannotOpen(toUtf8(path)))};
     player::Player::Loaded loaded = player::Player::load(text);
     if (!loaded.player) {
         std::wstring message = fromUtf8(loaded.error);

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <system_error>
 
+#include "script/line_error.h"
 #include "script/script.h"
 
 namespace kullerfeld::replay {
@@ -48,13 +49,13 @@ int runProgram(const std::vector<std::string>& args, std::istream& in, std::ostr
     const auto path = pathFromUtf8(name);
     std::error_code error;
     if (path && std::filesystem::is_directory(*path, error)) {
-        err << "kullerfeld-replay: cannot read \"" << name << "\": it is a directory\n";
+        err << isADirectory(name);
         return BadInput;
     }
     std::ifstream file;
     if (path) file.open(*path, std::ios::binary);
     if (!file.is_open()) {
-        err << "kullerfeld-replay: cannot open \"" << name << "\"\n";
+        err << cannotOpen(name);
         return BadInput;
     }
     return run(file, out, err);
