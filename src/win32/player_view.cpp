@@ -5,9 +5,11 @@
 #include <algorithm>
 
 #include "pacing/ball_coverage.h"
+#include "pacing/paint_parts.h"
 #include "pacing/pixel_grid.h"
 #include "playfield/design.h"
 #include "pointer_cursor.h"
+#include "update_parts.h"
 
 namespace kullerfeld::win32 {
 
@@ -27,6 +29,19 @@ RECT united(const RECT& a, const RECT& b) {
     return out;
 }
 
+// Each pointer shape's place among the cached cursors.
+std::size_t slotOf(PointerShape shape) {
+    switch (shape) {
+        case PointerShape::SizeNESW: return 1;
+        case PointerShape::SizeNS: return 2;
+        case PointerShape::SizeNWSE: return 3;
+        case PointerShape::SizeWE: return 4;
+        case PointerShape::SizeAll: return 5;
+        case PointerShape::Default: break;
+    }
+    return 0;
+}
+
 pacing::Ellipse circle(double x, double y, double radius) {
     return {x - radius, y - radius, 2 * radius, 2 * radius};
 }
@@ -37,6 +52,9 @@ PlayerView::PlayerView(HWND parent, const WindowSizes& largest) : largest_(large
     static const bool registered = [] {
         WNDCLASSEXW wc{};
         wc.cbSize = sizeof wc;
+        // Its own device context, kept as it was left: each frame draws
+        // through it, and a shared one is reset on every fetch.
+        wc.style = CS_OWNDC;
         wc.lpfnWndProc = WindowBinding<PlayerView>::proc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -65,6 +83,7 @@ SIZE PlayerView::size() const {
 void PlayerView::setScale(UINT dpi, double shrink) {
     dpi_ = dpi;
     shrink_ = shrink > 1 ? shrink : 1;
+    cursors_ = {};  // the system's cursors may be drawn at another size now
     const SIZE s = size();
     SetWindowPos(hwnd_, nullptr, 0, 0, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     placeSlider();
@@ -87,13 +106,21 @@ RECT PlayerView::pointerArea(const player::Frame& frame) const {
     const double scale = pacing::deviceScale(ratio());
     const int x = pacing::roundToGrid(static_cast<double>(frame.pointer.x) * scale);
     const int y = pacing::roundToGrid(static_cast<double>(frame.pointer.y) * scale);
-    // The cursor's picture on every side of its hot spot, wherever that is
-    // in it, and the ring's and the mark's reach with their smoothed edge.
-    const int cx = GetSystemMetricsForDpi(SM_CXCURSOR, dpi_);
-    const int cy = GetSystemMetricsForDpi(SM_CYCURSOR, dpi_);
+    // The cursor's picture around its hot spot, and the ring's and the
+    // mark's reach with their smoothed edge.
+    const CursorPicture& glyph = cursor(frame.pointer.shape);
+    const POINT hot = glyph.hotSpot();
+    const RECT picture{x - hot.x, y - hot.y, x - hot.x + glyph.size().cx, y - hot.y + glyph.size().cy};
     const int ring = static_cast<int>((RingRadius + 3) * dpi_ / 96.0) + 1;
-    const int reachX = std::max(cx, ring), reachY = std::max(cy, ring);
-    return {x - reachX, y - reachY, x + reachX + 1, y + reachY + 1};
+    const RECT marks{x - ring, y - ring, x + ring + 1, y + ring + 1};
+    return united(picture, marks);
+}
+
+const CursorPicture& PlayerView::cursor(PointerShape shape) const {
+    std::optional<CursorPicture>& c = cursors_[slotOf(shape)];
+    // A shared system cursor, the same each time: its picture is taken once.
+    if (!c) c.emplace(LoadCursorW(nullptr, cursorFor(shape)));
+    return *c;
 }
 
 void PlayerView::placeSlider() {
@@ -108,64 +135,97 @@ void PlayerView::show(const player::Frame& frame) {
     const player::Frame before = frame_;
     const RECT sliderBefore = sliderPlace();
     frame_ = frame;
+    // The old and the new place of each part that changed; a new client
+    // size, everything.
+    std::array<pacing::PixelRect, 16> places{};
+    std::size_t count = 0;
+    const auto add = [&](const RECT& r) {
+        if (!IsRectEmpty(&r) && count < places.size()) places[count++] = {r.left, r.top, r.right, r.bottom};
+    };
     if (!(frame.slider == before.slider) || frame.value != before.value) {
         placeSlider();
-        const RECT both = united(sliderBefore, sliderPlace());
-        InvalidateRect(hwnd_, &both, FALSE);
-    }
-    // A new client size repaints everything; otherwise the old and the new
-    // place of each shape that moved.
-    if (!(frame.sizes == before.sizes)) {
-        InvalidateRect(hwnd_, nullptr, FALSE);
-        return;
+        add(sliderBefore);
+        add(sliderPlace());
     }
     const double r = ratio();
     const auto moved = [&](const Rect& from, const Rect& to) {
         if (from == to) return;
-        const RECT a = ScenePainter::bounds(from, r), b = ScenePainter::bounds(to, r);
-        InvalidateRect(hwnd_, &a, FALSE);
-        InvalidateRect(hwnd_, &b, FALSE);
+        add(ScenePainter::bounds(from, r));
+        add(ScenePainter::bounds(to, r));
     };
     moved(before.scene.Ball, frame.scene.Ball);
     for (std::size_t i = 0; i < frame.scene.Hind.size(); ++i) moved(before.scene.Hind[i], frame.scene.Hind[i]);
     if (!(frame.pointer == before.pointer) || frame.doubleClick != before.doubleClick) {
-        const RECT a = pointerArea(before), b = pointerArea(frame);
-        if (!IsRectEmpty(&a)) InvalidateRect(hwnd_, &a, FALSE);
-        if (!IsRectEmpty(&b)) InvalidateRect(hwnd_, &b, FALSE);
+        add(pointerArea(before));
+        add(pointerArea(frame));
     }
+    if (!(frame.sizes == before.sizes) || count == places.size()) {
+        RECT all{};
+        GetClientRect(hwnd_, &all);
+        count = 0;
+        add(all);
+    }
+    count = pacing::joinParts(places.data(), count, 8);
+    if (count == 0) return;
+    if (!IsWindowVisible(hwnd_)) {
+        // Painted when it shows.
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return;
+    }
+    // Drawn at once rather than through a paint message: the window
+    // manager's part of a paint (its region, the caret) costs more than
+    // the few small places a frame changes.
+    HDC dc = GetDC(hwnd_);
+    if (!dc) {
+        InvalidateRect(hwnd_, nullptr, FALSE);
+        return;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        paintArea(dc, {places[i].left, places[i].top, places[i].right, places[i].bottom});
+    }
+    ReleaseDC(hwnd_, dc);
+    ++paints_;
 }
 
 void PlayerView::paint() {
+    // Each part of what is to be painted on its own: the ball, the pointer
+    // and the slider may be far apart, and all between them is unchanged.
+    const UpdateParts parts = updatePartsOf(hwnd_);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    const RECT area = ps.rcPaint;
-    const int width = area.right - area.left, height = area.bottom - area.top;
-    if (width > 0 && height > 0) {
-        buffer_.ensure(dc, width, height);
-        HDC buffer = buffer_.dc();
-        SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
-        HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
-        FillRect(buffer, &area, grey);
-        DeleteObject(grey);
-        // The recorded client area as the game window paints it.
-        RECT inside;
-        const RECT client = clientArea(frame_);
-        if (IntersectRect(&inside, &area, &client)) painter_.paint(buffer, inside, frame_.scene, ratio());
-        // The slider's picture, from the trackbar that is never shown.
-        RECT slider = sliderPlace(), sliderPart;
-        if (IntersectRect(&sliderPart, &slider, &area)) {
-            SetViewportOrgEx(buffer, slider.left - area.left, slider.top - area.top, nullptr);
-            SendMessageW(slider_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT | PRF_ERASEBKGND);
-            SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
-        }
-        const RECT pointer = pointerArea(frame_);
-        RECT pointerPart;
-        if (IntersectRect(&pointerPart, &pointer, &area)) drawPointer(area);
-        SetViewportOrgEx(buffer, 0, 0, nullptr);
-        BitBlt(dc, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
+    if (parts.count == 0) {
+        paintArea(dc, ps.rcPaint);
+    } else {
+        for (std::size_t i = 0; i < parts.count; ++i) paintArea(dc, parts.rects[i]);
     }
     EndPaint(hwnd_, &ps);
     ++paints_;
+}
+
+void PlayerView::paintArea(HDC dc, const RECT& area) {
+    const int width = area.right - area.left, height = area.bottom - area.top;
+    if (width <= 0 || height <= 0) return;
+    buffer_.ensure(dc, width, height);
+    HDC buffer = buffer_.dc();
+    SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
+    SetDCBrushColor(buffer, RGB(128, 128, 128));
+    FillRect(buffer, &area, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+    // The recorded client area as the game window paints it.
+    RECT inside;
+    const RECT client = clientArea(frame_);
+    if (IntersectRect(&inside, &area, &client)) painter_.paint(buffer, inside, frame_.scene, ratio());
+    // The slider's picture, from the trackbar that is never shown.
+    RECT slider = sliderPlace(), sliderPart;
+    if (IntersectRect(&sliderPart, &slider, &area)) {
+        SetViewportOrgEx(buffer, slider.left - area.left, slider.top - area.top, nullptr);
+        SendMessageW(slider_, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(buffer), PRF_CLIENT | PRF_ERASEBKGND);
+        SetViewportOrgEx(buffer, -area.left, -area.top, nullptr);
+    }
+    const RECT pointer = pointerArea(frame_);
+    RECT pointerPart;
+    if (IntersectRect(&pointerPart, &pointer, &area)) drawPointer(area);
+    SetViewportOrgEx(buffer, 0, 0, nullptr);
+    BitBlt(dc, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
 }
 
 void PlayerView::drawPointer(const RECT& area) {
@@ -184,7 +244,8 @@ void PlayerView::drawPointer(const RECT& area) {
     const auto ring = [](const pacing::Ellipse& out, const pacing::Ellipse& in, int px, int py) {
         return static_cast<unsigned>(std::max(0, pacing::coverage(out, px, py) - pacing::coverage(in, px, py)));
     };
-    for (LONG py = reach.top; py < reach.bottom; ++py) {
+    const bool marked = frame_.doubleClick || frame_.pointer.buttons != 0;
+    for (LONG py = reach.top; marked && py < reach.bottom; ++py) {
         std::uint32_t* row = buffer_.pixels() + static_cast<std::ptrdiff_t>(py - area.top) * buffer_.width();
         for (LONG px = reach.left; px < reach.right; ++px) {
             std::uint32_t& p = row[px - area.left];
@@ -195,15 +256,7 @@ void PlayerView::drawPointer(const RECT& area) {
             if (frame_.pointer.buttons != 0) p = blend(p, 0xDC0000, pacing::coverage(held, px, py) * 160u / 255u);
         }
     }
-    HCURSOR cursor = LoadCursorW(nullptr, cursorFor(frame_.pointer.shape));
-    ICONINFO info{};
-    POINT hot{0, 0};
-    if (GetIconInfo(cursor, &info)) {
-        hot = {static_cast<LONG>(info.xHotspot), static_cast<LONG>(info.yHotspot)};
-        if (info.hbmMask) DeleteObject(info.hbmMask);
-        if (info.hbmColor) DeleteObject(info.hbmColor);
-    }
-    DrawIconEx(buffer_.dc(), x - hot.x, y - hot.y, cursor, 0, 0, 0, nullptr, DI_NORMAL);
+    cursor(frame_.pointer.shape).drawOn(buffer_.pixels(), buffer_.width(), area, {x, y});
 }
 
 LRESULT PlayerView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {

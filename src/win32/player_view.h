@@ -9,13 +9,18 @@
 // after a double-click. Drawn smaller by one factor only where the
 // recording does not fit the screen.
 //
-// Every paint goes through one off-screen bitmap; a new frame repaints only
-// the old and new places of what moved.
+// Every paint goes through one off-screen bitmap. A new frame is drawn at
+// once, in place, and only where something changed: the old and the new
+// place of each part that moved, near places as one, far ones each on its
+// own. Paint messages (the window shown, uncovered) paint the same way.
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
+#include "cursor_picture.h"
 #include "dib_buffer.h"
 #include "player/frame.h"
 #include "scene_painter.h"
@@ -57,8 +62,12 @@ private:
     friend class WindowBinding<PlayerView>;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void paint();
+    void paintArea(HDC dc, const RECT& area);
     void drawPointer(const RECT& area);
     void placeSlider();
+
+    // The picture of the system's cursor of a shape, taken once.
+    [[nodiscard]] const CursorPicture& cursor(PointerShape shape) const;
 
     HWND hwnd_ = nullptr;
     HWND slider_ = nullptr;  // never shown: the picture of the recorded slider is printed from it
@@ -66,6 +75,7 @@ private:
     player::Frame frame_;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     double shrink_ = 1;
+    mutable std::array<std::optional<CursorPicture>, 6> cursors_{};
     ScenePainter painter_;
     DibBuffer buffer_;  // the pointer's marks are smoothed in its memory directly
     std::uint64_t paints_ = 0;

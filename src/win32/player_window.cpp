@@ -155,7 +155,7 @@ void PlayerWindow::showPosition() {
     bar_->showPlaying(playback_.playing());
     bar_->showShare(playback_.duration() ? static_cast<double>(position_.ticks) / static_cast<double>(playback_.duration())
                                          : 0);
-    bar_->showTime(timeText());
+    bar_->showTime(timeText(), !playback_.playing());
     bar_->showSpeed(speedText());
 }
 

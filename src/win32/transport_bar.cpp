@@ -97,6 +97,7 @@ TransportBar::TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime
     play_ = control(parent, WC_BUTTONW, BS_OWNERDRAW, 1);
     position_ = control(parent, TRACKBAR_CLASSW, TBS_HORZ | TBS_NOTICKS, 2);
     time_ = control(parent, WC_STATICW, SS_RIGHT | SS_NOPREFIX, 3);
+    timeLabel_ = std::make_unique<TimeLabel>(time_);
     speed_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX, 4);
     verdict_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX, 5);
     // The names tools read before the screen readers' are set.
@@ -190,7 +191,8 @@ void TransportBar::place(int top, int width) {
         const double share = draggedShare();
         steps_ = steps;
         SendMessageW(position_, TBM_SETRANGEMAX, FALSE, steps_);
-        SendMessageW(position_, TBM_SETPOS, TRUE, static_cast<LPARAM>(share * steps_));
+        shownStep_ = static_cast<LPARAM>(share * steps_);
+        SendMessageW(position_, TBM_SETPOS, TRUE, shownStep_);
     }
 }
 
@@ -208,12 +210,7 @@ void TransportBar::showPlaying(bool playing) {
     InvalidateRect(play_, nullptr, FALSE);
 }
 
-void TransportBar::showTime(const std::wstring& text) {
-    // Only a new text is set: each one repaints the label.
-    if (text == timeText_) return;
-    timeText_ = text;
-    SetWindowTextW(time_, text.c_str());
-}
+void TransportBar::showTime(const std::wstring& text, bool settled) { timeLabel_->setText(text, settled); }
 
 void TransportBar::showSpeed(const std::wstring& text) {
     if (text == speedText_) return;
@@ -224,11 +221,16 @@ void TransportBar::showSpeed(const std::wstring& text) {
 void TransportBar::showShare(double share) {
     if (dragging_) return;
     const auto value = static_cast<LPARAM>(std::clamp(share, 0.0, 1.0) * steps_);
-    if (SendMessageW(position_, TBM_GETPOS, 0, 0) != value) SendMessageW(position_, TBM_SETPOS, TRUE, value);
+    // The step shown is remembered, not asked of the control: asking is a
+    // message through its key subclass every frame.
+    if (value == shownStep_) return;
+    shownStep_ = value;
+    SendMessageW(position_, TBM_SETPOS, TRUE, value);
 }
 
 double TransportBar::draggedShare() const {
-    return static_cast<double>(SendMessageW(position_, TBM_GETPOS, 0, 0)) / steps_;
+    shownStep_ = SendMessageW(position_, TBM_GETPOS, 0, 0);
+    return static_cast<double>(shownStep_) / steps_;
 }
 
 void TransportBar::drawPlay(const DRAWITEMSTRUCT& item) const {

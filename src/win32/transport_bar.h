@@ -12,7 +12,10 @@
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "time_label.h"
 
 namespace kullerfeld::win32 {
 
@@ -66,11 +69,13 @@ public:
 
     void showPlaying(bool playing);
     [[nodiscard]] bool showsPlaying() const { return playing_; }
-    void showTime(const std::wstring& text);
+    // `settled`: the time stands still (paused, or at the end).
+    void showTime(const std::wstring& text, bool settled);
     void showSpeed(const std::wstring& text);
     // The position as a share of the whole, unless the handle is held.
     void showShare(double share);
-    // The position's value as a share of the whole, where it was dragged to.
+    // The position's value as a share of the whole, where it was dragged to
+    // (or moved by a click).
     [[nodiscard]] double draggedShare() const;
     void setDragging(bool dragging) { dragging_ = dragging; }
 
@@ -84,17 +89,18 @@ private:
     HWND play_ = nullptr;
     HWND position_ = nullptr;
     HWND time_ = nullptr;
+    std::unique_ptr<TimeLabel> timeLabel_;
     HWND speed_ = nullptr;
     HWND verdict_ = nullptr;
     HFONT font_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     std::wstring widestTime_;
     std::wstring verdictText_;
-    std::wstring timeText_;
     std::wstring speedText_;
     bool playing_ = false;
     bool dragging_ = false;
     int steps_ = 1;
+    mutable LPARAM shownStep_ = -1;  // the position's step as last set or read
 };
 
 }  // namespace kullerfeld::win32

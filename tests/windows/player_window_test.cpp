@@ -21,34 +21,12 @@
 #include "recording_file.h"
 #include "scene_painter.h"
 #include "support/recorded_session.h"
+#include "player_window_support.h"
 
 namespace kullerfeld::win32 {
 namespace {
 
 using testing::recordedSession;
-
-player::Player load(const std::string& text) {
-    player::Player::Loaded loaded = player::Player::load(text);
-    if (!loaded.player) throw std::runtime_error(loaded.error);
-    return std::move(*loaded.player);
-}
-
-// Serves this thread's messages and frames for about `ms` milliseconds.
-void pumpFor(DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    int quit = 0;
-    for (DWORD left = ms; static_cast<LONG>(end - GetTickCount()) > 0; left = end - GetTickCount()) {
-        FrameLoop::ofThisThread().pumpOnce(quit, std::min<DWORD>(left, 20));
-    }
-}
-
-std::unique_ptr<PlayerWindow> open(const PlayerStart& start, const std::string& text = recordedSession()) {
-    auto w = std::make_unique<PlayerWindow>(load(text), L"session.replay", start);
-    w->show(SW_SHOWNORMAL);
-    SetForegroundWindow(w->hwnd());
-    pumpFor(150);
-    return w;
-}
 
 std::wstring textOf(HWND h) {
     wchar_t buffer[512];
@@ -254,35 +232,6 @@ TEST(PlayerWindow, MinimisedWakesRarelyAndPaintsNothing) {
     ShowWindow(w->hwnd(), SW_RESTORE);
     pumpFor(200);
     EXPECT_GT(w->counters().frames, before.frames) << "shown again, it plays on";
-}
-
-// What `draw` leaves in a bitmap of `size` made for `dc`: 0x00RRGGBB
-// pixels, top row first.
-template <class Draw>
-std::vector<std::uint32_t> pixelsDrawn(HDC dc, SIZE size, Draw draw) {
-    HDC memory = CreateCompatibleDC(dc);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof info.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    const HGDIOBJ old = SelectObject(memory, bitmap);
-    draw(memory);
-    GdiFlush();
-    std::vector<std::uint32_t> out(static_cast<const std::uint32_t*>(bits),
-                                   static_cast<const std::uint32_t*>(bits) + size.cx * size.cy);
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    for (auto& p : out) p &= 0xFFFFFF;
-    return out;
-}
-
-// The view's pixels as they are on the screen.
-std::vector<std::uint32_t> screenOf(HWND view, SIZE size) {
-    HDC dc = GetDC(view);
-    auto out = pixelsDrawn(dc, size, [&](HDC memory) { BitBlt(memory, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY); });
-    ReleaseDC(view, dc);
-    return out;
 }
 
 // A whole paint of `scene` by the game window's painter over grey, where

@@ -1,0 +1,66 @@
+#pragma once
+
+// The player's time, "m:ss.mmm / m:ss.mmm", which changes every frame
+// while playing. A static control that set and repainted its text every
+// frame cost the player as much as its view: each new text went to the
+// window manager and was shaped and drawn whole. This label keeps the
+// static control (screen readers know it as text) but paints it itself:
+// each character of the time's alphabet is drawn once, in the control's
+// font and colours, and a new text copies only the characters that changed.
+// It answers for its text itself; the window's own text, and the name
+// change that announces it, follow only once the time stands still.
+
+#include <windows.h>
+
+#include <array>
+#include <string>
+
+namespace kullerfeld::win32 {
+
+class TimeLabel {
+public:
+    // Takes over the painting and the text of `control`, a static control
+    // aligned right.
+    explicit TimeLabel(HWND control);
+    ~TimeLabel();
+    TimeLabel(const TimeLabel&) = delete;
+    TimeLabel& operator=(const TimeLabel&) = delete;
+
+    [[nodiscard]] HWND hwnd() const { return hwnd_; }
+    [[nodiscard]] const std::wstring& text() const { return text_; }
+
+    // Shows `text`; `settled` (the time no longer moves) also makes it the
+    // window's text.
+    void setText(const std::wstring& text, bool settled);
+
+private:
+    static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void paint(HDC dc, const RECT& area);
+    // Draws what differs from `before`.
+    void show(const std::wstring& before);
+    void drawGlyphs(HDC like);
+    void forgetGlyphs();
+    // The glyph of `c` among the drawn ones, or -1.
+    [[nodiscard]] static int glyphOf(wchar_t c);
+    // Where the text starts: it is aligned right.
+    [[nodiscard]] int startOf(const std::wstring& text) const;
+
+    static constexpr wchar_t Alphabet[] = L"0123456789:./ ";
+    static constexpr std::size_t Glyphs = sizeof Alphabet / sizeof Alphabet[0] - 1;
+
+    HWND hwnd_ = nullptr;
+    HFONT font_ = nullptr;
+    std::wstring text_;
+    std::wstring windowText_;  // what the window itself was last told
+    // The glyphs side by side in one bitmap, in the control's colours.
+    HDC glyphDc_ = nullptr;
+    HBITMAP glyphBitmap_ = nullptr;
+    HGDIOBJ glyphOld_ = nullptr;
+    std::array<int, Glyphs> glyphLeft_{};
+    std::array<int, Glyphs> glyphWidth_{};
+    int glyphHeight_ = 0;
+    COLORREF background_ = 0;
+};
+
+}  // namespace kullerfeld::win32

@@ -1,0 +1,201 @@
+// How the Win32 player draws its frames: in place, a few small places a
+// frame, with the time's glyphs and the cursors' pictures taken once. What
+// it leaves on the screen is what a whole paint shows.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cursor_picture.h"
+#include "player_window_support.h"
+#include "pointer_cursor.h"
+#include "time_label.h"
+
+namespace kullerfeld::win32 {
+namespace {
+
+// How many pixels differ, and where the first one is.
+std::string differences(const std::vector<std::uint32_t>& got, const std::vector<std::uint32_t>& want, int width) {
+    int count = 0;
+    std::ostringstream first;
+    for (std::size_t i = 0; i < want.size() && i < got.size(); ++i) {
+        if (got[i] == want[i]) continue;
+        if (++count == 1) {
+            first << " (first at " << static_cast<int>(i) % width << "," << static_cast<int>(i) / width << ": " << std::hex
+                  << got[i] << " instead of " << want[i] << std::dec << ")";
+        }
+    }
+    return count == 0 && got.size() == want.size() ? "" : std::to_string(count) + " pixels differ" + first.str();
+}
+
+// The pointer alone crossing open ground, pressed for a stretch and
+// double-clicked: whatever of its glyph or marks a frame left behind shows.
+std::string pointerPath() {
+    std::string script = "window 8310 7290 8430 7800\n";
+    for (int i = 0; i < 40; ++i) {
+        const std::string at = std::to_string(900 + 90 * i) + " " + std::to_string(1200 + 20 * (i % 7));
+        if (i == 12) script += "down " + at + " 1 0\n";
+        script += "tick 60\nmove " + at + (i >= 12 && i < 24 ? " 1 0\n" : " 0 0\n");
+        if (i == 24) script += "up " + at + " 1 0\n";
+        if (i == 30) script += "down " + at + " 1 0\nup " + at + " 1 0\ndblclick\nup " + at + " 1 0\n";
+    }
+    return script + "tick 200\n";
+}
+
+struct InPlaceRow {
+    const char* name;
+    std::string script;
+};
+
+void PrintTo(const InPlaceRow& row, std::ostream* os) { *os << row.name; }
+
+class FramesInPlace : public ::testing::TestWithParam<InPlaceRow> {};
+
+// Played on and paused at several points, the view shows what a whole
+// paint of it shows: no frame drawn in place leaves anything behind.
+TEST_P(FramesInPlace, LeaveWhatAWholePaintShows) {
+    const auto w = open({0, 2, false}, GetParam().script);
+    const SIZE size = w->view().size();
+    for (int stretch = 0; stretch < 6; ++stretch) {
+        pumpFor(380);
+        SendMessageW(w->hwnd(), WM_CHAR, L' ', 0);  // pause
+        pumpFor(40);
+        SCOPED_TRACE("paused at " + std::to_string(w->position().ticks) + " ms");
+        ASSERT_GT(w->view().paints(), 0u);
+        const auto inPlace = screenOf(w->view().hwnd(), size);
+        RedrawWindow(w->view().hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const auto whole = screenOf(w->view().hwnd(), size);
+        EXPECT_EQ(differences(inPlace, whole, size.cx), "");
+        SendMessageW(w->hwnd(), WM_CHAR, L' ', 0);  // and on
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(PlayerView, FramesInPlace,
+                         ::testing::Values(InPlaceRow{"Session", testing::recordedSession()},
+                                           InPlaceRow{"PointerPath", pointerPath()}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+// A window to hold labels, with the system's colours for them.
+class LabelHost {
+public:
+    LabelHost() {
+        static const bool registered = [] {
+            WNDCLASSEXW wc{};
+            wc.cbSize = sizeof wc;
+            wc.lpfnWndProc = DefWindowProcW;
+            wc.hInstance = GetModuleHandleW(nullptr);
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+            wc.lpszClassName = L"KullerfeldLabelHost";
+            return RegisterClassExW(&wc) != 0;
+        }();
+        (void)registered;
+        hwnd_ = CreateWindowExW(0, L"KullerfeldLabelHost", L"labels", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 400, 160,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        font_ = CreateFontIndirectW(&metrics.lfMessageFont);
+    }
+    ~LabelHost() {
+        DestroyWindow(hwnd_);
+        DeleteObject(font_);
+    }
+    HWND label(int top) const {
+        HWND h = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, 10, top, 200, 20,
+                                 hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+        SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+        return h;
+    }
+
+private:
+    HWND hwnd_ = nullptr;
+    HFONT font_ = nullptr;
+};
+
+std::wstring windowTextOf(HWND h) {
+    wchar_t buffer[128];
+    const int n = GetWindowTextW(h, buffer, 128);
+    return {buffer, static_cast<std::size_t>(n)};
+}
+
+// What the window manager holds as the window's text, without asking it.
+std::wstring storedTextOf(HWND h) {
+    wchar_t buffer[128];
+    const int n = InternalGetWindowText(h, buffer, 128);
+    return {buffer, static_cast<std::size_t>(n)};
+}
+
+// The time label shows each text as a static control shows it, changed a
+// few digits or all of it, longer or shorter, and with a character its
+// glyphs do not have; it tells its text to whoever asks at once, and to
+// the window manager once the time stands still.
+TEST(TimeLabel, ShowsEachTextAsAStaticDoesAndNamesItOnceSettled) {
+    const LabelHost host;
+    HWND shown = host.label(10), reference = host.label(50);
+    TimeLabel label(shown);
+    pumpFor(50);
+    const SIZE size{200, 20};
+    const struct {
+        const char* name;
+        std::wstring text;
+        bool settled;
+    } rows[] = {
+        {"first", L"0:00.000 / 0:05.000", false},
+        {"milliseconds", L"0:00.017 / 0:05.000", false},
+        {"most digits", L"0:01.234 / 0:05.000", false},
+        {"longer", L"10:00.000 / 10:00.000", false},
+        {"settled", L"10:00.250 / 10:00.000", true},
+        {"shorter", L"1:00.000 / 0:05.000", false},
+        {"outside the glyphs", L"0:0\u00bd / 0:05", false},
+        {"settled again", L"0:04.999 / 0:05.000", true},
+    };
+    std::wstring stored;
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        label.setText(row.text, row.settled);
+        SetWindowTextW(reference, row.text.c_str());
+        pumpFor(30);
+        EXPECT_EQ(differences(screenOf(shown, size), screenOf(reference, size), size.cx), "");
+        EXPECT_EQ(windowTextOf(shown), row.text);
+        if (row.settled) stored = row.text;
+        EXPECT_EQ(storedTextOf(shown), stored);
+    }
+}
+
+// A cursor's picture, laid over any colour, is what the system draws of
+// the cursor there.
+TEST(CursorPicture, LaidOverAColourIsTheSystemsCursorThere) {
+    HDC screen = GetDC(nullptr);
+    for (const PointerShape shape : {PointerShape::Default, PointerShape::SizeNESW, PointerShape::SizeNS,
+                                     PointerShape::SizeNWSE, PointerShape::SizeWE, PointerShape::SizeAll}) {
+        HCURSOR cursor = LoadCursorW(nullptr, cursorFor(shape));
+        const CursorPicture picture(cursor);
+        ASSERT_FALSE(picture.empty());
+        const SIZE size{picture.size().cx + 8, picture.size().cy + 8};
+        const POINT hot{4 + picture.hotSpot().x, 4 + picture.hotSpot().y};
+        for (const COLORREF under : {RGB(128, 128, 128), RGB(255, 255, 0), RGB(0, 0, 255)}) {
+            SCOPED_TRACE("shape " + std::to_string(static_cast<int>(shape)) + " over " + std::to_string(under));
+            const auto fill = [&](HDC memory) {
+                const RECT all{0, 0, size.cx, size.cy};
+                SetDCBrushColor(memory, under);
+                FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+            };
+            const auto system = pixelsDrawn(screen, size, [&](HDC memory) {
+                fill(memory);
+                DrawIconEx(memory, 4, 4, cursor, 0, 0, 0, nullptr, DI_NORMAL);
+            });
+            auto laid = pixelsDrawn(screen, size, fill);
+            picture.drawOn(laid.data(), size.cx, {0, 0, size.cx, size.cy}, hot);
+            EXPECT_EQ(differences(laid, system, size.cx), "");
+        }
+    }
+    ReleaseDC(nullptr, screen);
+}
+
+}  // namespace
+}  // namespace kullerfeld::win32

@@ -1,0 +1,74 @@
+#pragma once
+
+// What the Win32 player's in-process tests share: a player window open on
+// a recording, this thread's loop served for a while, and pixels as drawn
+// or as on the screen.
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "frame_loop.h"
+#include "player_window.h"
+#include "support/recorded_session.h"
+
+namespace kullerfeld::win32 {
+
+inline player::Player load(const std::string& text) {
+    player::Player::Loaded loaded = player::Player::load(text);
+    if (!loaded.player) throw std::runtime_error(loaded.error);
+    return std::move(*loaded.player);
+}
+
+// Serves this thread's messages and frames for about `ms` milliseconds.
+inline void pumpFor(DWORD ms) {
+    const DWORD end = GetTickCount() + ms;
+    int quit = 0;
+    for (DWORD left = ms; static_cast<LONG>(end - GetTickCount()) > 0; left = end - GetTickCount()) {
+        FrameLoop::ofThisThread().pumpOnce(quit, std::min<DWORD>(left, 20));
+    }
+}
+
+inline std::unique_ptr<PlayerWindow> open(const PlayerStart& start, const std::string& text = testing::recordedSession()) {
+    auto w = std::make_unique<PlayerWindow>(load(text), L"session.replay", start);
+    w->show(SW_SHOWNORMAL);
+    SetForegroundWindow(w->hwnd());
+    pumpFor(150);
+    return w;
+}
+
+// What `draw` leaves in a bitmap of `size` made for `dc`: 0x00RRGGBB
+// pixels, top row first.
+template <class Draw>
+inline std::vector<std::uint32_t> pixelsDrawn(HDC dc, SIZE size, Draw draw) {
+    HDC memory = CreateCompatibleDC(dc);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof info.bmiHeader, size.cx, -size.cy, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(memory, bitmap);
+    draw(memory);
+    GdiFlush();
+    std::vector<std::uint32_t> out(static_cast<const std::uint32_t*>(bits),
+                                   static_cast<const std::uint32_t*>(bits) + size.cx * size.cy);
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    for (auto& p : out) p &= 0xFFFFFF;
+    return out;
+}
+
+// A window's pixels as they are on the screen.
+inline std::vector<std::uint32_t> screenOf(HWND window, SIZE size) {
+    HDC dc = GetDC(window);
+    auto out = pixelsDrawn(dc, size, [&](HDC memory) { BitBlt(memory, 0, 0, size.cx, size.cy, dc, 0, 0, SRCCOPY); });
+    ReleaseDC(window, dc);
+    return out;
+}
+
+}  // namespace kullerfeld::win32
