@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <string>
@@ -18,10 +19,18 @@
 
 namespace {
 
+// Asked of the window itself, as screen readers ask: a label that keeps
+// its text (the player's time) answers with what it shows now.
 std::wstring textOf(HWND hwnd) {
-    const int length = GetWindowTextLengthW(hwnd);
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 2000, &length)) return {};
     std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(hwnd, text.data(), length + 1)));
+    DWORD_PTR copied = 0;
+    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG, 2000,
+                             &copied)) {
+        return {};
+    }
+    text.resize(std::min<std::size_t>(copied, length));
     return text;
 }
 
