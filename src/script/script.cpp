@@ -22,6 +22,9 @@ namespace {
 
 std::vector<std::string_view> splitWords(std::string_view line) {
     std::vector<std::string_view> words;
+    // Room for the longest event line at once: growing word by word took
+    // four allocations a line, most of a long recording's reading.
+    words.reserve(8);
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;

@@ -21,7 +21,9 @@ LoadedRecording loadRecording(const std::wstring& path) {
     // Something without a size (a pipe) is read in steps.
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file, &size) || size.QuadPart < 0 || size.QuadPart > 0x7fffffff) size.QuadPart = 0;
-    text.resize(static_cast<std::size_t>(size.QuadPart));
+    // A byte more than the size: the read that finds the end then needs no
+    // larger buffer (and no copy of megabytes into it).
+    text.resize(static_cast<std::size_t>(size.QuadPart) + 1);
     std::size_t have = 0;
     DWORD got = 0;
     bool ok = true;
