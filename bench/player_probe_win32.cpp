@@ -91,6 +91,7 @@ int load() {
     double loadMs = 1e300;
     win32::LoadedRecording loaded;
     for (int round = 0; round < 3; ++round) {
+        loaded = {};  // the last round's recording is let go of before the clock starts
         const auto start = Clock::now();
         loaded = win32::loadRecording(path);
         loadMs = std::min(loadMs, millisecondsSince(start));
