@@ -145,11 +145,14 @@ for mode in modes:
     }
 cpu_per_wall = lambda p: p["cpu_seconds"] / p["seconds"] if p and p.get("seconds") and "cpu_seconds" in p else None
 figures["form1"]["cpu_per_wall"] = median([cpu_per_wall(load(f"{work}/form1.{r}.probe")) for r in range(1, rounds + 1)])
+figures["form1"]["proc_cpu_per_wall"] = median([(load(f"{work}/form1.{r}.proc") or {}).get("cpu_per_wall")
+                                                for r in range(1, rounds + 1)])
 for mode in playing:
     runs = [(load(f"{work}/{mode}.{r}.probe"), load(f"{work}/{mode}.{r}.proc")) for r in range(1, rounds + 1)]
     per_s = lambda p, key: p[key] / p["seconds"] if p and p.get("seconds") else None
     figures[mode] = {
         "cpu_per_wall": median([cpu_per_wall(p) for p, _ in runs]),
+        "proc_cpu_per_wall": median([q.get("cpu_per_wall") if q else None for _, q in runs]),
         "frames_per_s": median([per_s(p, "frames") for p, _ in runs]),
         "paints_per_s": median([per_s(p, "paints") for p, _ in runs]),
         "proc_wakeups_per_s": median([q.get("wakeups_per_s") if q else None for _, q in runs]),
@@ -179,8 +182,9 @@ mib = lambda s: None if s is None else s / 1048576
 print(f"\nThe player probe playing a ten-minute recording beside the window probe animating: medians of {rounds} rounds")
 print()
 print(f"{'figure':<22} {'window':>12} {'player 1x':>12} {'player 16x':>12}")
-for key in ("cpu_per_wall", "frames_per_s", "paints_per_s", "proc_wakeups_per_s", "proc_switches_per_s", "threads"):
-    print(f"{key:<22}" + "".join(f" {show(figures[m].get(key), 4 if key == 'cpu_per_wall' else 2):>12}"
+for key in ("cpu_per_wall", "proc_cpu_per_wall", "frames_per_s", "paints_per_s", "proc_wakeups_per_s",
+            "proc_switches_per_s", "threads"):
+    print(f"{key:<22}" + "".join(f" {show(figures[m].get(key), 4 if 'cpu' in key else 2):>12}"
                                  for m in ("form1",) + playing))
 print(f"\nThe player's one-hour recording ({loading.get('script_bytes', '-')} bytes): load {show(loading.get('load_ms'))} ms"
       f" (best of 3; the core alone, from memory: {show(loading.get('core_load_ms'))} ms), seeks median {show(loading.get('seek_median_ms'), 3)} ms, worst {show(loading.get('seek_worst_ms'), 3)} ms"
@@ -207,9 +211,12 @@ target("wake-ups/s, animating, probe's count (refresh + 15)", figures["form1"]["
 target("wake-ups/s, animating, its threads (refresh + 15)", figures["form1"]["proc_wakeups_per_s"], hz + 15, True)
 target("wake-ups/s, minimised, probe's count", figures["minimised"]["wakeups_per_s"], 3, True)
 target("wake-ups/s, minimised, its threads", figures["minimised"]["proc_wakeups_per_s"], 3, True)
-game_cpu = figures["form1"]["cpu_per_wall"]
+# The CPU ratio from the scheduler's nanoseconds where /proc gave them: the
+# probes' own figure counts whole 10 ms ticks, a few per cent of each.
+cpu_key = "proc_cpu_per_wall" if figures["form1"].get("proc_cpu_per_wall") else "cpu_per_wall"
+game_cpu = figures["form1"][cpu_key]
 for mode, name in (("play1", "1x"), ("play16", "16x")):
-    cpu = figures[mode]["cpu_per_wall"]
+    cpu = figures[mode][cpu_key]
     figures[mode]["ratio_cpu"] = cpu / game_cpu if cpu is not None and game_cpu else None
     target(f"player CPU per wall second, {name} (x window animating)", figures[mode]["ratio_cpu"], 1.2, True)
     target(f"player wake-ups/s, {name}, its threads (refresh + 15)", figures[mode]["proc_wakeups_per_s"], hz + 15, True)

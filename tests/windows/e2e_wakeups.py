@@ -14,7 +14,10 @@
 # often enough to tell a 1 ms timer's wake-ups apart, yet without holding
 # a CPU (reading flat out, on two cores, slows the wineserver's replies
 # enough that one wake-up's calls look like several).
-# The wineserver is another process and is not counted.
+# The wineserver is another process and is not counted. Beside them, the
+# CPU time of its threads over those seconds, from the scheduler's own
+# count in nanoseconds (the process's own figure, through Wine, is in
+# whole clock ticks of 10 ms, coarse against a few per cent of a CPU).
 import json
 import os
 import sys
@@ -32,6 +35,10 @@ def switches(fd):
     return total
 
 
+def cpu_ns(fd):
+    return int(os.pread(fd, 256, 0).split()[0])
+
+
 def main(pid, seconds):
     threads = {}  # tid -> {"fd", "name", "first", "last", "changed_at", "wakeups"}
 
@@ -41,15 +48,18 @@ def main(pid, seconds):
                 continue
             try:
                 fd = os.open(f"/proc/{pid}/task/{tid}/status", os.O_RDONLY)
+                cpu_fd = os.open(f"/proc/{pid}/task/{tid}/schedstat", os.O_RDONLY)
                 with open(f"/proc/{pid}/task/{tid}/comm") as f:
                     name = f.read().strip()
                 count = switches(fd)
+                cpu = cpu_ns(cpu_fd)
             except OSError:
                 continue
             # A thread born while watching counts from zero.
             first = count if not threads_started else 0
-            threads[tid] = {"fd": fd, "name": name, "first": first, "last": count, "changed_at": now,
-                            "wakeups": 0 if not threads_started else 1}
+            threads[tid] = {"fd": fd, "cpu_fd": cpu_fd, "name": name, "first": first, "last": count, "changed_at": now,
+                            "wakeups": 0 if not threads_started else 1,
+                            "cpu_first": cpu if not threads_started else 0, "cpu_last": cpu}
 
     threads_started = False
     start = time.monotonic()
@@ -66,8 +76,11 @@ def main(pid, seconds):
                 continue
             try:
                 count = switches(t["fd"])
+                if count != t["last"]:
+                    t["cpu_last"] = cpu_ns(t["cpu_fd"])
             except OSError:  # the thread ended
                 os.close(t["fd"])
+                os.close(t["cpu_fd"])
                 t["fd"] = None
                 continue
             if count != t["last"]:
@@ -84,12 +97,20 @@ def main(pid, seconds):
                 break  # the process ended
             next_listing = now + 0.1
     wall = now - start
-    per_thread = {tid: {"name": t["name"], "switches": t["last"] - t["first"], "wakeups": t["wakeups"]}
+    for t in threads.values():
+        if t["fd"] is not None:
+            try:
+                t["cpu_last"] = cpu_ns(t["cpu_fd"])
+            except OSError:
+                pass
+    per_thread = {tid: {"name": t["name"], "switches": t["last"] - t["first"], "wakeups": t["wakeups"],
+                        "cpu_seconds": round((t["cpu_last"] - t["cpu_first"]) / 1e9, 6)}
                   for tid, t in threads.items()}
     print(json.dumps({
         "seconds": round(wall, 3),
         "switches_per_s": round(sum(t["switches"] for t in per_thread.values()) / wall, 2),
         "wakeups_per_s": round(sum(t["wakeups"] for t in per_thread.values()) / wall, 2),
+        "cpu_per_wall": round(sum(t["cpu_seconds"] for t in per_thread.values()) / wall, 6),
         "sample_us": round(wall / max(samples, 1) * 1e6, 1),
         "threads": per_thread,
     }))
