@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The Windows programs under Wine: the window probe animating, dragging
 # and minimised (ticks, paints, wake-ups and CPU time from its own counters,
-# and the wake-ups of its own threads from /proc, the wineserver not
-# counted), the player probe playing a ten-minute recording at speeds 1
+# and the wake-ups and CPU time of its own threads from /proc, the
+# wineserver not counted), the player probe playing a ten-minute recording at speeds 1
 # and 16 (measured the same way, its CPU time set beside the window's
 # animating) and loading and seeking a one-hour one, the window's start to
 # first paint beside a bare Win32 window's, and the sizes of the program,
