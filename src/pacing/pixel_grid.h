@@ -49,7 +49,8 @@ struct OutlinedPixels {
 [[nodiscard]] inline OutlinedPixels outlinedPixels(const Rect& r, double devicePixelRatio) {
     const double scale = deviceScale(devicePixelRatio);
     const double devicePixel = static_cast<double>(design::TwipsPerPixel) / devicePixelRatio;
-    const double left = r.Left, top = r.Top, width = r.Width, height = r.Height;
+    const auto left = static_cast<double>(r.Left), top = static_cast<double>(r.Top);
+    const auto width = static_cast<double>(r.Width), height = static_cast<double>(r.Height);
     return {fillPixels(left, top, width, height, scale),
             fillPixels(left + devicePixel, top + devicePixel, width - 2 * devicePixel, height - 2 * devicePixel,
                        scale)};
