@@ -25,6 +25,8 @@ struct Event {
     WindowSizes sizes;                // Window: the sizes the resize handler sees
     std::int32_t value = 0;           // Slider: the slider's new value
 
+    friend bool operator==(const Event&, const Event&) = default;
+
     static Event of(Kind kind) {
         Event e;
         e.kind = kind;

@@ -1,0 +1,138 @@
+#include "pacing/keyboard_pointer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "editing/resize_zones.h"
+#include "playfield/single.h"
+
+namespace kullerfeld::pacing {
+
+namespace {
+
+using script::Event;
+
+constexpr int StepPixels = 10;  // an arrow's step; with Shift, one pixel
+
+// The obstacles by the colours they are drawn in, Hind1 first.
+constexpr std::array<const char*, 5> Colours{"yellow", "green", "blue", "white", "red"};
+
+constexpr const char* zoneName(Zone zone) {
+    switch (zone) {
+        case Zone::TopEdge: return "top edge";
+        case Zone::BottomEdge: return "bottom edge";
+        case Zone::LeftEdge: return "left edge";
+        case Zone::RightEdge: return "right edge";
+        case Zone::TopLeftCorner: return "top-left corner";
+        case Zone::BottomRightCorner: return "bottom-right corner";
+        case Zone::BottomLeftCorner: return "bottom-left corner";
+        case Zone::TopRightCorner: return "top-right corner";
+    }
+    return "edge";
+}
+
+// As a press finds it: all four edges count as inside.
+bool over(const Rect& r, PointerPlace at) {
+    return at.x >= r.Left && at.x <= sumSingle(r.Left, r.Width) && at.y >= r.Top && at.y <= sumSingle(r.Top, r.Height);
+}
+
+std::string pixels(PointerPlace at, float twipsPerPixel) {
+    const auto px = [&](float twips) { return std::to_string(static_cast<long>(std::lround(twips / twipsPerPixel))); };
+    return px(at.x) + ", " + px(at.y);
+}
+
+}  // namespace
+
+void KeyboardPointer::saw(const Event& event) {
+    switch (event.kind) {
+        case Event::Kind::Down:
+            seen_ = true;
+            holding_ = true;
+            break;
+        case Event::Kind::Move: seen_ = true; break;
+        case Event::Kind::Up:
+            seen_ = true;
+            holding_ = false;
+            break;
+        default: break;
+    }
+}
+
+PointerPlace KeyboardPointer::place(const Playfield& pf) const {
+    if (seen_) return {pf.PointerX, pf.PointerY};
+    return {std::floor(pf.ClientWidth / 2), std::floor(std::max(pf.Slid.Top, 0.0f) / 2)};
+}
+
+KeyEvents KeyboardPointer::press(const Playfield& pf, PlayfieldKey key, bool fine, float twipsPerPixel) const {
+    KeyEvents out;
+    const PointerPlace at = place(pf);
+    const auto button = static_cast<std::int16_t>(holding_ ? 1 : 0);
+    const auto moveTo = [&](PointerPlace p) {
+        if (p == at && seen_) return;  // nowhere new: no event
+        out.add(Event::pointer(Event::Kind::Move, button, 0, p.x, p.y));
+    };
+    const auto step = [&](float dx, float dy) {
+        // Inside the client area: its last pixel at most.
+        const float d = static_cast<float>(fine ? 1 : StepPixels) * twipsPerPixel;
+        const float right = std::max(pf.ClientWidth - twipsPerPixel, 0.0f);
+        const float bottom = std::max(pf.ClientHeight - twipsPerPixel, 0.0f);
+        moveTo({std::clamp(at.x + dx * d, 0.0f, right), std::clamp(at.y + dy * d, 0.0f, bottom)});
+    };
+    const auto button1 = [&](Event::Kind kind) { out.add(Event::pointer(kind, 1, 0, at.x, at.y)); };
+    switch (key) {
+        case PlayfieldKey::Left: step(-1, 0); break;
+        case PlayfieldKey::Right: step(1, 0); break;
+        case PlayfieldKey::Up: step(0, -1); break;
+        case PlayfieldKey::Down: step(0, 1); break;
+        case PlayfieldKey::Press:
+            // A pointer that never moved is first put where the keys hold it,
+            // so that the press acts where it is drawn.
+            moveTo(at);
+            button1(holding_ ? Event::Kind::Up : Event::Kind::Down);
+            break;
+        case PlayfieldKey::Release:
+            if (holding_) button1(Event::Kind::Up);
+            break;
+        case PlayfieldKey::DoubleClick:
+            moveTo(at);
+            if (holding_) button1(Event::Kind::Up);
+            // What a mouse's double-click makes: press, release, the
+            // double-click (the second press), release.
+            button1(Event::Kind::Down);
+            button1(Event::Kind::Up);
+            out.add(Event::dblClick());
+            button1(Event::Kind::Up);
+            break;
+        case PlayfieldKey::Hind1:
+        case PlayfieldKey::Hind2:
+        case PlayfieldKey::Hind3:
+        case PlayfieldKey::Hind4:
+        case PlayfieldKey::Hind5: {
+            const Rect& r = pf.hind(static_cast<int>(key) - static_cast<int>(PlayfieldKey::Hind1) + 1);
+            moveTo({r.Left + std::floor(r.Width / 2), r.Top + std::floor(r.Height / 2)});
+            break;
+        }
+    }
+    return out;
+}
+
+std::string describePointer(const Playfield& pf, PointerPlace at, float twipsPerPixel, bool placedBall) {
+    std::string text = "Pointer at " + pixels(at, twipsPerPixel) + ".";
+    if (placedBall) return text + " Ball placed at " + pixels(at, twipsPerPixel) + ".";
+    if (pf.SizeMode == 1) return text + " Resizing the yellow obstacle.";
+    if (pf.DragIndex >= 1 && pf.DragIndex <= 5) {
+        return text + " Holding the " + Colours[static_cast<std::size_t>(pf.DragIndex - 1)] + " obstacle.";
+    }
+    // The zone the hover step would find, the last that holds.
+    const char* zone = nullptr;
+    for (const Zone z : HoverOrder) {
+        if (inZone(z, pf.hind(1), at.x, at.y)) zone = zoneName(z);
+    }
+    if (zone) return text + " On the yellow obstacle's " + zone + ": Space to resize.";
+    for (std::size_t k = 0; k < pf.Hind.size(); ++k) {
+        if (over(pf.Hind[k], at)) return text + " Over the " + Colours[k] + " obstacle.";
+    }
+    return text;
+}
+
+}  // namespace kullerfeld::pacing
