@@ -5,6 +5,7 @@
 
 #include "editing/resize_zones.h"
 #include "playfield/single.h"
+#include "script/dump.h"
 
 namespace kullerfeld::pacing {
 
@@ -36,9 +37,11 @@ bool over(const Rect& r, PointerPlace at) {
     return at.x >= r.Left && at.x <= sumSingle(r.Left, r.Width) && at.y >= r.Top && at.y <= sumSingle(r.Top, r.Height);
 }
 
-std::string pixels(PointerPlace at, float twipsPerPixel) {
-    const auto px = [&](float twips) { return std::to_string(static_cast<long>(std::lround(twips / twipsPerPixel))); };
-    return px(at.x) + ", " + px(at.y);
+// "X, Y" in whole logical pixels, written as the recorder writes numbers.
+void appendPixels(std::string& out, PointerPlace at, float twipsPerPixel) {
+    script::appendNumber(out, static_cast<std::int64_t>(std::lround(at.x / twipsPerPixel)));
+    out += ", ";
+    script::appendNumber(out, static_cast<std::int64_t>(std::lround(at.y / twipsPerPixel)));
 }
 
 }  // namespace
@@ -117,20 +120,34 @@ KeyEvents KeyboardPointer::press(const Playfield& pf, PlayfieldKey key, bool fin
 }
 
 std::string describePointer(const Playfield& pf, PointerPlace at, float twipsPerPixel, bool placedBall) {
-    std::string text = "Pointer at " + pixels(at, twipsPerPixel) + ".";
-    if (placedBall) return text + " Ball placed at " + pixels(at, twipsPerPixel) + ".";
-    if (pf.SizeMode == 1) return text + " Resizing the yellow obstacle.";
-    if (pf.DragIndex >= 1 && pf.DragIndex <= 5) {
-        return text + " Holding the " + Colours[static_cast<std::size_t>(pf.DragIndex - 1)] + " obstacle.";
-    }
-    // The zone the hover step would find, the last that holds.
-    const char* zone = nullptr;
-    for (const Zone z : HoverOrder) {
-        if (inZone(z, pf.hind(1), at.x, at.y)) zone = zoneName(z);
-    }
-    if (zone) return text + " On the yellow obstacle's " + zone + ": Space to resize.";
-    for (std::size_t k = 0; k < pf.Hind.size(); ++k) {
-        if (over(pf.Hind[k], at)) return text + " Over the " + Colours[k] + " obstacle.";
+    std::string text = "Pointer at ";
+    appendPixels(text, at, twipsPerPixel);
+    text += '.';
+    const auto obstacle = [&](const char* before, std::size_t k) { ((text += before) += Colours[k]) += " obstacle."; };
+    if (placedBall) {
+        text += " Ball placed at ";
+        appendPixels(text, at, twipsPerPixel);
+        text += '.';
+    } else if (pf.SizeMode == 1) {
+        obstacle(" Resizing the ", 0);
+    } else if (pf.DragIndex >= 1 && pf.DragIndex <= 5) {
+        obstacle(" Holding the ", static_cast<std::size_t>(pf.DragIndex - 1));
+    } else {
+        // The zone the hover step would find: the last that holds.
+        const char* zone = nullptr;
+        for (const Zone z : HoverOrder) {
+            if (inZone(z, pf.hind(1), at.x, at.y)) zone = zoneName(z);
+        }
+        if (zone) {
+            ((text += " On the yellow obstacle's ") += zone) += ": Space to resize.";
+        } else {
+            for (std::size_t k = 0; k < pf.Hind.size(); ++k) {
+                if (over(pf.Hind[k], at)) {
+                    obstacle(" Over the ", k);
+                    break;
+                }
+            }
+        }
     }
     return text;
 }
