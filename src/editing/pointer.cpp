@@ -25,15 +25,19 @@ void Form_MouseDown(Playfield& pf, std::int16_t /*Button*/, std::int16_t /*Shift
         pf.SizeMode = 1;
         return;
     }
-    for (int k = 1; k <= design::ObstacleCount; ++k) {
-        if (hits(pf.hind(k), X, Y)) {
-            pf.Pointer = PointerShape::SizeAll;
-            pf.dragY(k) = Y;
-            pf.dragX(k) = X;
-            pf.DragIndex = static_cast<std::int16_t>(k);
-            return;
-        }
+    if (const int k = obstacleUnder(pf, X, Y)) {
+        pf.Pointer = PointerShape::SizeAll;
+        pf.dragY(k) = Y;
+        pf.dragX(k) = X;
+        pf.DragIndex = static_cast<std::int16_t>(k);
     }
+}
+
+int obstacleUnder(const Playfield& pf, float X, float Y) {
+    for (int k = 1; k <= design::ObstacleCount; ++k) {
+        if (hits(pf.hind(k), X, Y)) return k;
+    }
+    return 0;
 }
 
 void Form_MouseMove(Playfield& pf, std::int16_t /*Button*/, std::int16_t /*Shift*/, float X, float Y) {

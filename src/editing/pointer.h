@@ -21,6 +21,10 @@ void Form_MouseMove(Playfield& pf, std::int16_t Button, std::int16_t Shift, floa
 // Ends any gesture and pulls all five obstacles back above the slider.
 void Form_MouseUp(Playfield& pf, std::int16_t Button, std::int16_t Shift, float X, float Y);
 
+// The obstacle a press at (X, Y) grabs, unless it starts a resize: the
+// lowest-numbered one under the point, 1 to 5, or 0 where there is none.
+[[nodiscard]] int obstacleUnder(const Playfield& pf, float X, float Y);
+
 // Puts the ball at the position of the last move.
 void Form_DblClick(Playfield& pf);
 

@@ -73,9 +73,19 @@ bool inZone(Zone zone, const Rect& r, float x, float y) {
 
 PointerShape zoneShape(Zone zone) { return zoneOf(zone).shape; }
 
+const Zone* zoneAt(const Rect& r, float x, float y) {
+    const Zone* found = nullptr;
+    for (const Zone& zone : HoverOrder) {
+        if (inZone(zone, r, x, y)) found = &zone;
+    }
+    return found;
+}
+
 void hoverStep(Playfield& pf, float X, float Y) {
     if (pf.SizeMode == 1) return;
     // Default first, so the shape depends only on where the pointer is now.
+    // The loop of zoneAt() written out: the page's size budget has no room
+    // for the call.
     pf.Pointer = PointerShape::Default;
     for (Zone zone : HoverOrder) {
         if (inZone(zone, pf.hind(1), X, Y)) pf.Pointer = zoneShape(zone);

@@ -34,6 +34,10 @@ inline constexpr std::array<Zone, 8> HoverOrder{
     Zone::TopLeftCorner, Zone::BottomRightCorner, Zone::BottomLeftCorner, Zone::TopRightCorner,
 };
 
+// The zone of the rectangle that holds (x, y) in the hover order (a corner
+// over the edges that meet there), or null.
+[[nodiscard]] const Zone* zoneAt(const Rect& r, float x, float y);
+
 // The hover step of a pointer move while no resize is under way: Default,
 // or the shape of the zone of Hind1 that holds (X, Y).
 void hoverStep(Playfield& pf, float X, float Y);

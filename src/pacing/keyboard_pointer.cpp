@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editing/pointer.h"
 #include "editing/resize_zones.h"
-#include "playfield/single.h"
 #include "script/dump.h"
 
 namespace kullerfeld::pacing {
@@ -30,11 +30,6 @@ constexpr const char* zoneName(Zone zone) {
         case Zone::TopRightCorner: return "top-right corner";
     }
     return "edge";
-}
-
-// As a press finds it: all four edges count as inside.
-bool over(const Rect& r, PointerPlace at) {
-    return at.x >= r.Left && at.x <= sumSingle(r.Left, r.Width) && at.y >= r.Top && at.y <= sumSingle(r.Top, r.Height);
 }
 
 // "X, Y" in whole logical pixels, written as the recorder writes numbers.
@@ -132,22 +127,10 @@ std::string describePointer(const Playfield& pf, PointerPlace at, float twipsPer
         obstacle(" Resizing the ", 0);
     } else if (pf.DragIndex >= 1 && pf.DragIndex <= 5) {
         obstacle(" Holding the ", static_cast<std::size_t>(pf.DragIndex - 1));
-    } else {
-        // The zone the hover step would find: the last that holds.
-        const char* zone = nullptr;
-        for (const Zone z : HoverOrder) {
-            if (inZone(z, pf.hind(1), at.x, at.y)) zone = zoneName(z);
-        }
-        if (zone) {
-            ((text += " On the yellow obstacle's ") += zone) += ": Space to resize.";
-        } else {
-            for (std::size_t k = 0; k < pf.Hind.size(); ++k) {
-                if (over(pf.Hind[k], at)) {
-                    obstacle(" Over the ", k);
-                    break;
-                }
-            }
-        }
+    } else if (const Zone* zone = zoneAt(pf.hind(1), at.x, at.y)) {
+        ((text += " On the yellow obstacle's ") += zoneName(*zone)) += ": Space to resize.";
+    } else if (const int k = obstacleUnder(pf, at.x, at.y)) {
+        obstacle(" Over the ", static_cast<std::size_t>(k - 1));
     }
     return text;
 }

@@ -30,6 +30,8 @@ TEST_P(Hover, ShowsTheShapeOfTheLastZoneThatHolds) {
     Form_MouseMove(pf, 0, 0, c.x, c.y);
     EXPECT_EQ(pf.Pointer, c.shape);
     EXPECT_EQ(pf.hind(1), c.hind1);
+    const Zone* zone = zoneAt(c.hind1, c.x, c.y);
+    EXPECT_EQ(zone ? zoneShape(*zone) : Shape::Default, c.shape) << "the zone found is the one whose shape shows";
 }
 
 // The design rectangle: L 4800, T 3600, W 2295, H 255 (right 7095, bottom 3855).
