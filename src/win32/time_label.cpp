@@ -20,7 +20,6 @@ TimeLabel::TimeLabel(HWND control)
 
 TimeLabel::~TimeLabel() {
     if (hwnd_ && IsWindow(hwnd_)) RemoveWindowSubclass(hwnd_, proc, SubclassId);
-    forgetGlyphs();
 }
 
 int TimeLabel::glyphOf(wchar_t c) {
@@ -56,7 +55,7 @@ void TimeLabel::setText(const std::wstring& text, bool settled) {
 void TimeLabel::show(const std::wstring& before) {
     if (!IsWindowVisible(hwnd_)) return;  // painted when it shows
     RECT changed{};
-    if (!glyphDc_ || before.size() != text_.size() || startOf(before) != startOf(text_)) {
+    if (!glyphsDrawn_ || before.size() != text_.size() || startOf(before) != startOf(text_)) {
         GetClientRect(hwnd_, &changed);
     } else {
         // The same places: only the characters that differ are drawn again.
@@ -85,49 +84,41 @@ void TimeLabel::show(const std::wstring& before) {
     ReleaseDC(hwnd_, dc);
 }
 
+HGDIOBJ TimeLabel::font() const { return font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT); }
+
 void TimeLabel::drawGlyphs(HDC like) {
-    forgetGlyphs();
-    HDC dc = CreateCompatibleDC(like);
-    // The colours the control would paint its text in.
-    SendMessageW(GetParent(hwnd_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd_));
-    background_ = GetBkColor(dc);
-    const COLORREF ink = GetTextColor(dc);
-    const HGDIOBJ oldFont = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT));
+    const HGDIOBJ likeFont = SelectObject(like, font());
     TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
+    GetTextMetricsW(like, &metrics);
     glyphHeight_ = metrics.tmHeight;
     int total = 0;
     for (std::size_t g = 0; g < Glyphs; ++g) {
         SIZE size{};
-        GetTextExtentPoint32W(dc, &Alphabet[g], 1, &size);
+        GetTextExtentPoint32W(like, &Alphabet[g], 1, &size);
         glyphLeft_[g] = total;
         glyphWidth_[g] = size.cx;
         total += size.cx;
     }
-    glyphBitmap_ = CreateCompatibleBitmap(like, std::max(total, 1), std::max(glyphHeight_, 1));
-    glyphOld_ = SelectObject(dc, glyphBitmap_);
-    SetBkColor(dc, background_);
-    SetTextColor(dc, ink);
+    SelectObject(like, likeFont);
+    glyphs_.ensure(like, std::max(total, 1), std::max(glyphHeight_, 1));
+    HDC dc = glyphs_.dc();
+    // The colours the control would paint its text in.
+    SendMessageW(GetParent(hwnd_), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(hwnd_));
+    background_ = GetBkColor(dc);
+    ink_ = GetTextColor(dc);
     SetBkMode(dc, OPAQUE);
+    // Selected only while drawing: the bar deletes a font it replaces.
+    const HGDIOBJ oldFont = SelectObject(dc, font());
     for (std::size_t g = 0; g < Glyphs; ++g) {
         const RECT cell{glyphLeft_[g], 0, glyphLeft_[g] + glyphWidth_[g], glyphHeight_};
         ExtTextOutW(dc, glyphLeft_[g], 0, ETO_OPAQUE | ETO_CLIPPED, &cell, &Alphabet[g], 1, nullptr);
     }
     SelectObject(dc, oldFont);
-    glyphDc_ = dc;
-}
-
-void TimeLabel::forgetGlyphs() {
-    if (!glyphDc_) return;
-    SelectObject(glyphDc_, glyphOld_);
-    DeleteObject(glyphBitmap_);
-    DeleteDC(glyphDc_);
-    glyphDc_ = nullptr;
-    glyphBitmap_ = nullptr;
+    glyphsDrawn_ = true;
 }
 
 void TimeLabel::paint(HDC dc, const RECT& area) {
-    if (!glyphDc_) drawGlyphs(dc);
+    if (!glyphsDrawn_) drawGlyphs(dc);
     RECT client{};
     GetClientRect(hwnd_, &client);
     SetDCBrushColor(dc, background_);
@@ -138,9 +129,9 @@ void TimeLabel::paint(HDC dc, const RECT& area) {
     if (!known) {
         // A character that is not among the glyphs: the whole line as text.
         fill(client);
-        const HGDIOBJ oldFont = SelectObject(dc, font_ ? static_cast<HGDIOBJ>(font_) : GetStockObject(SYSTEM_FONT));
+        const HGDIOBJ oldFont = SelectObject(dc, font());
         SetBkColor(dc, background_);
-        SetTextColor(dc, GetTextColor(glyphDc_));
+        SetTextColor(dc, ink_);
         SetTextAlign(dc, TA_RIGHT | TA_TOP);
         ExtTextOutW(dc, client.right, 0, ETO_CLIPPED, &client, text_.c_str(), static_cast<UINT>(text_.size()), nullptr);
         SelectObject(dc, oldFont);
@@ -155,7 +146,7 @@ void TimeLabel::paint(HDC dc, const RECT& area) {
         const auto g = static_cast<std::size_t>(glyphOf(c));
         RECT cell{x, 0, x + glyphWidth_[g], glyphHeight_}, part;
         if (IntersectRect(&part, &cell, &area)) {
-            BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, glyphDc_,
+            BitBlt(dc, part.left, part.top, part.right - part.left, part.bottom - part.top, glyphs_.dc(),
                    glyphLeft_[g] + (part.left - x), part.top, SRCCOPY);
         }
         x += glyphWidth_[g];
@@ -202,13 +193,13 @@ LRESULT TimeLabel::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_SETFONT:
             font_ = reinterpret_cast<HFONT>(wParam);
-            forgetGlyphs();
+            glyphsDrawn_ = false;
             InvalidateRect(hwnd_, nullptr, FALSE);
             break;
         case WM_SYSCOLORCHANGE:
         case WM_THEMECHANGED:
         case WM_SETTINGCHANGE:
-            forgetGlyphs();
+            glyphsDrawn_ = false;
             InvalidateRect(hwnd_, nullptr, FALSE);
             break;
         default:

@@ -15,6 +15,8 @@
 #include <array>
 #include <string>
 
+#include "dib_buffer.h"
+
 namespace kullerfeld::win32 {
 
 class TimeLabel {
@@ -39,8 +41,9 @@ private:
     void paint(HDC dc, const RECT& area);
     // Draws what differs from `before`.
     void show(const std::wstring& before);
+    // Measures and draws the glyphs in the control's font, compatible with `like`.
     void drawGlyphs(HDC like);
-    void forgetGlyphs();
+    [[nodiscard]] HGDIOBJ font() const;
     // The glyph of `c` among the drawn ones, or -1.
     [[nodiscard]] static int glyphOf(wchar_t c);
     // Where the text starts: it is aligned right.
@@ -53,14 +56,15 @@ private:
     HFONT font_ = nullptr;
     std::wstring text_;
     std::wstring windowText_;  // what the window itself was last told
-    // The glyphs side by side in one bitmap, in the control's colours.
-    HDC glyphDc_ = nullptr;
-    HBITMAP glyphBitmap_ = nullptr;
-    HGDIOBJ glyphOld_ = nullptr;
+    // The glyphs side by side in one bitmap, in the control's colours;
+    // drawn again after a change of font, colours or theme.
+    DibBuffer glyphs_;
+    bool glyphsDrawn_ = false;
     std::array<int, Glyphs> glyphLeft_{};
     std::array<int, Glyphs> glyphWidth_{};
     int glyphHeight_ = 0;
     COLORREF background_ = 0;
+    COLORREF ink_ = 0;
 };
 
 }  // namespace kullerfeld::win32
