@@ -2,11 +2,12 @@
 # The Windows programs under Wine: the window probe animating, dragging
 # and minimised (ticks, paints, wake-ups and CPU time from its own counters,
 # and the wake-ups and CPU time of its own threads from /proc, the
-# wineserver not counted), the player probe playing a ten-minute recording at speeds 1
-# and 16 (measured the same way, its CPU time set beside the window's
-# animating) and loading and seeking a one-hour one, the window's start to
-# first paint beside a bare Win32 window's, and the sizes of the program,
-# the zip and the .msi. Prints tables and, last, one JSON line.
+# wineserver not counted), the player probe playing a ten-minute
+# recording at speeds 1 and 16 (measured the same way, its CPU time set
+# beside the window's animating) and loading and seeking a one-hour one,
+# the window's start to first paint beside a bare Win32 window's, and the
+# sizes of the program, the zip and the .msi. Prints tables and, last, one
+# JSON line.
 #
 #   windows_bench.sh [WINDOWS-DIR]      (default build/windows)
 #
@@ -141,12 +142,11 @@ for mode in modes:
         "refresh_hz": median([p.get("refresh_hz") if p else None for p, _ in runs]),
         "proc_wakeups_per_s": median([q.get("wakeups_per_s") if q else None for _, q in runs]),
         "proc_switches_per_s": median([q.get("switches_per_s") if q else None for _, q in runs]),
+        "proc_cpu_per_wall": median([q.get("cpu_per_wall") if q else None for _, q in runs]),
         "threads": median([len(q["threads"]) if q else None for _, q in runs]),
     }
 cpu_per_wall = lambda p: p["cpu_seconds"] / p["seconds"] if p and p.get("seconds") and "cpu_seconds" in p else None
 figures["form1"]["cpu_per_wall"] = median([cpu_per_wall(load(f"{work}/form1.{r}.probe")) for r in range(1, rounds + 1)])
-figures["form1"]["proc_cpu_per_wall"] = median([(load(f"{work}/form1.{r}.proc") or {}).get("cpu_per_wall")
-                                                for r in range(1, rounds + 1)])
 for mode in playing:
     runs = [(load(f"{work}/{mode}.{r}.probe"), load(f"{work}/{mode}.{r}.proc")) for r in range(1, rounds + 1)]
     per_s = lambda p, key: p[key] / p["seconds"] if p and p.get("seconds") else None
