@@ -25,7 +25,14 @@ void Driver::runDueTicks(Nanoseconds now) {
 
 void Driver::run(const script::Event& event) {
     if (recorder_) recorder_->record(pf_, event);
+    keys_.saw(event);
     script::run(pf_, event);
+}
+
+std::string Driver::key(PlayfieldKey key, bool fine, float twipsPerPixel, Nanoseconds now) {
+    runDueTicks(now);
+    for (const script::Event& event : keys_.press(pf_, key, fine, twipsPerPixel)) run(event);
+    return describePointer(pf_, keyboardPointer(), twipsPerPixel, key == PlayfieldKey::DoubleClick);
 }
 
 }  // namespace kullerfeld::pacing

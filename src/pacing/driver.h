@@ -7,7 +7,9 @@
 // its frames and its drawing.
 
 #include <cstdint>
+#include <string>
 
+#include "pacing/keyboard_pointer.h"
 #include "pacing/tick_clock.h"
 #include "playfield/playfield.h"
 #include "script/event.h"
@@ -42,6 +44,19 @@ public:
     // The ticks due at `now`, then the resize handler with the sizes set last.
     void resized(Nanoseconds now) { handle(script::Event::window(WindowSizes::of(pf_)), now); }
 
+    // A key of the playfield: the ticks due at `now`, then each pointer
+    // event the key makes, recorded and run as a mouse's would be. Returns
+    // what a screen reader is to be told of the pointer now. `fine`: Shift
+    // held; `twipsPerPixel`: the window's logical pixel.
+    std::string key(PlayfieldKey key, bool fine, float twipsPerPixel, Nanoseconds now);
+
+    // Where the keyboard holds the pointer, and what a screen reader is told
+    // of it when the playfield takes the focus.
+    [[nodiscard]] PointerPlace keyboardPointer() const { return keys_.place(pf_); }
+    [[nodiscard]] std::string describeKeyboardPointer(float twipsPerPixel) const {
+        return describePointer(pf_, keyboardPointer(), twipsPerPixel, false);
+    }
+
     void setRecorder(script::Recorder* recorder) { recorder_ = recorder; }
 
 private:
@@ -50,6 +65,7 @@ private:
     Playfield pf_;
     TickClock ticks_;
     std::uint64_t ticksRun_ = 0;
+    KeyboardPointer keys_;  // sees every event, so keys go on from the mouse
     script::Recorder* recorder_ = nullptr;
 };
 

@@ -8,10 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "pacing/driver.h"
 #include "playfield/layout.h"
+#include "script/memory_sink.h"
+#include "script/script.h"
 
 namespace kullerfeld::pacing {
 namespace {
@@ -143,6 +147,39 @@ TEST_F(Keys, PressBeforeAnyMovePressesWhereThePointerIsDrawn) {
     EXPECT_EQ(events[0], Event::pointer(Kind::Move, 0, 0, at().x, at().y));
     EXPECT_EQ(events[1].kind, Kind::Down);
     EXPECT_EQ(pf.SizeMode, 0) << "the start's resize shape is gone once the pointer moved there";
+}
+
+// Through the driver every shell uses: the keys' events are recorded as the
+// mouse's are, the pointer goes on from a mouse move the driver ran, and the
+// recording replays to the state the keys left.
+TEST(DriverKeys, AreRecordedAsPointerLinesThatReplayToTheSameState) {
+    Driver driver;
+    script::MemorySink sink;
+    script::Recorder recorder(sink);
+    driver.setRecorder(&recorder);
+    driver.handle(Event::window(WindowSizes::of(driver.playfield())), Nanoseconds{0});
+    driver.handle(Event::pointer(Kind::Move, 0, 0, 3000, 1500), Nanoseconds{0});
+    EXPECT_EQ(driver.key(PlayfieldKey::Down, true, Pixel, Nanoseconds{0}), "Pointer at 200, 101.");
+    (void)driver.key(PlayfieldKey::Hind2, false, Pixel, Nanoseconds{0});
+    (void)driver.key(PlayfieldKey::Press, false, Pixel, Nanoseconds{0});
+    (void)driver.key(PlayfieldKey::Up, false, Pixel, Nanoseconds{0});
+    EXPECT_NE(driver.describeKeyboardPointer(Pixel).find("Holding the green obstacle."), std::string::npos);
+    (void)driver.key(PlayfieldKey::Release, false, Pixel, Nanoseconds{0});
+    EXPECT_NE(driver.key(PlayfieldKey::DoubleClick, false, Pixel, Nanoseconds{0}).find(". Ball placed at "), std::string::npos);
+    recorder.flush();
+
+    Playfield replayed = startedPlayfield();
+    std::size_t lines = 0;
+    for (std::size_t from = 0; from < sink.text.size();) {
+        const std::size_t end = sink.text.find('\n', from);
+        const std::string_view text(sink.text.data() + from, end - from);
+        std::ostringstream out;
+        replay::runLine(replayed, replay::readLine(text), text, out);
+        from = end + 1;
+        ++lines;
+    }
+    EXPECT_GE(lines, 10u) << sink.text;
+    EXPECT_EQ(replayed, driver.playfield()) << sink.text;
 }
 
 }  // namespace
