@@ -53,6 +53,8 @@ public:
     // Where the keyboard holds the pointer, and what a screen reader is told
     // of it when the playfield takes the focus.
     [[nodiscard]] PointerPlace keyboardPointer() const { return keys_.place(pf_); }
+    // A button is down, pressed by a key or the mouse.
+    [[nodiscard]] bool buttonHeld() const { return keys_.holding(); }
     [[nodiscard]] std::string describeKeyboardPointer(float twipsPerPixel) const {
         return describePointer(pf_, keyboardPointer(), twipsPerPixel, false);
     }

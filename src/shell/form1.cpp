@@ -1,14 +1,18 @@
 #include "form1.h"
 
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QWindow>
 
+#include "pacing/keyboard_help.h"
 #include "playfield/layout.h"
+#include "playfield_focus.h"
 #include "recording_drops.h"
 #include "scene_painter.h"
 #include "speed_slider.h"
@@ -70,10 +74,24 @@ Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
     setCursor(cursorFor(pf.Pointer));
     resize(qRound(toPixels(pf.ClientWidth)), qRound(toPixels(pf.ClientHeight)));
 
+    // Made first, so that it lies beneath the slider and Tab goes on from
+    // the slider to it and back.
+    field_ = new PlayfieldFocus(this, [this](pacing::PlayfieldKey key, bool fine) { keyPressed(key, fine); });
+    field_->setGeometry(rect());
+    connect(field_, &PlayfieldFocus::focusChanged, this, [this](bool focused) {
+        update();  // the outline along the whole edge
+        followKeyboardPointer();
+        if (focused) field_->tell(driver_.describeKeyboardPointer(TwipsPerPixel));
+    });
+    // Help from anywhere in the window; it pauses nothing.
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    connect(help, &QShortcut::activated, this, &Form1::showHelp);
+
     slid_ = new SpeedSlider(this);
     slid_->setGeometry(toPixels(pf.Slid).toRect());
     slid_->setValue(pf.Value);
     slid_->setFocus();
+    setTabOrder(slid_, field_);
     connect(slid_, &QSlider::valueChanged, this, [this](int value) { handle(script::Event::slider(value)); });
 
     drops_ = new RecordingDrops(this);
@@ -95,6 +113,27 @@ void Form1::handle(const script::Event& event) {
     readWindowSizes();
     driver_.handle(event, clock_->now());
     applyToWidgets();
+}
+
+void Form1::keyPressed(pacing::PlayfieldKey key, bool fine) {
+    readWindowSizes();
+    const std::string said = driver_.key(key, fine, TwipsPerPixel, clock_->now());
+    applyToWidgets();
+    field_->tell(said);
+}
+
+void Form1::showHelp() {
+    if (!help_) {
+        auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(pacing::HelpTitle),
+                                    QString::fromUtf8(pacing::PlayfieldHelp), QMessageBox::Close, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);  // the ball flies on beside it
+        box->setEscapeButton(QMessageBox::Close);
+        help_ = box;
+    }
+    help_->show();
+    help_->raise();
+    help_->activateWindow();
 }
 
 void Form1::resized() {
@@ -131,6 +170,29 @@ void Form1::applyToWidgets() {
         shownPointer_ = pf.Pointer;
         setCursor(cursorFor(shownPointer_));
     }
+    if (field_->geometry() != rect()) field_->setGeometry(rect());
+    followKeyboardPointer();
+}
+
+QRect Form1::keyboardPointerArea() const {
+    if (!keyboardPointerShown_) return {};
+    const QPointF at = PointerPictures::snapped({toPixels(keyboardPointerAt_.x), toPixels(keyboardPointerAt_.y)},
+                                                devicePixelRatioF());
+    return PointerPictures::reach(keyboardPointerLook_).translated(at.toPoint()).adjusted(-1, -1, 1, 1);
+}
+
+void Form1::followKeyboardPointer() {
+    const bool shown = field_->hasFocus();
+    const pacing::PointerPlace at = driver_.keyboardPointer();
+    const PointerLook look{driver_.playfield().Pointer, driver_.buttonHeld(), false};
+    if (shown == keyboardPointerShown_ && (!shown || (at == keyboardPointerAt_ && look == keyboardPointerLook_))) {
+        return;
+    }
+    update(keyboardPointerArea());
+    keyboardPointerShown_ = shown;
+    keyboardPointerAt_ = at;
+    keyboardPointerLook_ = look;
+    update(keyboardPointerArea());
 }
 
 bool Form1::isShowing() const {
@@ -191,10 +253,32 @@ void Form1::repaintChanges(const pacing::Scene& next) {
     shown_ = next;
 }
 
+void Form1::paintFocus(QPainter& painter, const QRect& area) {
+    // The outline of the playfield above the slider: a black line along the
+    // edge and a white one inside it, so that one of the two stands out
+    // against the background and every obstacle.
+    const QRect field(0, 0, width(), slid_->y());
+    if (!field.adjusted(FocusLines, FocusLines, -FocusLines, -FocusLines).contains(area)) {
+        const auto frame = [&painter](const QRect& r, const QColor& colour) {
+            painter.fillRect(r.left(), r.top(), r.width(), 1, colour);
+            painter.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
+            painter.fillRect(r.left(), r.top(), 1, r.height(), colour);
+            painter.fillRect(r.right(), r.top(), 1, r.height(), colour);
+        };
+        frame(field, Qt::black);
+        frame(field.adjusted(1, 1, -1, -1), Qt::white);
+    }
+    if (keyboardPointerShown_ && keyboardPointerArea().intersects(area)) {
+        pointers_.draw(painter, {toPixels(keyboardPointerAt_.x), toPixels(keyboardPointerAt_.y)}, keyboardPointerLook_,
+                       devicePixelRatioF());
+    }
+}
+
 void Form1::paintEvent(QPaintEvent* event) {
     // Whatever asked for this paint, it draws the scene of the last frame.
     QPainter painter(this);
     paintScene(painter, shown_, palette().color(QPalette::WindowText), devicePixelRatioF(), event->rect());
+    if (field_->hasFocus()) paintFocus(painter, event->rect());
     wakeSoon();  // exposed again after a while unseen
 }
 

@@ -10,6 +10,7 @@
 // window wakes once per display frame; while nothing of it is shown, once a
 // second.
 
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 #include <memory>
@@ -19,9 +20,11 @@
 #include "pacing/driver.h"
 #include "pacing/frame_clock.h"
 #include "pacing/scene.h"
+#include "pointer_pictures.h"
 
 namespace kullerfeld::shell {
 
+class PlayfieldFocus;
 class RecordingDrops;
 class SpeedSlider;
 
@@ -40,6 +43,8 @@ public:
 
     [[nodiscard]] const Playfield& playfield() const { return driver_.playfield(); }
     [[nodiscard]] SpeedSlider* slider() const { return slid_; }
+    // The playfield as the keyboard and screen readers reach it.
+    [[nodiscard]] PlayfieldFocus* playfieldFocus() const { return field_; }
     // Recordings dropped on the window, and the players they opened.
     [[nodiscard]] RecordingDrops* drops() const { return drops_; }
 
@@ -79,6 +84,17 @@ private:
     void frame();
     void wakeSoon();
 
+    // A key of the playfield, run as the pointer events it makes.
+    void keyPressed(pacing::PlayfieldKey key, bool fine);
+    void showHelp();
+    // The keyboard pointer as drawn: where and how, while the playfield has
+    // the focus; repaints its old and new places when either changes.
+    void followKeyboardPointer();
+    [[nodiscard]] QRect keyboardPointerArea() const;
+    // The focus outline and the keyboard pointer, over the scene.
+    void paintFocus(QPainter& painter, const QRect& area);
+    static constexpr int FocusLines = 2;  // pixels of outline along the edge
+
     void readWindowSizes();
     void applyToWidgets();
     void followScreen();
@@ -86,6 +102,12 @@ private:
 
     pacing::Driver driver_;
     SpeedSlider* slid_ = nullptr;
+    PlayfieldFocus* field_ = nullptr;
+    QPointer<QWidget> help_;
+    PointerPictures pointers_;
+    bool keyboardPointerShown_ = false;
+    pacing::PointerPlace keyboardPointerAt_;
+    PointerLook keyboardPointerLook_;
     RecordingDrops* drops_ = nullptr;
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
