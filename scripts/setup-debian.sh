@@ -23,6 +23,7 @@ packages=(
   dpkg-dev                          # the .deb's dependencies from its shared libraries
   weston qt6-wayland                # the window on a real Wayland compositor
   emscripten                        # the page and the replay tool in WebAssembly (make web)
+  node-terser                       # minifies the page's own scripts
   chromium                          # the page's tests in a real browser
   g++-mingw-w64-x86-64-posix        # the Windows programs (make windows), cross-compiled
   googletest                        # GoogleTest's source, built for the Windows tests

@@ -67,6 +67,57 @@ function drawBall(ctx, scene, ratio) {
   ctx.setTransform(1, 0, 0, 1, 0, 0);
 }
 
+// A pointer as the players draw the recorded one and the playfield the one
+// the keys move, its hot spot at device pixel (x, y), `ratio` device pixels
+// to a CSS pixel: the shape, a red mark while a button is held, a ring
+// after a double-click. Drawn as shapes: copying a picture of it costs the
+// canvas more.
+const PointerReach = 24;  // CSS pixels from the hot spot that it may cover
+const Arrow = [[0, 0], [0, 16], [4, 12], [7, 18], [9.5, 17], [6.5, 11], [12, 11]];
+const doubleArrow = (h) => [[-h, 0], [4 - h, -4], [4 - h, -1.5], [h - 4, -1.5], [h - 4, -4], [h, 0],
+  [h - 4, 4], [h - 4, 1.5], [4 - h, 1.5], [4 - h, 4]];
+// Shape: its arrows, each a half length and a turn.
+const Glyphs = {6: [[11, -45]], 7: [[10, 90]], 8: [[11, 45]], 9: [[10, 0]], 15: [[11, 0], [11, 90]]};
+const glyphPaths = {};
+function glyphPath(shape) {
+  if (glyphPaths[shape]) return glyphPaths[shape];
+  const path = glyphPaths[shape] = new Path2D();
+  for (const [h, turn] of Glyphs[shape] || [[0, 0]]) {
+    const [cos, sin] = [Math.cos(turn * Math.PI / 180), Math.sin(turn * Math.PI / 180)];
+    (h ? doubleArrow(h) : Arrow).forEach(([x, y], i) => path[i ? 'lineTo' : 'moveTo'](x * cos - y * sin, x * sin + y * cos));
+    path.closePath();
+  }
+  return path;
+}
+const Ring = new Path2D(), Mark = new Path2D();
+Ring.arc(0, 0, 14, 0, 2 * Math.PI);
+Mark.arc(0, 0, 8, 0, 2 * Math.PI);
+function drawPointerGlyph(ctx, x, y, ratio, shape, held, ring) {
+  const pen = (colour, width) => {
+    ctx.strokeStyle = colour;
+    ctx.lineWidth = width;
+  };
+  ctx.setTransform(ratio, 0, 0, ratio, x, y);
+  if (ring) {
+    pen('#fff', 3);
+    ctx.stroke(Ring);
+    pen('#000', 1.5);
+    ctx.stroke(Ring);
+  }
+  if (held) {
+    ctx.fillStyle = 'rgba(220,0,0,0.63)';
+    ctx.fill(Mark);
+  }
+  // The outline's inner half lies under the fill, so crossing arrows show
+  // one outline around both.
+  const path = glyphPath(shape);
+  pen('#fff', 2.4);
+  ctx.stroke(path);
+  ctx.fillStyle = '#000';
+  ctx.fill(path);
+  ctx.setTransform(1, 0, 0, 1, 0, 0);
+}
+
 // The page's own work: events in, drawing out. Everything the playfield
 // does happens in the module, through the kf_* functions; `module` is the
 // instantiated WebAssembly module and `canvas`, `slider` the page's two
@@ -77,6 +128,40 @@ function startPage(module, canvas, slider) {
   const PointerDown = 0, PointerMove = 1, PointerUp = 2;
 
   const ctx = canvas.getContext('2d', {alpha: false});
+  // Help: F1 or ?, from anywhere on the page; Esc closes it. It pauses
+  // nothing. Its keys are listened for ahead of the player's, so that Esc
+  // closes the help before anything else.
+  let help = null, helpFrom = null;
+  // The focus goes back at once, so that the very next key lands where it
+  // was before the help showed.
+  const hideHelp = () => {
+    help.close();
+    if (helpFrom) helpFrom.focus();
+  };
+  addEventListener('keydown', (e) => {
+    if (e.ctrlKey || e.metaKey || e.altKey) return;
+    if (help && help.open && e.key === 'Escape') {
+      hideHelp();
+    } else if (e.key === 'F1' || e.key === '?') {
+      if (!help) {
+        help = document.createElement('dialog');
+        help.setAttribute('aria-label', 'Kullerfeld help');
+        help.textContent = module.UTF8ToString(module._kf_help()) +
+          'Ctrl+S: save the recording of this session. Ctrl+O: open a recording to watch. ?: this help too.\n';
+        const close = document.createElement('button');
+        close.textContent = 'Close';
+        close.addEventListener('click', hideHelp);
+        help.append(close);
+        document.body.append(help);
+      }
+      if (!help.open) helpFrom = document.activeElement;
+      help.show();
+    } else {
+      return;
+    }
+    e.preventDefault();
+    e.stopImmediatePropagation();
+  }, true);
   const watch = startWatch(module, canvas, ctx, slider);
   const page = module._kf_create(innerWidth, innerHeight);
   const floats = (pointer, count) => new Float32Array(module.HEAPF32.buffer, pointer, count);
@@ -88,7 +173,7 @@ function startPage(module, canvas, slider) {
 
   // After every handler: the slider's place and value, the pointer shape.
   function afterHandler() {
-    const [left, top, width, height, value, shape] = floats(module._kf_controls(page), 6);
+    const [left, top, width, height, value, shape, keysX, keysY, held] = floats(module._kf_controls(page), 9);
     const style = slider.style;
     style.left = left / TwipsPerPixel + 'px';
     style.top = top / TwipsPerPixel + 'px';
@@ -96,6 +181,11 @@ function startPage(module, canvas, slider) {
     style.height = height / TwipsPerPixel + 'px';
     if (Number(slider.value) !== value) slider.value = String(value);
     canvas.style.cursor = Cursors[shape] || 'default';
+    const look = [keysX, keysY, held, shape, top];
+    if (look.some((v, i) => v !== keysPointer[i])) {
+      keysPointer = look;
+      if (document.activeElement === canvas) dirty = true;
+    }
   }
 
   // The canvas's backing store follows the device pixel ratio, so that one
@@ -109,6 +199,9 @@ function startPage(module, canvas, slider) {
     dirty = true;
   }
 
+  // Where the keys hold the pointer (twips), whether a button is down, the
+  // pointer's shape, and the slider's top, as the module gave them last.
+  let keysPointer = [];
   const hinds = new Float64Array(40);
   function draw() {
     const ratio = devicePixelRatio || 1;
@@ -117,6 +210,25 @@ function startPage(module, canvas, slider) {
     hindPixels(scene, ratio, hinds);
     drawHinds(ctx, hinds, Everywhere);
     drawBall(ctx, scene, ratio);
+    if (document.activeElement === canvas) drawFocus(ratio);
+  }
+
+  // With the focus on the playfield: its outline above the slider, black
+  // along the edge and white inside it, one of which stands out against
+  // the background and every obstacle; and the pointer the keys move.
+  function drawFocus(ratio) {
+    const [x, y, held, shape, top] = keysPointer;
+    const line = Math.round(ratio), width = canvas.width, bottom = Math.round((top / TwipsPerPixel) * ratio);
+    ['#000', '#fff'].forEach((colour, k) => {
+      const at = k * line, w = width - 2 * at, h = bottom - 2 * at;
+      ctx.fillStyle = colour;
+      ctx.fillRect(at, at, w, line);
+      ctx.fillRect(at, at + h - line, w, line);
+      ctx.fillRect(at, at, line, h);
+      ctx.fillRect(at + w - line, at, line, h);
+    });
+    drawPointerGlyph(ctx, Math.round((x / TwipsPerPixel) * ratio), Math.round((y / TwipsPerPixel) * ratio), ratio,
+      shape, held, false);
   }
 
   // Frames: the ticks due, a new scene, and a drawing when anything moved.
@@ -208,6 +320,30 @@ function startPage(module, canvas, slider) {
     module._kf_slider(page, Number(slider.value), performance.now());
     afterHandler();
   });
+
+  // The playfield from the keyboard: each key runs as the pointer events a
+  // mouse would make, in the module; the live region says where the
+  // pointer is and what it would do.
+  const said = document.getElementById('said');
+  const tell = (pointer) => {
+    said.textContent = module.UTF8ToString(pointer);
+  };
+  // Numbered as the module counts them.
+  const PlayfieldKeys = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4, Escape: 5, Enter: 6,
+    1: 7, 2: 8, 3: 9, 4: 10, 5: 11};
+  canvas.addEventListener('keydown', (e) => {
+    const key = PlayfieldKeys[e.key];
+    if (watch.active() || e.ctrlKey || e.metaKey || e.altKey || key === undefined) return;
+    e.preventDefault();
+    tell(module._kf_key(page, key, e.shiftKey, performance.now()));
+    afterHandler();
+  });
+  const focusChanged = () => {
+    dirty = true;
+    if (document.activeElement === canvas) tell(module._kf_describe(page));
+  };
+  canvas.addEventListener('focus', focusChanged);
+  canvas.addEventListener('blur', focusChanged);
 
   addEventListener('resize', () => {
     fitCanvas();

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "pacing/driver.h"
+#include "pacing/keyboard_help.h"
 #include "pacing/scene.h"
 #include "playfield/layout.h"
 #include "script/dump.h"
@@ -26,10 +27,11 @@ struct Page {
     kullerfeld::pacing::Driver driver;
     kullerfeld::script::MemorySink recording;  // kept whole from load on
     kullerfeld::script::Recorder recorder{recording};
-    // The scene of the last frame, then the slider's rectangle, its value
-    // and the pointer's shape, as floats for the script to read: Ball,
-    // Hind1 .. Hind5, Slid, each L T W H.
-    float shown[30] = {};
+    // The scene of the last frame, then the slider's rectangle, its value,
+    // the pointer's shape, and where the keys hold the pointer and whether
+    // a button is down, as floats for the script to read: Ball, Hind1 ..
+    // Hind5, Slid, each L T W H.
+    float shown[33] = {};
     std::string text;
 };
 
@@ -99,8 +101,30 @@ EMSCRIPTEN_KEEPALIVE const float* kf_controls(Page* page) {
     put(page->shown + 24, pf.Slid);
     page->shown[28] = static_cast<float>(pf.Value);
     page->shown[29] = static_cast<float>(static_cast<int>(pf.Pointer));
+    const kullerfeld::pacing::PointerPlace keys = page->driver.keyboardPointer();
+    page->shown[30] = keys.x;
+    page->shown[31] = keys.y;
+    page->shown[32] = page->driver.buttonHeld() ? 1.0f : 0.0f;
     return page->shown + 24;
 }
+
+// A key of the playfield, numbered as PlayfieldKey counts them, Shift held
+// or not: the pointer events it makes run as the mouse's would. Returns
+// what the live region says of the pointer now.
+EMSCRIPTEN_KEEPALIVE const char* kf_key(Page* page, int key, int fine, double now) {
+    using kullerfeld::pacing::PlayfieldKey;
+    if (key < 0 || key > static_cast<int>(PlayfieldKey::Hind5)) return "";
+    page->text = page->driver.key(static_cast<PlayfieldKey>(key), fine != 0, twips(1), at(now));
+    return page->text.c_str();
+}
+
+// What the live region says when the playfield takes the focus.
+EMSCRIPTEN_KEEPALIVE const char* kf_describe(Page* page) {
+    page->text = page->driver.describeKeyboardPointer(twips(1));
+    return page->text.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* kf_help() { return kullerfeld::pacing::PlayfieldHelp.data(); }
 
 // The whole state as the replay tool dumps it, and the ticks run so far.
 EMSCRIPTEN_KEEPALIVE const char* kf_state(Page* page) {

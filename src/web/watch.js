@@ -275,55 +275,11 @@ function startWatch(module, canvas, ctx, gameSlider) {
     ctx.fill();
   }
 
-  // The pointer, its hot spot on a whole device pixel and not scaled with
-  // the view: the recorded shape, a red mark while a button is held, a ring
-  // after a double-click. Drawn as shapes: copying a picture of it costs
-  // the canvas more.
-  const PointerReach = 24;  // CSS pixels from the hot spot that it may cover
-  const Arrow = [[0, 0], [0, 16], [4, 12], [7, 18], [9.5, 17], [6.5, 11], [12, 11]];
-  const doubleArrow = (h) => [[-h, 0], [4 - h, -4], [4 - h, -1.5], [h - 4, -1.5], [h - 4, -4], [h, 0],
-    [h - 4, 4], [h - 4, 1.5], [4 - h, 1.5], [4 - h, 4]];
-  // Shape: its arrows, each a half length and a turn.
-  const Glyphs = {6: [[11, -45]], 7: [[10, 90]], 8: [[11, 45]], 9: [[10, 0]], 15: [[11, 0], [11, 90]]};
-  const glyphPaths = {};
-  function glyphPath(shape) {
-    if (glyphPaths[shape]) return glyphPaths[shape];
-    const path = glyphPaths[shape] = new Path2D();
-    for (const [h, turn] of Glyphs[shape] || [[0, 0]]) {
-      const [cos, sin] = [Math.cos(turn * Math.PI / 180), Math.sin(turn * Math.PI / 180)];
-      (h ? doubleArrow(h) : Arrow).forEach(([x, y], i) => path[i ? 'lineTo' : 'moveTo'](x * cos - y * sin, x * sin + y * cos));
-      path.closePath();
-    }
-    return path;
-  }
-  const Ring = new Path2D(), Mark = new Path2D();
-  Ring.arc(0, 0, 14, 0, 2 * Math.PI);
-  Mark.arc(0, 0, 8, 0, 2 * Math.PI);
-  const pen = (colour, width) => {
-    ctx.strokeStyle = colour;
-    ctx.lineWidth = width;
-  };
+  // The recorded pointer, its hot spot on a whole device pixel and not
+  // scaled with the view.
   function drawPointer(box) {
     const reach = Math.ceil(PointerReach * ratio);
-    ctx.setTransform(ratio, 0, 0, ratio, box[0] + reach, box[1] + reach);
-    if (shown[36]) {
-      pen('#fff', 3);
-      ctx.stroke(Ring);
-      pen('#000', 1.5);
-      ctx.stroke(Ring);
-    }
-    if (shown[34]) {
-      ctx.fillStyle = 'rgba(220,0,0,0.63)';
-      ctx.fill(Mark);
-    }
-    // The outline's inner half lies under the fill, so crossing arrows
-    // show one outline around both.
-    const path = glyphPath(shown[35]);
-    pen('#fff', 2.4);
-    ctx.stroke(path);
-    ctx.fillStyle = '#000';
-    ctx.fill(path);
-    ctx.setTransform(1, 0, 0, 1, 0, 0);
+    drawPointerGlyph(ctx, box[0] + reach, box[1] + reach, ratio, shown[35], shown[34], shown[36]);
   }
 
   // A frame of the page: the player's, when it shows. Says whether it does.

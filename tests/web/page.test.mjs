@@ -774,3 +774,173 @@ test('a viewport resize lays the slider out again', async () => {
   assert.deepEqual([box.x, box.y, box.width, box.height], [0, 275, 400, 25]);
   await context.close();
 });
+
+// The playfield from the keyboard: each row's keys, as real key presses
+// through Chromium's input, against the same gesture made with the mouse in
+// a fresh page; the page's own recording of the keys replays with status 0
+// to the state at saving. Positions in CSS pixels, the state in twips.
+const keyRows = [
+  { name: 'Tab, 3, Space, Right x6, Space drags Hind3 60 px right',
+    keys: ['Tab', '3', 'Space', ...Array(6).fill('ArrowRight'), 'Space'],
+    mouse: [['move', 240, 220], ['down', 240, 220], ['move', 300, 220], ['up', 300, 220]],
+    check: (start, s) => assert.deepEqual(s.Hind3, [start.Hind3[0] + 900, ...start.Hind3.slice(1)]) },
+  { name: '1, Shift+Up x8 onto its top edge, Space, Up x3, Space makes Hind1 30 px taller',
+    keys: ['Tab', '1', ...Array(8).fill('Shift+ArrowUp'), 'Space', 'ArrowUp', 'ArrowUp', 'ArrowUp', 'Space'],
+    mouse: [['move', 400, 240], ['down', 400, 240], ['move', 400, 210], ['up', 400, 210]],
+    check: (start, s) => assert.deepEqual(s.Hind1, [4800, 3600 - 450, 2295, 255 + 450]) },
+  { name: 'arrows on from where the mouse left the pointer, Enter places the ball there',
+    before: [['move', 100, 100]], keys: ['Tab', 'ArrowLeft', 'ArrowLeft', 'ArrowUp', 'Enter'],
+    mouse: [['move', 80, 90], ['dblclick', 80, 90]],
+    check: (start, s) => assert.deepEqual(s.Ball.slice(0, 2), [1200, 1350]) },
+  { name: 'Escape lets go of a held obstacle',
+    keys: ['Tab', '5', 'Space', 'ArrowDown', 'ArrowDown', 'Escape', 'ArrowDown'],
+    mouse: [['move', 270, 350], ['down', 270, 350], ['move', 270, 370], ['up', 270, 370]],
+    check: (start, s) => {
+      assert.notEqual(s.DragIndex, 5);
+      assert.deepEqual(s.Hind5, [start.Hind5[0], start.Hind5[1] + 300, ...start.Hind5.slice(2)]);
+    } },
+  { name: 'Shift+Tab returns to the slider, whose keys still set the speed',
+    keys: ['Tab', 'ArrowRight', 'Shift+Tab', 'ArrowRight', 'PageUp'],
+    check: (start, s) => assert.equal(s.Value, 16) },
+];
+
+async function mouseGesture(page, steps) {
+  for (const [kind, x, y] of steps) {
+    if (kind === 'move') await page.mouse.move(x, y);
+    else if (kind === 'down') await page.mouse.down();
+    else if (kind === 'up') await page.mouse.up();
+    else await page.mouse.dblclick(x, y);
+  }
+}
+
+for (const row of keyRows) {
+  test(`keys: ${row.name}; the recording replays, and the mouse does the same`, async () => {
+    const { page, context, state, errors } = await open();
+    const start = await state();
+    await mouseGesture(page, row.before ?? []);
+    for (const key of row.keys) await page.keyboard.press(key);
+    const keyed = await state();
+    row.check(start, keyed);
+    const saved = await save(page);
+    execFileSync(process.execPath, [replayJs, saved.file]);  // status 0: the check at saving held
+    if (replayTool) execFileSync(replayTool, [saved.file]);
+    assert.deepEqual(errors, []);
+    await context.close();
+    if (!row.mouse) return;
+    const byMouse = await open();
+    await mouseGesture(byMouse.page, row.mouse);
+    const moused = await byMouse.state();
+    for (const name of ['Ball', 'Hind1', 'Hind2', 'Hind3', 'Hind4', 'Hind5', 'DragIndex', 'SizeMode', 'Value']) {
+      assert.deepEqual(moused[name], keyed[name], name);
+    }
+    await byMouse.context.close();
+  });
+}
+
+test('keys: the live region says where the pointer is and what it would do, after each key of a drag', async () => {
+  const { page, context } = await open();
+  const canvas = page.getByRole('application', { name: 'Playfield' });
+  assert.equal(await canvas.count(), 1);
+  const live = page.locator('[aria-live="polite"]');
+  const said = () => live.textContent();
+  await page.keyboard.press('Tab');
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'CANVAS');
+  assert.equal(await said(), 'Pointer at 277, 230. Over the blue obstacle.');  // the middle above the slider
+  const steps = [
+    ['3', 'Pointer at 272, 248. Over the blue obstacle.'],
+    ['Space', 'Pointer at 272, 248. Holding the blue obstacle.'],
+    ['ArrowRight', 'Pointer at 282, 248. Holding the blue obstacle.'],
+    ['Space', 'Pointer at 282, 248. Over the blue obstacle.'],
+    ['1', 'Pointer at 396, 248. Over the yellow obstacle.'],
+  ];
+  for (const [key, text] of steps) {
+    await page.keyboard.press(key);
+    assert.equal(await said(), text, key);
+  }
+  for (let i = 0; i < 8; ++i) await page.keyboard.press('Shift+ArrowUp');
+  assert.equal(await said(), "Pointer at 396, 240. On the yellow obstacle's top edge: Space to resize.");
+  await page.keyboard.press('Space');
+  assert.equal(await said(), 'Pointer at 396, 240. Resizing the yellow obstacle.');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('Enter');
+  assert.equal(await said(), 'Pointer at 396, 240. Ball placed at 396, 240.');
+  // The description is the live region's, so that it is read on focus too.
+  assert.equal(await page.evaluate(() => document.querySelector('canvas').getAttribute('aria-describedby')),
+    await live.getAttribute('id'));
+  await context.close();
+});
+
+for (const ratio of [1, 2]) {
+  test(`keys: the focused playfield shows its outline and the keys' pointer at device pixel ratio ${ratio}`, async () => {
+    const { page, context, state } = await open({ ratio });
+    const frame = () => page.clock.runFor(20);
+    const balls = [(await state()).Ball];
+    const before = await canvasPixels(page);
+    await page.keyboard.press('Tab');
+    await frame();
+    const focused = await canvasPixels(page);
+    // The ball flew on meanwhile: its old and new places are left out.
+    balls.push((await state()).Ball);
+    const onBall = (x, y) => balls.some(([l, t, w, h]) =>
+      x >= (l / 15 - 2) * ratio && x <= ((l + w) / 15 + 2) * ratio && y >= (t / 15 - 2) * ratio && y <= ((t + h) / 15 + 2) * ratio);
+    const { width } = before;
+    const at = (img, x, y) => [...img.data.subarray(4 * (y * width + x), 4 * (y * width + x) + 3)];
+    const bottom = 461 * ratio;  // the slider's top
+    for (const [x, y] of [[0, 0], [width - 1, 100], [300, bottom - 1], [0, bottom / 2]]) {
+      assert.deepEqual(at(focused, x, y), [0, 0, 0], `black at ${x}, ${y}`);
+    }
+    assert.deepEqual(at(focused, ratio, ratio), [255, 255, 255]);
+    assert.deepEqual(at(before, 0, 0), [255, 192, 128]);
+    // Inside the outline only the pointer's place changed.
+    let nearPointer = 0, elsewhere = 0;
+    for (let y = 3 * ratio; y < bottom - 3 * ratio; ++y) {
+      for (let x = 3 * ratio; x < width - 3 * ratio; ++x) {
+        if (onBall(x, y) || at(focused, x, y).join() === at(before, x, y).join()) continue;
+        const near = Math.abs(x / ratio - 277) <= 24 && Math.abs(y / ratio - 230) <= 24;  // the pointer's reach
+        near ? ++nearPointer : ++elsewhere;
+      }
+    }
+    assert.ok(nearPointer > 20, `${nearPointer} pixels of the pointer`);
+    assert.equal(elsewhere, 0);
+    await page.keyboard.press('Shift+Tab');
+    await frame();
+    // Nothing of the focus stays: away from the ball, the canvas is as
+    // before the focus came.
+    const unfocused = await canvasPixels(page);
+    balls.push((await state()).Ball);
+    let left = 0;
+    for (let y = 0; y < before.height; ++y) {
+      for (let x = 0; x < width; ++x) {
+        if (!onBall(x, y) && at(unfocused, x, y).join() !== at(before, x, y).join()) ++left;
+      }
+    }
+    assert.equal(left, 0, 'pixels of the focus left behind');
+    await context.close();
+  });
+}
+
+test('keys: F1 or ? shows the help, Esc closes it, and the game goes on beneath it', async () => {
+  const { page, context, ticks } = await open();
+  for (const key of ['F1', '?']) {
+    await page.keyboard.press(key);
+    const help = page.getByRole('dialog', { name: 'Kullerfeld help' });
+    assert.equal(await help.isVisible(), true, key);
+    assert.match(await help.textContent(), /Enter: double-click\./);
+    assert.match(await help.textContent(), /Ctrl\+S: save the recording/);
+    const before = await ticks();
+    await page.clock.runFor(100);
+    assert.ok((await ticks()) >= before + 90, 'ticks go on');
+    await page.keyboard.press('Escape');
+    assert.equal(await help.isVisible(), false, key);
+  }
+  // Esc with the help open closes only the help: a held obstacle stays held.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('3');
+  await page.keyboard.press('Space');
+  await page.keyboard.press('F1');
+  await page.keyboard.press('Escape');
+  const { DragIndex } = await page.evaluate(() => window.kullerfeld.state());
+  assert.equal(DragIndex, 3);
+  assert.equal(await page.evaluate(() => document.activeElement.tagName), 'CANVAS', 'the focus returns');
+  await context.close();
+});
