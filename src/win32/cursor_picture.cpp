@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "pointer_cursor.h"
+
 namespace kullerfeld::win32 {
 
 namespace {
@@ -35,7 +37,26 @@ std::vector<std::uint32_t> drawnOver(HCURSOR cursor, SIZE size, COLORREF under) 
     return out;
 }
 
+// Each pointer shape's place among the pictures.
+std::size_t slotOf(PointerShape shape) {
+    switch (shape) {
+        case PointerShape::SizeNESW: return 1;
+        case PointerShape::SizeNS: return 2;
+        case PointerShape::SizeNWSE: return 3;
+        case PointerShape::SizeWE: return 4;
+        case PointerShape::SizeAll: return 5;
+        case PointerShape::Default: break;
+    }
+    return 0;
+}
+
 }  // namespace
+
+const CursorPicture& CursorPictures::of(PointerShape shape) const {
+    std::optional<CursorPicture>& picture = pictures_[slotOf(shape)];
+    if (!picture) picture.emplace(LoadCursorW(nullptr, cursorFor(shape)));
+    return *picture;
+}
 
 CursorPicture::CursorPicture(HCURSOR cursor) {
     ICONINFO info{};

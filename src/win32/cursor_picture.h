@@ -8,8 +8,12 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
+
+#include "playfield/pointer_shape.h"
 
 namespace kullerfeld::win32 {
 
@@ -30,6 +34,18 @@ private:
     POINT hot_{};
     SIZE size_{};
     std::vector<std::uint32_t> pixels_;  // colour as laid over black, and coverage in the top byte
+};
+
+// The pictures of the system's cursors of the pointer shapes, each taken
+// the first time it is drawn: a shared system cursor is the same each time.
+class CursorPictures {
+public:
+    [[nodiscard]] const CursorPicture& of(PointerShape shape) const;
+    // The system's cursors may be drawn at another size now (a new DPI).
+    void forget() { pictures_ = {}; }
+
+private:
+    mutable std::array<std::optional<CursorPicture>, 6> pictures_{};
 };
 
 }  // namespace kullerfeld::win32

@@ -8,7 +8,6 @@
 #include "pacing/paint_parts.h"
 #include "pacing/pixel_grid.h"
 #include "playfield/design.h"
-#include "pointer_cursor.h"
 #include "update_parts.h"
 
 namespace kullerfeld::win32 {
@@ -27,19 +26,6 @@ RECT united(const RECT& a, const RECT& b) {
     RECT out;
     UnionRect(&out, &a, &b);
     return out;
-}
-
-// Each pointer shape's place among the cached cursors.
-std::size_t slotOf(PointerShape shape) {
-    switch (shape) {
-        case PointerShape::SizeNESW: return 1;
-        case PointerShape::SizeNS: return 2;
-        case PointerShape::SizeNWSE: return 3;
-        case PointerShape::SizeWE: return 4;
-        case PointerShape::SizeAll: return 5;
-        case PointerShape::Default: break;
-    }
-    return 0;
 }
 
 pacing::Ellipse circle(double x, double y, double radius) {
@@ -83,7 +69,7 @@ SIZE PlayerView::size() const {
 void PlayerView::setScale(UINT dpi, double shrink) {
     dpi_ = dpi;
     shrink_ = shrink > 1 ? shrink : 1;
-    cursors_ = {};  // the system's cursors may be drawn at another size now
+    cursors_.forget();
     const SIZE s = size();
     SetWindowPos(hwnd_, nullptr, 0, 0, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     placeSlider();
@@ -116,12 +102,7 @@ RECT PlayerView::pointerArea(const player::Frame& frame) const {
     return united(picture, marks);
 }
 
-const CursorPicture& PlayerView::cursor(PointerShape shape) const {
-    std::optional<CursorPicture>& c = cursors_[slotOf(shape)];
-    // A shared system cursor, the same each time: its picture is taken once.
-    if (!c) c.emplace(LoadCursorW(nullptr, cursorFor(shape)));
-    return *c;
-}
+const CursorPicture& PlayerView::cursor(PointerShape shape) const { return cursors_.of(shape); }
 
 void PlayerView::placeSlider() {
     const RECT place = sliderPlace();

@@ -18,7 +18,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 
 #include "cursor_picture.h"
 #include "dib_buffer.h"
@@ -75,7 +74,7 @@ private:
     player::Frame frame_;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     double shrink_ = 1;
-    mutable std::array<std::optional<CursorPicture>, 6> cursors_{};
+    CursorPictures cursors_;
     ScenePainter painter_;
     DibBuffer buffer_;  // the pointer's marks are smoothed in its memory directly
     std::uint64_t paints_ = 0;
