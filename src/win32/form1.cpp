@@ -4,14 +4,19 @@
 #include <shellapi.h>
 #include <windowsx.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 
 #include "accessible_name.h"
+#include "console.h"
 #include "display.h"
+#include "focus_outline.h"
+#include "help_box.h"
 #include "pacing/pixel_grid.h"
 #include "playfield/design.h"
 #include "pointer_cursor.h"
+#include "update_parts.h"
 
 namespace kullerfeld::win32 {
 
@@ -36,7 +41,11 @@ std::int16_t shiftCode(WPARAM keys) {
 
 // The trackbar's own keys step a horizontal bar down with Up and Page Up;
 // the speed goes up with Up and Page Up, as it does on every other shell.
+// Tab (the way to the playfield) and F1 (the help) are the window's.
 LRESULT CALLBACK sliderKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_KEYDOWN && (wParam == VK_TAB || wParam == VK_F1)) {
+        return SendMessageW(GetParent(hwnd), message, wParam, lParam);
+    }
     if (message == WM_KEYDOWN || message == WM_KEYUP) {
         switch (wParam) {
             case VK_UP: wParam = VK_DOWN; break;
@@ -90,6 +99,7 @@ Form1::Form1(HINSTANCE instance)
     CreateWindowExW(0, ClassName, L"Kullerfeld", Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                     nullptr, nullptr, instance, this);
     if (const UINT landed = GetDpiForWindow(hwnd_)) dpi_ = landed;
+    accessible_.emplace(hwnd_, L"Playfield");
 
     // The design's client area at the DPI of the monitor the window landed on.
     const Playfield& pf = driver_.playfield();
@@ -208,6 +218,53 @@ void Form1::applyToWindow() {
         shownPointer_ = pf.Pointer;
         showPointerShape();
     }
+    showKeyboardPointer();
+}
+
+RECT Form1::outlineArea() const {
+    // The playfield: the client area above the slider.
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    if (placedSlider_.right > placedSlider_.left) client.bottom = std::max<LONG>(std::min<LONG>(client.bottom, placedSlider_.top), 0);
+    return client;
+}
+
+void Form1::invalidateOutline() {
+    const FocusOutline outline(outlineArea(), dpi() / 96.0);
+    for (const RECT& side : outline.sides()) InvalidateRect(hwnd_, &side, FALSE);
+}
+
+void Form1::showKeyboardPointer() {
+    // Drawn only while the keys move it: the mouse's pointer is the
+    // system's own.
+    RECT place{};
+    POINT at{};
+    const PointerShape shape = driver_.playfield().Pointer;
+    if (playfieldFocus_) {
+        const pacing::PointerPlace twips = driver_.keyboardPointer();
+        const double scale = pacing::deviceScale(dpi() / 96.0);
+        at = {pacing::roundToGrid(static_cast<double>(twips.x) * scale),
+              pacing::roundToGrid(static_cast<double>(twips.y) * scale)};
+        const CursorPicture& picture = cursors_.of(shape);
+        const POINT hot = picture.hotSpot();
+        place = {at.x - hot.x, at.y - hot.y, at.x - hot.x + picture.size().cx, at.y - hot.y + picture.size().cy};
+    }
+    if (EqualRect(&place, &keyPointerShown_) && shape == keyPointerShape_ && at.x == keyPointerAt_.x &&
+        at.y == keyPointerAt_.y) {
+        return;
+    }
+    // Its old place and its new one, each on its own.
+    if (!IsRectEmpty(&keyPointerShown_)) InvalidateRect(hwnd_, &keyPointerShown_, FALSE);
+    if (!IsRectEmpty(&place)) InvalidateRect(hwnd_, &place, FALSE);
+    keyPointerShown_ = place;
+    keyPointerAt_ = at;
+    keyPointerShape_ = shape;
+}
+
+void Form1::paintOver(std::uint32_t* pixels, int stride, const RECT& area) const {
+    if (!playfieldFocus_) return;
+    FocusOutline(outlineArea(), dpi() / 96.0).drawOn(pixels, stride, area);
+    if (!IsRectEmpty(&keyPointerShown_)) cursors_.of(keyPointerShape_).drawOn(pixels, stride, area, keyPointerAt_);
 }
 
 void Form1::showPointerShape() {
@@ -237,6 +294,77 @@ void Form1::pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, 
         lastMoveKnown_ = true;
     }
     handle(event);
+}
+
+bool Form1::keyDown(WPARAM key) {
+    using pacing::PlayfieldKey;
+    switch (key) {
+        case VK_TAB:
+            // Two places take the keys: Tab and Shift+Tab go from one to
+            // the other.
+            if (GetFocus() == slid_) {
+                keysToPlayfield_ = true;
+                SetFocus(hwnd_);
+            } else {
+                keysToPlayfield_ = false;
+                SetFocus(slid_);
+            }
+            return true;
+        case VK_F1: showHelp(); return true;
+        default: break;
+    }
+    if (!playfieldFocus_) return false;
+    switch (key) {
+        case VK_LEFT: playfieldKey(PlayfieldKey::Left); return true;
+        case VK_RIGHT: playfieldKey(PlayfieldKey::Right); return true;
+        case VK_UP: playfieldKey(PlayfieldKey::Up); return true;
+        case VK_DOWN: playfieldKey(PlayfieldKey::Down); return true;
+        case VK_SPACE: playfieldKey(PlayfieldKey::Press); return true;
+        case VK_ESCAPE: playfieldKey(PlayfieldKey::Release); return true;
+        case VK_RETURN: playfieldKey(PlayfieldKey::DoubleClick); return true;
+        default: break;
+    }
+    // 1 to 5, on the top row or the number pad.
+    const auto hind = [](WPARAM k) -> int {
+        if (k >= '1' && k <= '5') return static_cast<int>(k - '1');
+        if (k >= VK_NUMPAD1 && k <= VK_NUMPAD5) return static_cast<int>(k - VK_NUMPAD1);
+        return -1;
+    }(key);
+    if (hind < 0) return false;
+    playfieldKey(static_cast<PlayfieldKey>(static_cast<int>(PlayfieldKey::Hind1) + hind));
+    return true;
+}
+
+void Form1::playfieldKey(pacing::PlayfieldKey key) {
+    // As a mouse's event: the sizes first, the ticks due, then what follows
+    // from it shown.
+    readWindowSizes();
+    const std::string said = driver_.key(key, GetKeyState(VK_SHIFT) < 0, twipsPerPixel(), now());
+    applyToWindow();
+    accessible_->describe(fromUtf8(said));
+}
+
+void Form1::focusGained() {
+    // The window itself is given the focus whenever it is activated: it
+    // goes on to whichever of the two had it last.
+    if (!keysToPlayfield_) {
+        SetFocus(slid_);
+        return;
+    }
+    playfieldFocus_ = true;
+    invalidateOutline();
+    showKeyboardPointer();
+    accessible_->describe(fromUtf8(driver_.describeKeyboardPointer(twipsPerPixel())));
+}
+
+void Form1::focusLost(HWND to) {
+    if (!playfieldFocus_) return;
+    playfieldFocus_ = false;
+    // A click on the slider takes the keys there; another window taking
+    // the focus leaves them where they were for its return.
+    if (to == slid_) keysToPlayfield_ = false;
+    invalidateOutline();
+    showKeyboardPointer();
 }
 
 void Form1::sliderMoved() {
@@ -314,9 +442,19 @@ void Form1::repaintChanges(const pacing::Scene& next) {
 }
 
 void Form1::paint() {
+    // Each part of what is to be painted on its own: the ball, an obstacle
+    // and the keyboard's pointer may be far apart, and all between them is
+    // unchanged.
+    const UpdateParts parts = updatePartsOf(hwnd_);
     PAINTSTRUCT ps;
     HDC dc = BeginPaint(hwnd_, &ps);
-    painter_.paint(dc, ps.rcPaint, shown_, dpi() / 96.0);
+    const double ratio = dpi() / 96.0;
+    const auto over = [this](std::uint32_t* pixels, int stride, const RECT& area) { paintOver(pixels, stride, area); };
+    if (parts.count == 0) {
+        painter_.paint(dc, ps.rcPaint, shown_, ratio, over);
+    } else {
+        for (std::size_t i = 0; i < parts.count; ++i) painter_.paint(dc, parts.rects[i], shown_, ratio, over);
+    }
     EndPaint(hwnd_, &ps);
     ++counters_.paints;
     if (counters_.firstPaintUnixNs == 0) {
@@ -348,6 +486,7 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             // Moved to a monitor of another DPI: the size Windows suggests
             // keeps the window's size in twips.
             dpi_ = LOWORD(wParam);
+            cursors_.forget();
             const auto* suggested = reinterpret_cast<const RECT*>(lParam);
             SetWindowPos(hwnd_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                          suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
@@ -407,8 +546,20 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             filesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;
         case WM_SETFOCUS:
-            SetFocus(slid_);  // the slider is the one control that takes the keys
+            focusGained();
             return 0;
+        case WM_KILLFOCUS:
+            focusLost(reinterpret_cast<HWND>(wParam));
+            return 0;
+        case WM_KEYDOWN:
+            // Held down, a key repeats: each repeat is one more step.
+            if (keyDown(wParam)) return 0;
+            break;
+        case WM_GETOBJECT: {
+            LRESULT answer = 0;
+            if (accessible_ && accessible_->answer(wParam, lParam, answer)) return answer;
+            break;
+        }
         case WM_QUERYENDSESSION:
             return TRUE;
         case WM_ENDSESSION:

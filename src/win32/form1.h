@@ -13,9 +13,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "client_accessible.h"
+#include "cursor_picture.h"
 #include "frame_loop.h"
 #include "pacing/driver.h"
 #include "pacing/pixel_grid.h"
@@ -52,6 +55,11 @@ public:
     [[nodiscard]] const Counters& counters() const { return counters_; }
     [[nodiscard]] double refreshHz() const { return 1e9 / static_cast<double>(loop_.period().count()); }
     [[nodiscard]] bool pacedByBlank() const { return loop_.pacedByBlank(); }
+
+    // Whether the playfield (the client area above the slider) has the
+    // keyboard focus, and what a screen reader was last told of it.
+    [[nodiscard]] bool playfieldHasFocus() const { return playfieldFocus_; }
+    [[nodiscard]] const std::wstring& playfieldDescription() const { return accessible_->description(); }
 
     // Every event the window runs is written to `recorder` before it runs;
     // null stops recording.
@@ -97,6 +105,14 @@ private:
     void applyToWindow();
     void pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, LPARAM at);
     void sliderMoved();
+    bool keyDown(WPARAM key);
+    void playfieldKey(pacing::PlayfieldKey key);
+    void focusGained();
+    void focusLost(HWND to);
+    void invalidateOutline();
+    void showKeyboardPointer();
+    void paintOver(std::uint32_t* pixels, int stride, const RECT& area) const;
+    [[nodiscard]] RECT outlineArea() const;
     void filesDropped(HDROP drop);
     void frame();
     void settleIn();
@@ -115,6 +131,16 @@ private:
     ScenePainter painter_;
     pacing::Scene shown_;
     PointerShape shownPointer_;
+    std::optional<ClientAccessible> accessible_;  // the playfield as screen readers see it
+    CursorPictures cursors_;
+    // The keyboard's pointer as drawn while the playfield has the focus:
+    // where (device pixels), in which shape, and the pixels its picture
+    // covers (empty while none is drawn).
+    POINT keyPointerAt_{};
+    PointerShape keyPointerShape_ = PointerShape::Default;
+    RECT keyPointerShown_{};
+    bool keysToPlayfield_ = false;  // where the focus goes when the window is active: the slider or the playfield
+    bool playfieldFocus_ = false;   // the playfield has the focus now
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     pacing::PixelRect placedSlider_{0, 0, -1, -1};  // none yet
     Counters counters_;

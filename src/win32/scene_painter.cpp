@@ -41,6 +41,11 @@ RECT ScenePainter::bounds(const Rect& shape, double devicePixelRatio) {
 }
 
 void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, double devicePixelRatio) {
+    paint(dc, area, scene, devicePixelRatio, {});
+}
+
+void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, double devicePixelRatio,
+                         const Overlay& over) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return;
@@ -69,6 +74,7 @@ void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, d
     GdiFlush();  // the fills are in the memory before the ball is laid on it
 
     paintBall(area, scene.Ball, devicePixelRatio);
+    if (over) over(buffer_.pixels(), buffer_.width(), area);
     BitBlt(dc, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
 }
 

@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "dib_buffer.h"
 #include "pacing/scene.h"
 
@@ -18,6 +21,12 @@ public:
     // Paints `area` (device pixels of the window's client area) of the
     // scene at `devicePixelRatio` (1 at 96 pixels per inch) onto `dc`.
     void paint(HDC dc, const RECT& area, const pacing::Scene& scene, double devicePixelRatio);
+
+    // What a window lays over the scene before it reaches the screen:
+    // called with the pixels (rows of 0x00RRGGBB, `stride` a row) that hold
+    // `area`.
+    using Overlay = std::function<void(std::uint32_t* pixels, int stride, const RECT& area)>;
+    void paint(HDC dc, const RECT& area, const pacing::Scene& scene, double devicePixelRatio, const Overlay& over);
 
     // The device pixels a paint of the shape may touch, its smoothed edge
     // included.
