@@ -14,31 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "form1.h"
 #include "frame_waker.h"
 #include "options.h"
 #include "pacing/pixel_grid.h"
-#include "script/script.h"
-#include "script/recorder.h"
-#include "script/memory_sink.h"
+#include "window_support.h"
 
 namespace kullerfeld::win32 {
 namespace {
-
-using kullerfeld::script::MemorySink;
-
-// The recorded lines of one kind (their first word), in order.
-std::vector<std::string> linesOf(const std::string& text, const std::vector<std::string>& kinds) {
-    std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);) {
-        const std::string first = line.substr(0, line.find(' '));
-        for (const auto& kind : kinds) {
-            if (first == kind) out.push_back(line);
-        }
-    }
-    return out;
-}
 
 // A drop as the shell hands one over: DROPFILES, then the names in UTF-16
 // one after another, the list closed by an empty name. The window that
@@ -61,62 +43,6 @@ HDROP dropOf(const std::vector<std::wstring>& paths, POINT at) {
     GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
 }
-
-class Window : public ::testing::Test {
-protected:
-    void SetUp() override {
-        // The real pointer away from the window: only the moves a test sends
-        // reach it.
-        SetCursorPos(2000, 2000);
-        form.setRecorder(&recorder);
-        form.show(SW_SHOWNORMAL);
-        SetForegroundWindow(form.hwnd());
-        pumpFor(50);
-        settled_ = recorded().size();
-    }
-    void TearDown() override { form.setRecorder(nullptr); }
-
-    // Serves the loop for about `ms` milliseconds.
-    void pumpFor(DWORD ms) {
-        const DWORD end = GetTickCount() + ms;
-        int quit = 0;
-        while (GetTickCount() < end) {
-            PostMessageW(form.hwnd(), WM_NULL, 0, 0);  // the wait returns at once
-            ASSERT_TRUE(form.pumpOnce(quit));
-        }
-    }
-    // Everything recorded, from the start.
-    std::string recorded() {
-        recorder.flush();
-        return sink.text;
-    }
-    // What the test sent: the recording since the window settled (a move
-    // of the real pointer may come while it appears).
-    std::string sent() { return recorded().substr(settled_); }
-    // The recording so far replays to the window's very state.
-    void expectReplayMatches() {
-        replay::Session session;
-        std::istringstream in(recorded());
-        std::ostringstream out, err;
-        std::uint64_t number = 1;
-        for (std::string line; std::getline(in, line); ++number) {
-            ASSERT_EQ(session.line(line, number, out, err), replay::Completed) << err.str();
-        }
-        EXPECT_EQ(session.state(), form.playfield());
-    }
-    // A pointer message at (x, y) in pixels of 96 DPI, which are 15 twips
-    // at any DPI: the window gets them in its own device pixels.
-    LRESULT send(UINT message, WPARAM wParam, int x, int y) {
-        const int dpi = static_cast<int>(form.dpi());
-        const int dx = x * dpi / 96, dy = y * dpi / 96;
-        return SendMessageW(form.hwnd(), message, wParam, MAKELPARAM(dx & 0xFFFF, dy & 0xFFFF));
-    }
-
-    MemorySink sink;
-    script::Recorder recorder{sink};
-    std::size_t settled_ = 0;
-    Form1 form{GetModuleHandleW(nullptr)};
-};
 
 TEST_F(Window, StartsAtTheDesignSizeWithTheSliderAlongTheBottom) {
     const Playfield& pf = form.playfield();

@@ -1,0 +1,94 @@
+#pragma once
+
+// What the Win32 game window's in-process tests share: the window shown
+// with a recorder on it, this thread's loop served for a while, its
+// recording replayed, and pointer messages in pixels of 96 DPI.
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "form1.h"
+#include "script/memory_sink.h"
+#include "script/recorder.h"
+#include "script/script.h"
+
+namespace kullerfeld::win32 {
+
+using kullerfeld::script::MemorySink;
+
+// The recorded lines of one kind (their first word), in order.
+inline std::vector<std::string> linesOf(const std::string& text, const std::vector<std::string>& kinds) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        const std::string first = line.substr(0, line.find(' '));
+        for (const auto& kind : kinds) {
+            if (first == kind) out.push_back(line);
+        }
+    }
+    return out;
+}
+
+class Window : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The real pointer away from the window: only the moves a test sends
+        // reach it.
+        SetCursorPos(2000, 2000);
+        form.setRecorder(&recorder);
+        form.show(SW_SHOWNORMAL);
+        SetForegroundWindow(form.hwnd());
+        pumpFor(50);
+        settled_ = recorded().size();
+    }
+    void TearDown() override { form.setRecorder(nullptr); }
+
+    // Serves the loop for about `ms` milliseconds.
+    void pumpFor(DWORD ms) {
+        const DWORD end = GetTickCount() + ms;
+        int quit = 0;
+        while (GetTickCount() < end) {
+            PostMessageW(form.hwnd(), WM_NULL, 0, 0);  // the wait returns at once
+            ASSERT_TRUE(form.pumpOnce(quit));
+        }
+    }
+    // Everything recorded, from the start.
+    std::string recorded() {
+        recorder.flush();
+        return sink.text;
+    }
+    // What the test sent: the recording since the window settled (a move
+    // of the real pointer may come while it appears).
+    std::string sent() { return recorded().substr(settled_); }
+    // The recording so far replays to the window's very state.
+    void expectReplayMatches() { expectReplayOf(recorded(), form.playfield()); }
+    static void expectReplayOf(const std::string& recording, const Playfield& state) {
+        replay::Session session;
+        std::istringstream in(recording);
+        std::ostringstream out, err;
+        std::uint64_t number = 1;
+        for (std::string line; std::getline(in, line); ++number) {
+            ASSERT_EQ(session.line(line, number, out, err), replay::Completed) << err.str();
+        }
+        EXPECT_EQ(session.state(), state);
+    }
+    // A pointer message at (x, y) in pixels of 96 DPI, which are 15 twips
+    // at any DPI: the window gets them in its own device pixels.
+    LRESULT send(UINT message, WPARAM wParam, int x, int y) { return sendTo(form, message, wParam, x, y); }
+    static LRESULT sendTo(Form1& window, UINT message, WPARAM wParam, int x, int y) {
+        const int dpi = static_cast<int>(window.dpi());
+        const int dx = x * dpi / 96, dy = y * dpi / 96;
+        return SendMessageW(window.hwnd(), message, wParam, MAKELPARAM(dx & 0xFFFF, dy & 0xFFFF));
+    }
+
+    MemorySink sink;
+    script::Recorder recorder{sink};
+    std::size_t settled_ = 0;
+    Form1 form{GetModuleHandleW(nullptr)};
+};
+
+}  // namespace kullerfeld::win32
