@@ -319,6 +319,8 @@ struct ScaleRow {
     UINT dpi;
 };
 
+void PrintTo(const ScaleRow& row, std::ostream* os) { *os << row.name; }
+
 class FocusShows : public Window, public ::testing::WithParamInterface<ScaleRow> {
 protected:
     void SetUp() override {
