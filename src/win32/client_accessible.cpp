@@ -203,6 +203,4 @@ void ClientAccessible::describe(std::wstring description) {
 
 const std::wstring& ClientAccessible::description() const { return texts_->description; }
 
-const std::wstring& ClientAccessible::name() const { return texts_->name; }
-
 }  // namespace kullerfeld::win32

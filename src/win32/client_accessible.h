@@ -29,7 +29,6 @@ public:
     // A new description, announced as a change of it.
     void describe(std::wstring description);
     [[nodiscard]] const std::wstring& description() const;
-    [[nodiscard]] const std::wstring& name() const;
 
     struct Texts {
         std::wstring name;

@@ -225,7 +225,9 @@ RECT Form1::outlineArea() const {
     // The playfield: the client area above the slider.
     RECT client{};
     GetClientRect(hwnd_, &client);
-    if (placedSlider_.right > placedSlider_.left) client.bottom = std::max<LONG>(std::min<LONG>(client.bottom, placedSlider_.top), 0);
+    if (placedSlider_.right > placedSlider_.left) {
+        client.bottom = std::max<LONG>(std::min<LONG>(client.bottom, placedSlider_.top), 0);
+    }
     return client;
 }
 

@@ -5,6 +5,12 @@
 // the pointer shape in step with it, turns window messages into handler
 // calls, and paints scenes. No rule of the game lives here.
 //
+// Keys: the slider has them at start; Tab and Shift+Tab go between it and
+// the playfield (the client area above it), where the driver turns each
+// key into the pointer events a mouse would make. The playfield shows it
+// has the keys with an outline and the keyboard's pointer, and tells
+// screen readers what each key did.
+//
 // Time: the ticks that have come due run before every handler and before
 // every frame. While the window shows it wakes once per display frame; while
 // it is minimised or hidden, once a second, painting nothing.
