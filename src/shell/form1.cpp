@@ -80,7 +80,6 @@ Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
     field_->setGeometry(rect());
     connect(field_, &PlayfieldFocus::focusChanged, this, [this](bool focused) {
         update();  // the outline along the whole edge
-        followKeyboardPointer();
         if (focused) field_->tell(driver_.describeKeyboardPointer(TwipsPerPixel));
     });
     // Help from anywhere in the window; it pauses nothing.
@@ -171,7 +170,6 @@ void Form1::applyToWidgets() {
         setCursor(cursorFor(shownPointer_));
     }
     if (field_->geometry() != rect()) field_->setGeometry(rect());
-    followKeyboardPointer();
 }
 
 QRect Form1::keyboardPointerArea() const {
@@ -213,6 +211,9 @@ void Form1::frame() {
     idle_ = false;
     const pacing::Scene next = pacing::Scene::of(driver_.playfield());
     if (!(next == shown_)) repaintChanges(next);
+    // The keys' pointer moves with the frames too: a key repaints nothing
+    // before the next frame shows what it did.
+    followKeyboardPointer();
     frames_->requestAt(frameClock_.nextFrame(now));
 }
 

@@ -87,8 +87,9 @@ private:
     // A key of the playfield, run as the pointer events it makes.
     void keyPressed(pacing::PlayfieldKey key, bool fine);
     void showHelp();
-    // The keyboard pointer as drawn: where and how, while the playfield has
-    // the focus; repaints its old and new places when either changes.
+    // The keyboard pointer as the frame shows it: where and how, while the
+    // playfield has the focus; repaints its old and new places when either
+    // changes.
     void followKeyboardPointer();
     [[nodiscard]] QRect keyboardPointerArea() const;
     // The focus outline and the keyboard pointer, over the scene.

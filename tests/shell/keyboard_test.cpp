@@ -152,15 +152,19 @@ private:
         }
     }
 
-    // The window as its paint draws it now, in device pixels.
-    static QImage grab(shell::Form1& w) {
+    // The window as its paint draws it after the next frame, in device
+    // pixels.
+    QImage grab(shell::Form1& w) {
+        frames_.fire();
         QCoreApplication::processEvents();
         return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    // What the screen holds: the window's backing store, where the platform
-    // gives all of it (offscreen it gives logical pixels' worth only).
-    static std::optional<QImage> screenHolds(shell::Form1& w) {
+    // What the screen holds after the next frame: the window's backing
+    // store, where the platform gives all of it (offscreen it gives logical
+    // pixels' worth only).
+    std::optional<QImage> screenHolds(shell::Form1& w) {
+        frames_.fire();
         QCoreApplication::processEvents();
         const QImage screen = w.screen()->grabWindow(w.winId()).toImage().convertToFormat(QImage::Format_RGB32);
         if (screen.size() != w.size() * w.devicePixelRatio()) return std::nullopt;
