@@ -1,7 +1,7 @@
 // Figures of the WebAssembly build: the page in headless Chromium (size,
 // navigation to first painted frame, script time per frame, ticks per
-// second of the real clock) and the replay tool under Node.js against the
-// native one. Prints a table and, last, one JSON line.
+// second of the real clock, the player, pointer steps by keys against the
+// mouse) and the replay tool under Node.js against the native one. Prints a table and, last, one JSON line.
 //
 //   node bench/web_bench.mjs BUILD-DIR [WEB-NOEXCEPT-DIR]
 
@@ -123,6 +123,37 @@ const playFrames = await framesAt();
 const playScript = await metric('ScriptDuration');
 await page.waitForFunction((from) => window.__benchFrames >= from + 1000, playFrames, { timeout: 60000, polling: 500 });
 figures['web.player_script_ms_per_frame'] = ((await metric('ScriptDuration')) - playScript) * 1000 / ((await framesAt()) - playFrames);
+await page.close();
+
+// 1000 steps of the pointer at 30 a second over open ground, 20 one way and
+// 20 back, beside the game animating: by the arrow keys on the focused
+// playfield (its pointer drawn) and by the real mouse, each in a fresh
+// page. The page's main-thread time (Chromium's TaskDuration) over them.
+async function pointerSteps(byKeys) {
+  const steps = await browser.newPage({ viewport: { width: 554, height: 486 } });
+  await steps.goto(pathToFileURL(html).href);
+  await steps.waitForFunction(() => window.kullerfeld && window.kullerfeld.ticks() > 500);
+  await steps.mouse.move(100, 40);
+  if (byKeys) await steps.keyboard.press('Tab');
+  const session = await steps.context().newCDPSession(steps);
+  await session.send('Performance.enable');
+  const busy = async () => (await session.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
+  const start = await busy();
+  const startWall = performance.now();
+  for (let i = 0; i < 1000; ++i) {
+    const phase = i % 40, right = phase < 20;
+    if (byKeys) await steps.keyboard.press(right ? 'ArrowRight' : 'ArrowLeft');
+    else await steps.mouse.move(100 + 10 * (right ? phase + 1 : 39 - phase), 40);
+    const due = startWall + ((i + 1) * 1000) / 30;
+    await new Promise((r) => setTimeout(r, Math.max(0, due - performance.now())));
+  }
+  const seconds = (await busy()) - start;
+  const wall = (performance.now() - startWall) / 1000;
+  await steps.close();
+  return seconds / wall;
+}
+figures['web.mouse_steps_busy_per_s'] = await pointerSteps(false);
+figures['web.key_steps_busy_per_s'] = await pointerSteps(true);
 await browser.close();
 
 // The replay tool: ticks per second, native against WebAssembly in Node.js
@@ -154,6 +185,10 @@ row('player: seek, worst of 200 (ms)', figures['web.player_seek_worst_ms'].toFix
     `(target <= 20) ${figures['web.player_seek_worst_ms'] <= 20 ? 'met' : 'MISSED'}`);
 row('player: script time per frame while playing (ms)', figures['web.player_script_ms_per_frame'].toFixed(4),
     `(target <= 0.3) ${figures['web.player_script_ms_per_frame'] <= 0.3 ? 'met' : 'MISSED'}`);
+const keyRatio = figures['web.key_steps_busy_per_s'] / figures['web.mouse_steps_busy_per_s'];
+row('1000 pointer steps at 30/s: main-thread s per s, mouse moves', figures['web.mouse_steps_busy_per_s'].toFixed(4));
+row('1000 pointer steps at 30/s: main-thread s per s, arrow keys', figures['web.key_steps_busy_per_s'].toFixed(4),
+    `(${keyRatio.toFixed(3)}x the mouse; target <= 1.2) ${keyRatio <= 1.2 ? 'met' : 'MISSED'}`);
 const tps = figures['web.ticks_per_s'];
 row(`ticks per second of the real clock over ${wall.toFixed(1)} s`, tps.toFixed(2),
     `(target 1000 +- 0.5 %) ${tps >= 995 && tps <= 1005 ? 'met' : 'MISSED'}`);

@@ -13,10 +13,16 @@
 //   kullerfeld-window-bench --player [--rounds N] [--seconds S]
 //       the player playing a ten-minute recording at speeds 1 and 16,
 //       beside Form1 animating.
-//   kullerfeld-window-bench --mode bare|form1|drag|minimised|frames-timer|frames-update|play1|play16 --seconds S --t0 NS
+//   kullerfeld-window-bench --keys [--rounds N]
+//       1000 steps of the pointer at 30 a second over open ground, made by
+//       arrow keys on the focused playfield (its pointer drawn) against as
+//       many mouse moves, each beside Form1 animating.
+//   kullerfeld-window-bench --mode bare|form1|drag|minimised|frames-timer|frames-update|play1|play16|key-steps|mouse-steps
+//                           --seconds S --t0 NS
 //       one measured process; prints its figures as one JSON line.
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QScreen>
@@ -38,6 +44,7 @@
 #include <vector>
 
 #include "form1.h"
+#include "playfield_focus.h"
 #include "frame_source.h"
 #include "player_window.h"
 #include "pacing/frame_clock.h"
@@ -251,8 +258,37 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         hand.start(8);
     }
 
+    // The pointer stepped 10 px at a time along a row of open ground above
+    // the obstacles, 20 steps one way and 20 back, 30 steps a second: by
+    // the arrow keys on the focused playfield, or by the mouse.
+    QTimer stepper;
+    stepper.setTimerType(Qt::PreciseTimer);
+    int pointerSteps = 0;
+    const bool byKeys = mode == "key-steps";
+    if (byKeys || mode == "mouse-steps") {
+        const QPointF start(100, 40);
+        QMouseEvent hover(QEvent::MouseMove, start, window->mapToGlobal(start), Qt::NoButton, Qt::NoButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &hover);
+        if (byKeys) form1->playfieldFocus()->setFocus(Qt::TabFocusReason);
+        QObject::connect(&stepper, &QTimer::timeout, [&] {
+            const int phase = pointerSteps++ % 40;
+            const bool right = phase < 20;
+            if (byKeys) {
+                QKeyEvent key(QEvent::KeyPress, right ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+                QCoreApplication::sendEvent(form1->playfieldFocus(), &key);
+            } else {
+                const QPointF at(100 + 10 * (right ? phase + 1 : 39 - phase), 40);
+                QMouseEvent move(QEvent::MouseMove, at, window->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                                 Qt::NoModifier);
+                QCoreApplication::sendEvent(window.get(), &move);
+            }
+        });
+    }
+
     std::uint64_t stepsAtStart = 0;
     QTimer::singleShot(1000, [&] {  // one second to settle
+        if (byKeys || mode == "mouse-steps") stepper.start(1000 / 30);
         stepsAtStart = form1 ? form1->ticksRun() : bareWakeUps;
         probe.startMeasuring();
         QTimer::singleShot(int(seconds * 1000), [&] { QCoreApplication::quit(); });
@@ -264,11 +300,11 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         "{\"mode\":\"%s\",\"steps_per_s\":%.2f,\"interval_p50_ms\":%.3f,\"interval_p99_ms\":%.3f,"
         "\"interval_max_ms\":%.3f,\"paints_per_s\":%.2f,\"pixels_per_s\":%.0f,\"cpu_per_wall\":%.4f,"
         "\"peak_rss_mib\":%.2f,\"first_paint_ms\":%.2f,\"refresh_hz\":%.2f,\"wakeups_per_s\":%.2f,"
-        "\"minimised\":%d}\n",
+        "\"minimised\":%d,\"pointer_steps\":%d}\n",
         mode.c_str(), steps / f.wall, percentile(f.intervalsMs, 0.5), percentile(f.intervalsMs, 0.99),
         percentile(f.intervalsMs, 1.0), f.paints / f.wall, f.pixels / f.wall, f.cpu / f.wall, peakRssMiB(),
         f.firstPaintMs, window->screen() ? window->screen()->refreshRate() : 0.0, double(f.switches) / f.wall,
-        window->isMinimized() ? 1 : 0);
+        window->isMinimized() ? 1 : 0, pointerSteps);
     return 0;
 }
 
@@ -344,6 +380,33 @@ int drivePlayer(const char* self, int rounds, double seconds) {
                     ratio <= 1.2 ? "met" : "MISSED");
         json += ",\"player.ratio.cpu_" + std::string(mode) + "\":" + std::to_string(ratio);
     }
+    std::printf("\n%s}\n", json.c_str());
+    return 0;
+}
+
+// The pointer stepped by keys against the same steps by the mouse: a key
+// step draws the keys' pointer again, a mouse move draws nothing.
+int driveKeys(const char* self, int rounds) {
+    const char* modes[] = {"mouse-steps", "key-steps"};
+    const double seconds = 1000.0 / 30;  // 1000 steps at 30 a second
+    auto runs = runRounds(self, modes, rounds, seconds);
+    std::printf("\n1000 pointer steps at 30 a second beside the game animating: medians of %d rounds\n\n", rounds);
+    std::printf("%-18s %14s %14s\n", "figure", "mouse moves", "arrow keys");
+    std::string json = "{";
+    for (const char* key : {"cpu_per_wall", "wakeups_per_s", "paints_per_s", "pointer_steps"}) {
+        std::printf("%-18s", key);
+        for (const char* mode : modes) {
+            const double value = median(runs[mode][key]);
+            std::printf(" %14.4f", value);
+            json += (json.size() > 1 ? "," : "") + std::string("\"keys.") + mode + "." + key + "\":" + std::to_string(value);
+        }
+        std::printf("\n");
+    }
+    const double mouse = median(runs["mouse-steps"]["cpu_per_wall"]);
+    const double ratio = mouse > 0 ? median(runs["key-steps"]["cpu_per_wall"]) / mouse : 0;
+    std::printf("\nTarget\n  CPU of the key steps (x the mouse moves) %8.3f  (<= 1.200) %s\n", ratio,
+                ratio <= 1.2 ? "met" : "MISSED");
+    json += ",\"keys.ratio.cpu\":" + std::to_string(ratio);
     std::printf("\n%s}\n", json.c_str());
     return 0;
 }
@@ -430,11 +493,13 @@ int main(int argc, char** argv) {
     std::int64_t t0 = nowNs();
     bool frameSources = false;
     bool player = false;
+    bool keys = false;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--frame-sources") frameSources = true;
         if (std::string(argv[i]) == "--player") player = true;
+        if (std::string(argv[i]) == "--keys") keys = true;
     }
-    for (int i = 1 + (frameSources || player ? 1 : 0); i + 1 < argc; i += 2) {
+    for (int i = 1 + (frameSources || player || keys ? 1 : 0); i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--mode") mode = argv[i + 1];
         else if (flag == "--seconds") seconds = std::atof(argv[i + 1]);
@@ -444,5 +509,6 @@ int main(int argc, char** argv) {
     if (!mode.empty()) return measureOne(argc, argv, mode, seconds, t0);
     if (frameSources) return driveFrameSources("/proc/self/exe", rounds, seconds);
     if (player) return drivePlayer("/proc/self/exe", rounds, seconds);
+    if (keys) return driveKeys("/proc/self/exe", rounds);
     return drive("/proc/self/exe", rounds, seconds);
 }
