@@ -25,6 +25,8 @@ packages=(
   emscripten                        # the page and the replay tool in WebAssembly (make web)
   node-terser                       # minifies the page's own scripts
   chromium                          # the page's tests in a real browser
+  firefox-esr                       # the page's main tests in Firefox (WebDriver BiDi)
+  webkit2gtk-driver                 # and in WebKitGTK: WebKitWebDriver with its MiniBrowser
   g++-mingw-w64-x86-64-posix        # the Windows programs (make windows), cross-compiled
   googletest                        # GoogleTest's source, built for the Windows tests
   wine                              # the Windows programs and their tests, run on Linux

@@ -1,0 +1,286 @@
+// The page's main paths in the other browser engines: Debian's Firefox ESR
+// (puppeteer-core over WebDriver BiDi) and WebKitGTK (WebKitWebDriver
+// through selenium-webdriver, under xvfb-run). One list of cases, run
+// against the engine that KULLERFELD_ENGINE names, each through that
+// engine's adapter in engines/: real mouse and key input from the driver,
+// the page opened from disk.
+//
+//   KULLERFELD_ENGINE=firefox KULLERFELD_HTML=build/web/kullerfeld.html node --test tests/web/engines.test.mjs
+//   KULLERFELD_ENGINE=webkit ... xvfb-run -a node --test tests/web/engines.test.mjs
+//
+// Every case but the first opens the page with its clock held (see
+// engines/held-clock.mjs), so that a state read after a step is the state
+// of that step.
+
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { pageUrls } from './engines/held-clock.mjs';
+
+const engine = process.env.KULLERFELD_ENGINE;
+const adapters = { firefox: './engines/firefox.mjs', webkit: './engines/webkit.mjs' };
+if (!(engine in adapters)) throw new Error(`KULLERFELD_ENGINE must be one of ${Object.keys(adapters)}, not ${engine}`);
+const html = resolve(process.env.KULLERFELD_HTML ?? 'build/web/kullerfeld.html');
+const replayJs = resolve(process.env.KULLERFELD_REPLAY_JS ?? 'build/web/kullerfeld-replay.js');
+const replayTool = process.env.KULLERFELD_REPLAY && resolve(process.env.KULLERFELD_REPLAY);
+const work = mkdtempSync(join(tmpdir(), `kullerfeld-${engine}-`));
+const urls = pageUrls(html, work);
+
+let browser;
+before(async () => {
+  const { launch } = await import(adapters[engine]);
+  browser = await launch({ work });
+});
+after(async () => {
+  await browser?.close();
+  rmSync(work, { recursive: true, force: true });
+});
+
+// Polls `fn` in the page until it returns something true, and returns that.
+async function until(tab, fn, what, ms = 10000) {
+  for (const deadline = Date.now() + ms; ; await new Promise((r) => setTimeout(r, 25))) {
+    const value = await tab.evaluate(fn);
+    if (value) return value;
+    if (Date.now() > deadline) throw new Error(`waited ${ms} ms for ${what}`);
+  }
+}
+
+// The page with its clock held, started and a few frames on.
+async function openHeld() {
+  const tab = await browser.open(urls.held);
+  await until(tab, () => window.kullerfeld !== undefined, 'the page to start');
+  const run = (ms) => tab.evaluate((t) => window.heldClock.runFor(t), ms);
+  await run(50);
+  const state = () => tab.evaluate(() => window.kullerfeld.state());
+  const cursor = () => tab.evaluate(() => getComputedStyle(document.querySelector('canvas')).cursor);
+  const errors = () => tab.evaluate(() => [...window.heldClock.errors]);
+  return { tab, run, state, cursor, errors };
+}
+
+// A point inside an obstacle ([L, T, W, H] in twips), CSS pixels from its
+// top-left corner.
+const inside = ([l, t], dx, dy) => [Math.round(l / 15) + dx, Math.round(t / 15) + dy];
+
+// A session as a desktop recording holds it, with `dump` where the cases
+// look; the replay tool's states at those times, and the script with its
+// closing check.
+const sessionLines = [
+  'window 8310 7290 8430 7800',
+  'tick 500', 'move 3600 3300 0 0', 'tick 100', 'down 3600 3300 1 0', 'dump',
+  'tick 100', 'move 4500 3900 1 0', 'tick 100', 'up 4500 3900 1 0', 'dump',
+  'tick 700', 'slider 40', 'dump',
+  'tick 300', 'move 1500 1500 0 0', 'tick 10', 'down 1500 1500 1 0', 'up 1500 1500 1 0', 'tick 40', 'dblclick',
+  'up 1500 1500 1 0', 'tick 1150', 'dump',
+];
+const dumpTimes = [600, 800, 1500, 3000];
+function session() {
+  const dumps = execFileSync(process.execPath, [replayJs, '-'], { input: sessionLines.join('\n') + '\n' })
+    .toString().trim().split('\n').map((line) => JSON.parse(line));
+  const script = sessionLines.filter((line) => line !== 'dump').join('\n') + `\nexpect ${JSON.stringify(dumps.at(-1))}\n`;
+  return { script, dumps };
+}
+
+const player = (tab, call, ...args) => tab.evaluate((c, a) => window.kullerfeld.player[c](...a), call, args);
+
+// The cases, each run in the engine under test on a page of its own.
+const cases = [
+  ['the page as built starts, draws its obstacles and ticks with the real clock', async () => {
+    const tab = await browser.open(urls.live);
+    await until(tab, () => window.kullerfeld !== undefined, 'the page to start');
+    const first = await until(tab, () => window.kullerfeld.ticks() > 0 && window.kullerfeld.ticks(), 'a first tick');
+    await new Promise((r) => setTimeout(r, 400));
+    const later = await tab.evaluate(() => window.kullerfeld.ticks());
+    // A frame every 16 ms or so catches up to the clock: most of the time
+    // that passed has run, however slow the machine.
+    assert.ok(later - first >= 200, `${later - first} ticks in 400 ms`);
+    // Each obstacle's fill at its middle, where the ball is not.
+    const { s, pixels } = await tab.evaluate(() => {
+      const s = window.kullerfeld.state();
+      const ctx = document.querySelector('canvas').getContext('2d');
+      const pixels = [1, 2, 3, 4, 5].map((k) => {
+        const [l, t, w, h] = s[`Hind${k}`].map((v) => v / 15);
+        return [...ctx.getImageData(Math.floor(l + w / 2), Math.floor(t + h / 2), 1, 1).data.subarray(0, 3)];
+      });
+      return { s, pixels };
+    });
+    const fills = [[255, 255, 0], [0, 255, 0], [0, 0, 255], [255, 255, 255], [255, 0, 0]];
+    const [bl, bt, bw, bh] = s.Ball.map((v) => v / 15);
+    for (let k = 1; k <= 5; ++k) {
+      const [l, t, w, h] = s[`Hind${k}`].map((v) => v / 15);
+      const [x, y] = [l + w / 2, t + h / 2];
+      if (x > bl - 40 && x < bl + bw + 40 && y > bt - 40 && y < bt + bh + 40) continue;  // the ball moved on since
+      assert.deepEqual(pixels[k - 1], fills[k - 1], `Hind${k}`);
+    }
+    await tab.close();
+  }],
+
+  ['the slider: named Speed, focused at load, its keys set the speed', async () => {
+    const { tab, state, errors } = await openHeld();
+    assert.deepEqual(await tab.evaluate(() => {
+      const e = document.activeElement;
+      return [e.tagName, e.type, e.getAttribute('aria-label')];
+    }), ['INPUT', 'range', 'Speed']);
+    const rows = [
+      ['PageUp', 15], ['ArrowRight', 16], ['ArrowUp', 17], ['PageDown', 12], ['ArrowLeft', 11], ['ArrowDown', 10],
+      ['End', 100], ['ArrowRight', 100], ['Home', 0], ['ArrowDown', 0],
+    ];
+    for (const [key, value] of rows) {
+      await tab.press(key);
+      const s = await state();
+      assert.equal(s.Value, value, key);
+      assert.equal(s.SpeedX, value + 1, key);
+      assert.equal(await tab.evaluate(() => document.querySelector('input').value), String(value), key);
+    }
+    assert.deepEqual(await errors(), []);
+    await tab.close();
+  }],
+
+  ['an obstacle follows the real mouse and is pulled back above the slider on release', async () => {
+    const { tab, state, cursor, errors } = await openHeld();
+    const start = await state();
+    const [l, t, w, h] = start.Hind3;
+    const [x, y] = inside(start.Hind3, 16, 12);
+    await tab.mouse.move(x, y);
+    await tab.mouse.down();
+    assert.equal((await state()).DragIndex, 3);
+    assert.equal(await cursor(), 'move');
+    // Onto the slider, over the control above the canvas: the canvas holds
+    // the pointer while its button is down.
+    const sliderY = Math.round(start.Slid[1] / 15) + 10;
+    await tab.mouse.move(x + 10, y + 40);
+    await tab.mouse.move(x + 20, sliderY);
+    assert.deepEqual((await state()).Hind3, [l + 20 * 15, t + (sliderY - y) * 15, w, h]);
+    await tab.mouse.up();
+    const s = await state();
+    assert.deepEqual(s.Hind3, [l + 20 * 15, start.Slid[1] - h, w, h]);  // its bottom on the slider's top
+    assert.equal(s.DragIndex, -100);
+    assert.equal(await cursor(), 'default');
+    for (const k of [1, 2, 4, 5]) assert.deepEqual(s[`Hind${k}`], start[`Hind${k}`], `Hind${k}`);
+    assert.deepEqual(await errors(), []);
+    await tab.close();
+  }],
+
+  ['a double-click puts the ball at the pointer and runs no second press', async () => {
+    const { tab, state, errors } = await openHeld();
+    // On Hind1's top edge the first press starts a resize; a second press
+    // would grab Hind1 and leave DragX(1) at the position.
+    const [x, y] = inside((await state()).Hind1, 20, 0);
+    await tab.mouse.move(x, y);
+    await tab.mouse.dblclick(x, y);
+    const s = await state();
+    assert.equal(s.DragX[0], 0);
+    assert.deepEqual(s.Ball.slice(0, 2), [x * 15, y * 15]);
+    assert.equal(s.DragIndex, -100);
+    assert.equal(s.SizeMode, 0);
+    assert.deepEqual(await errors(), []);
+    await tab.close();
+  }],
+
+  ['Ctrl+S saves the recording so far, which replays to the state at saving', async () => {
+    const { tab, run, state, errors } = await openHeld();
+    const [x, y] = inside((await state()).Hind3, 16, 12);
+    await tab.mouse.move(x, y);
+    await tab.mouse.down();
+    await tab.mouse.move(x + 20, y + 80);
+    await tab.mouse.up();
+    await run(500);
+    await tab.mouse.move(100, 100);
+    await tab.mouse.dblclick(100, 100);
+    await tab.press('ArrowRight');
+    await tab.press('PageUp');
+    await run(300);
+    const saved = await tab.save();
+    const atSaving = await state();
+    assert.match(saved.name, /^kullerfeld-\d{4}-\d\d-\d\d-\d{6}\.replay$/);
+    const lines = saved.text.trimEnd().split('\n').filter((line) => !line.startsWith('#'));
+    assert.match(lines[0], /^window 8310 7290 8430 7800$/);
+    for (const kind of ['down', 'move', 'up', 'dblclick', 'slider', 'tick']) {
+      assert.ok(lines.slice(1).some((line) => line.startsWith(kind + ' ') || line === kind), kind);
+    }
+    assert.match(lines.at(-1), /^expect /);
+    assert.deepEqual(JSON.parse(lines.at(-1).slice('expect '.length)), atSaving);
+    // Status 0: every line ran and the check matched.
+    execFileSync(process.execPath, [replayJs, saved.file]);
+    if (replayTool) execFileSync(replayTool, [saved.file]);
+    assert.deepEqual(await errors(), []);
+    await tab.close();
+  }],
+
+  ['Ctrl+O opens a recording, which plays to the replay tool\'s states; its keys seek; Esc returns to the game', async () => {
+    const { tab, errors } = await openHeld();
+    const { script, dumps } = session();
+    const file = join(work, 'session.replay');
+    writeFileSync(file, script);
+    await tab.choose(file);
+    await until(tab, () => document.querySelector('[role=toolbar]') !== null, 'the player');
+    assert.equal(await player(tab, 'verdict'), 'matches');
+    assert.equal(await player(tab, 'duration'), 3000);
+    for (const [i, time] of [...dumpTimes.entries()].reverse()) {  // backwards, then forwards
+      await player(tab, 'seek', time);
+      assert.equal(await player(tab, 'time'), time);
+      assert.deepEqual(await player(tab, 'state'), dumps[i], `at ${time} ms`);
+    }
+    await tab.press(' ');
+    assert.equal(await player(tab, 'playing'), false);
+    for (const [key, time] of [['Home', 0], ['ArrowRight', 1000], ['Shift+ArrowRight', 1001], ['End', 3000]]) {
+      const [name, ...mods] = key.split('+').reverse();
+      await tab.press(name, mods);
+      assert.equal(await player(tab, 'time'), time, key);
+    }
+    assert.deepEqual(await player(tab, 'state'), dumps.at(-1));
+    await tab.press('Escape');
+    assert.equal(await tab.evaluate(() => document.querySelector('[role=toolbar]') === null), true);
+    assert.deepEqual(await errors(), []);
+    await tab.close();
+  }],
+
+  ['a dropped recording plays, and its check names what differs', async () => {
+    const { tab, errors } = await openHeld();
+    const { script, dumps } = session();
+    const wrong = script.replace(/^expect .*$/m, `expect ${JSON.stringify({ ...dumps.at(-1), Value: 41 })}`);
+    await tab.evaluate((text) => {
+      const data = new DataTransfer();
+      data.items.add(new File([text], 'wrong.replay', { type: 'text/plain' }));
+      document.querySelector('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+    }, wrong);
+    await until(tab, () => document.querySelector('[role=toolbar]') !== null, 'the player');
+    assert.equal(await player(tab, 'verdict'), 'differs: Value');
+    assert.equal(await player(tab, 'duration'), 3000);
+    await player(tab, 'seek', dumpTimes[1]);
+    assert.deepEqual(await player(tab, 'state'), dumps[1]);
+    assert.deepEqual(await errors(), []);
+    await tab.close();
+  }],
+
+  ['with the keyboard alone: Tab to the playfield, 3, Space, six arrows right and Space move the blue obstacle 60 px', async (t) => {
+    const { tab, state, errors } = await openHeld();
+    if (await tab.evaluate(() => document.querySelector('canvas').tabIndex < 0)) {
+      t.skip('the playfield takes no keyboard focus in this page (its canvas is not focusable)');
+      await tab.close();
+      return;
+    }
+    const start = await state();
+    const [l, t3, w, h] = start.Hind3;
+    // Where nothing pulls it back: below the top, above the slider, left of the right edge.
+    assert.ok(t3 >= 0 && t3 + h <= start.Slid[1] && l + 900 + w <= start.ClientWidth, 'Hind3 would be clamped');
+    const live = () => tab.evaluate(() => document.querySelector('[aria-live=polite]')?.textContent ?? null);
+    await tab.press('Tab');
+    assert.equal(await tab.evaluate(() => document.activeElement === document.querySelector('canvas')), true);
+    await tab.press('3');
+    assert.match(await live(), /Over the blue obstacle\.$/);
+    await tab.press(' ');
+    assert.equal((await state()).DragIndex, 3);
+    for (let i = 0; i < 6; ++i) await tab.press('ArrowRight');
+    await tab.press(' ');
+    const s = await state();
+    assert.deepEqual(s.Hind3, [l + 900, t3, w, h]);
+    assert.equal(s.DragIndex, -100);
+    assert.deepEqual(await errors(), []);
+    await tab.close();
+  }],
+];
+
+for (const [name, run] of cases) test(`${engine}: ${name}`, { timeout: 120000 }, run);
