@@ -63,14 +63,24 @@ export async function launch({ work }) {
   let saves = 0;
   async function open(url, { width = 554, height = 486 } = {}) {
     await driver.actions().clear();
-    // The window's frame and the MiniBrowser's bar take part of its size:
-    // sized once, then again by what the viewport lacks.
-    await driver.manage().window().setRect({ width, height });
-    const [innerW, innerH] = await driver.executeScript('return [innerWidth, innerHeight]');
-    await driver.manage().window().setRect({ width: 2 * width - innerW, height: 2 * height - innerH });
+    // The MiniBrowser's bar takes part of the window, and the viewport
+    // follows a new size of the window a little later: the window grows by
+    // what the viewport lacks until the viewport is as asked, before the
+    // page loads into it.
+    const viewport = () => driver.executeScript('return [innerWidth, innerHeight]');
+    for (let tries = 0; ; ++tries) {
+      const [w, h] = await viewport();
+      if (w === width && h === height) break;
+      if (tries === 100) throw new Error(`a viewport of ${w}x${h} for ${width}x${height}`);
+      if (tries % 10 === 0) {
+        const rect = await driver.manage().window().getRect();
+        await driver.manage().window().setRect({ width: rect.width + width - w, height: rect.height + height - h });
+      }
+      await new Promise((r) => setTimeout(r, 20));
+    }
     await driver.get(url);
-    const viewport = await driver.executeScript('return [innerWidth, innerHeight]');
-    if (viewport[0] !== width || viewport[1] !== height) throw new Error(`a viewport of ${viewport} for ${width}x${height}`);
+    const [w, h] = await viewport();
+    if (w !== width || h !== height) throw new Error(`a viewport of ${w}x${h} for ${width}x${height} after loading`);
     const evaluate = (fn, ...args) => driver.executeScript(fn, ...args);
     const at = (x, y) => ({ x: Math.round(x), y: Math.round(y), origin: Origin.VIEWPORT, duration: 0 });
     async function press(key, modifiers = []) {
