@@ -133,7 +133,7 @@ export async function launch({ work }) {
         await chooser.sendKeys(file);
         await evaluate(() => document.querySelector('input[type=file][data-chosen]').remove());
       },
-      close: async () => {},
+      close: async () => {},  // the next tab loads over it
     };
   }
 
