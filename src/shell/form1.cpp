@@ -276,10 +276,17 @@ void Form1::paintFocus(QPainter& painter, const QRect& area) {
 }
 
 void Form1::paintEvent(QPaintEvent* event) {
-    // Whatever asked for this paint, it draws the scene of the last frame.
+    // Whatever asked for this paint, it draws the scene of the last frame,
+    // part by part: the ball and the keys' pointer may lie far apart, and
+    // the box around both would be most of the window.
     QPainter painter(this);
-    paintScene(painter, shown_, palette().color(QPalette::WindowText), devicePixelRatioF(), event->rect());
-    if (field_->hasFocus()) paintFocus(painter, event->rect());
+    const QColor outline = palette().color(QPalette::WindowText);
+    const bool focused = field_->hasFocus();
+    for (const QRect& part : event->region()) {
+        painter.setClipRect(part);
+        paintScene(painter, shown_, outline, devicePixelRatioF(), part);
+        if (focused) paintFocus(painter, part);
+    }
     wakeSoon();  // exposed again after a while unseen
 }
 
