@@ -12,6 +12,12 @@ const HindColours = HindFill.flatMap((fill) => [Outline, fill]);
 const BallFill = 'rgb(128,255,255)';
 const BallOutline = 'rgb(0,0,0)';
 const Everywhere = [-Infinity, -Infinity, Infinity, Infinity];
+const meets = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+const union = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
+// The device pixels a rectangle of twips (L T W H at `at` in `r`) may touch,
+// `margin` more on each side; `k` device pixels to a twip.
+const boxOf = (r, at, k, margin) => [Math.floor(r[at] * k) - margin, Math.floor(r[at + 1] * k) - margin,
+  Math.ceil((r[at] + r[at + 2]) * k) + margin, Math.ceil((r[at + 1] + r[at + 3]) * k) + margin];
 
 const UnitCircle = new Path2D();
 UnitCircle.arc(0, 0, 1, 0, 2 * Math.PI);
@@ -92,30 +98,41 @@ function glyphPath(shape) {
 const Ring = new Path2D(), Mark = new Path2D();
 Ring.arc(0, 0, 14, 0, 2 * Math.PI);
 Mark.arc(0, 0, 8, 0, 2 * Math.PI);
+// Each look is drawn once per pixel ratio, into a picture reaching
+// PointerReach around the hot spot, and from then on only copied: drawn
+// anew, the outline's stroke costs the canvas more than the rest of a frame.
+const glyphPictures = new Map();
 function drawPointerGlyph(ctx, x, y, ratio, shape, held, ring) {
-  const pen = (colour, width) => {
-    ctx.strokeStyle = colour;
-    ctx.lineWidth = width;
-  };
-  ctx.setTransform(ratio, 0, 0, ratio, x, y);
-  if (ring) {
-    pen('#fff', 3);
-    ctx.stroke(Ring);
-    pen('#000', 1.5);
-    ctx.stroke(Ring);
+  const reach = Math.ceil(PointerReach * ratio), look = `${shape} ${held} ${ring} ${ratio}`;
+  let picture = glyphPictures.get(look);
+  if (!picture) {
+    picture = new OffscreenCanvas(2 * reach, 2 * reach);
+    const c = picture.getContext('2d');
+    const pen = (colour, width) => {
+      c.strokeStyle = colour;
+      c.lineWidth = width;
+    };
+    c.setTransform(ratio, 0, 0, ratio, reach, reach);
+    if (ring) {
+      pen('#fff', 3);
+      c.stroke(Ring);
+      pen('#000', 1.5);
+      c.stroke(Ring);
+    }
+    if (held) {
+      c.fillStyle = 'rgba(220,0,0,0.63)';
+      c.fill(Mark);
+    }
+    // The outline's inner half lies under the fill, so crossing arrows
+    // show one outline around both.
+    const path = glyphPath(shape);
+    pen('#fff', 2.4);
+    c.stroke(path);
+    c.fillStyle = '#000';
+    c.fill(path);
+    glyphPictures.set(look, picture);
   }
-  if (held) {
-    ctx.fillStyle = 'rgba(220,0,0,0.63)';
-    ctx.fill(Mark);
-  }
-  // The outline's inner half lies under the fill, so crossing arrows show
-  // one outline around both.
-  const path = glyphPath(shape);
-  pen('#fff', 2.4);
-  ctx.stroke(path);
-  ctx.fillStyle = '#000';
-  ctx.fill(path);
-  ctx.setTransform(1, 0, 0, 1, 0, 0);
+  ctx.drawImage(picture, x - reach, y - reach);
 }
 
 // The page's own work: events in, drawing out. Everything the playfield
@@ -169,7 +186,7 @@ function startPage(module, canvas, slider) {
   // frame overwrites.
   const scene = new Float32Array(24);
   scene.set(floats(module._kf_frame(page, performance.now()), 24));
-  let dirty = true;
+  let dirty = true;  // the next frame draws everything
 
   // After every handler: the slider's place and value, the pointer shape.
   function afterHandler() {
@@ -181,11 +198,9 @@ function startPage(module, canvas, slider) {
     style.height = height / TwipsPerPixel + 'px';
     if (Number(slider.value) !== value) slider.value = String(value);
     canvas.style.cursor = Cursors[shape] || 'default';
-    const look = [keysX, keysY, held, shape, top];
-    if (look.some((v, i) => v !== keysPointer[i])) {
-      keysPointer = look;
-      if (document.activeElement === canvas) dirty = true;
-    }
+    // The outline runs along the slider's top: a new one draws it all.
+    if (focused && top !== keysPointer[4]) dirty = true;
+    keysPointer = [keysX, keysY, held, shape, top];
   }
 
   // The canvas's backing store follows the device pixel ratio, so that one
@@ -203,36 +218,99 @@ function startPage(module, canvas, slider) {
   // pointer's shape, and the slider's top, as the module gave them last.
   let keysPointer = [];
   const hinds = new Float64Array(40);
+  let ratio = 1, k = 1 / TwipsPerPixel, focused = false;
+  // The ball and the keys' pointer as drawn: the boxes of device pixels
+  // they cover (the pointer's null while it is not drawn).
+  let ballBox = null, pointerBox = null;
+
+  // A whole drawing: the background, Hind1 to Hind5, the ball, and with the
+  // focus on the playfield its outline and the keys' pointer.
   function draw() {
-    const ratio = devicePixelRatio || 1;
-    ctx.fillStyle = Background;
-    ctx.fillRect(0, 0, canvas.width, canvas.height);
+    ratio = devicePixelRatio || 1;
+    k = ratio / TwipsPerPixel;
+    focused = document.activeElement === canvas;
     hindPixels(scene, ratio, hinds);
-    drawHinds(ctx, hinds, Everywhere);
-    drawBall(ctx, scene, ratio);
-    if (document.activeElement === canvas) drawFocus(ratio);
+    ballBox = boxOf(scene, 0, k, 2);
+    pointerBox = focused ? keysPointerBox() : null;
+    paintBox([0, 0, canvas.width, canvas.height]);
   }
 
-  // With the focus on the playfield: its outline above the slider, black
-  // along the edge and white inside it, one of which stands out against
-  // the background and every obstacle; and the pointer the keys move.
-  function drawFocus(ratio) {
-    const [x, y, held, shape, top] = keysPointer;
-    const line = Math.round(ratio), width = canvas.width, bottom = Math.round((top / TwipsPerPixel) * ratio);
-    ['#000', '#fff'].forEach((colour, k) => {
-      const at = k * line, w = width - 2 * at, h = bottom - 2 * at;
-      ctx.fillStyle = colour;
-      ctx.fillRect(at, at, w, line);
-      ctx.fillRect(at, at + h - line, w, line);
-      ctx.fillRect(at, at, line, h);
-      ctx.fillRect(at + w - line, at, line, h);
-    });
-    drawPointerGlyph(ctx, Math.round((x / TwipsPerPixel) * ratio), Math.round((y / TwipsPerPixel) * ratio), ratio,
-      shape, held, false);
+  // What changed since the last drawing, drawn again: the old and the new
+  // place of each shape that moved and of the keys' pointer; the rest of
+  // the canvas stays as it is.
+  function drawChanges(next) {
+    const boxes = [];
+    const moved = (at, margin) => {
+      for (let i = at; i < at + 4; ++i) {
+        if (next[i] === scene[i]) continue;
+        boxes.push(boxOf(scene, at, k, margin), boxOf(next, at, k, margin));
+        return;
+      }
+    };
+    moved(0, 2);
+    for (let at = 4; at < 24; at += 4) moved(at, 1);
+    scene.set(next);
+    if (boxes.length) hindPixels(scene, ratio, hinds);
+    ballBox = boxOf(scene, 0, k, 2);
+    const box = focused ? keysPointerBox() : null;
+    if (pointerBox && (!box || box.some((v, i) => v !== pointerBox[i]))) boxes.push(pointerBox);
+    if (box && (!pointerBox || box.some((v, i) => v !== pointerBox[i]))) boxes.push(box);
+    pointerBox = box;
+    // Boxes that meet are drawn as one.
+    for (let i = 0; i < boxes.length; ++i) {
+      for (let j = i + 1; boxes[i] && j < boxes.length; ++j) {
+        if (boxes[j] && meets(boxes[i], boxes[j])) boxes[i] = union(boxes[i], boxes[j]), boxes[j] = null, j = i;
+      }
+      if (boxes[i]) paintBox(boxes[i]);
+    }
   }
 
-  // Frames: the ticks due, a new scene, and a drawing when anything moved.
-  // A hidden tab gets no frames; the next one catches up.
+  function keysPointerBox() {
+    const reach = Math.ceil(PointerReach * ratio);
+    const x = Math.round(keysPointer[0] * k), y = Math.round(keysPointer[1] * k);
+    return [x - reach, y - reach, x + reach, y + reach];
+  }
+
+  // Everything in box `b` drawn anew. The ball and the keys' pointer are
+  // drawn whole: a box that meets one grows to hold all of it first, so
+  // that nothing is drawn over what was drawn before.
+  function paintBox(b) {
+    for (let grown = true; grown;) {
+      grown = false;
+      for (const thing of [ballBox, pointerBox]) {
+        if (thing && meets(b, thing) && (thing[0] < b[0] || thing[1] < b[1] || thing[2] > b[2] || thing[3] > b[3])) {
+          b = union(b, thing), grown = true;
+        }
+      }
+    }
+    ctx.fillStyle = Background;
+    ctx.fillRect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
+    drawHinds(ctx, hinds, b);
+    if (meets(b, ballBox)) drawBall(ctx, scene, ratio);
+    if (focused) drawOutline(b);
+    if (pointerBox && meets(b, pointerBox)) {
+      const reach = Math.ceil(PointerReach * ratio);
+      drawPointerGlyph(ctx, pointerBox[0] + reach, pointerBox[1] + reach, ratio, keysPointer[3], keysPointer[2], false);
+    }
+  }
+
+  // With the focus on the playfield, its outline above the slider, where
+  // it falls into box `b`: black along the edge and white inside it, one
+  // of which stands out against the background and every obstacle.
+  function drawOutline(b) {
+    const line = Math.round(ratio), width = canvas.width, bottom = Math.round(keysPointer[4] * k);
+    for (let n = 0; n < 2; ++n) {
+      const at = n * line, w = width - 2 * at, h = bottom - 2 * at;
+      ctx.fillStyle = n ? '#fff' : '#000';
+      for (const [x, y, dx, dy] of [[at, at, w, line], [at, at + h - line, w, line], [at, at, line, h], [at + w - line, at, line, h]]) {
+        const x1 = Math.max(x, b[0]), y1 = Math.max(y, b[1]), x2 = Math.min(x + dx, b[2]), y2 = Math.min(y + dy, b[3]);
+        if (x2 > x1 && y2 > y1) ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
+      }
+    }
+  }
+
+  // Frames: the ticks due, a new scene, and a drawing of what changed. A
+  // hidden tab gets no frames; the next one catches up.
   let unseen = 0;  // frames while the player shows
   function frame() {
     const now = performance.now();
@@ -245,10 +323,11 @@ function startPage(module, canvas, slider) {
       return;
     }
     const next = floats(module._kf_frame(page, now), 24);
-    for (let i = 0; i < 24 && !dirty; ++i) dirty = next[i] !== scene[i];
     if (dirty) {
       scene.set(next);
       draw();
+    } else {
+      drawChanges(next);
     }
     dirty = false;
     requestAnimationFrame(frame);
@@ -324,9 +403,11 @@ function startPage(module, canvas, slider) {
   // The playfield from the keyboard: each key runs as the pointer events a
   // mouse would make, in the module; the live region says where the
   // pointer is and what it would do.
-  const said = document.getElementById('said');
+  // One text node whose text changes: a change of its data costs the page
+  // less than new content for the region.
+  const said = document.getElementById('said').appendChild(document.createTextNode(''));
   const tell = (pointer) => {
-    said.textContent = module.UTF8ToString(pointer);
+    said.data = module.UTF8ToString(pointer);
   };
   // Numbered as the module counts them.
   const PlayfieldKeys = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4, Escape: 5, Enter: 6,

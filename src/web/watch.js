@@ -137,8 +137,6 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // covers at `k` device pixels a twip, `margin` more on each side.
   const boxOf = (at, margin, k) => [Math.floor(shown[at] * k) - margin, Math.floor(shown[at + 1] * k) - margin,
     Math.ceil((shown[at] + shown[at + 2]) * k) + margin, Math.ceil((shown[at + 1] + shown[at + 3]) * k) + margin];
-  const meets = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
-  const union = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
   const differs = (from, to) => {
     for (let i = from; i < to; ++i) if (shown[i] !== drawn[i]) return true;
     return false;

@@ -944,3 +944,43 @@ test('keys: F1 or ? shows the help, Esc closes it, and the game goes on beneath 
   assert.equal(await page.evaluate(() => document.activeElement.tagName), 'CANVAS', 'the focus returns');
   await context.close();
 });
+
+for (const ratio of [1, 2]) {
+  test(`keys and frames: the canvas drawn change by change is the desktop's drawing of the moment, at device pixel ratio ${ratio}`,
+    { skip: !desktopScene }, async () => {
+      const { page, context, state, errors } = await open({ ratio });
+      await page.keyboard.press('Tab');
+      // The keys' pointer wanders, Hind3 is dragged by keys, the ball flies.
+      for (const key of ['ArrowUp', 'ArrowUp', 'ArrowLeft', 'ArrowLeft', '3', 'Space', 'ArrowRight', 'ArrowDown',
+        'ArrowRight', 'Space', 'ArrowUp', 'ArrowUp', 'ArrowUp', '1']) {
+        await page.keyboard.press(key);
+        await page.clock.runFor(17);
+      }
+      await page.clock.runFor(300);
+      const s = await state();
+      const canvas = await canvasPixels(page);
+      const desktop = desktopPixels(s, 554, 486, ratio);
+      // Above the slider and inside the outline; the ball's box and the
+      // keys' pointer where it is now aside.
+      const rows = Math.floor((s.Slid[1] / 15) * ratio);
+      const [bl, bt, bw, bh] = s.Ball.map((v) => (v / 15) * ratio);
+      const [px, py] = [s.PointerX, s.PointerY].map((v) => Math.round((v / 15) * ratio));
+      const reach = Math.ceil(24 * ratio);
+      const aside = (x, y) => (x >= bl - 2 && x <= bl + bw + 2 && y >= bt - 2 && y <= bt + bh + 2) ||
+        (Math.abs(x - px) <= reach && Math.abs(y - py) <= reach);
+      const edge = 2 * Math.round(ratio);
+      let differing = 0, first = '';
+      for (let y = edge; y < rows - edge; ++y) {
+        for (let x = edge; x < canvas.width - edge; ++x) {
+          if (aside(x, y)) continue;
+          const i = (y * canvas.width + x) * 4;
+          if (canvas.data[i] === desktop[i] && canvas.data[i + 1] === desktop[i + 1] && canvas.data[i + 2] === desktop[i + 2]) continue;
+          if (differing++ === 0) first = `(${x}, ${y}): page ${[...canvas.data.subarray(i, i + 3)]}, desktop ${[...desktop.subarray(i, i + 3)]}`;
+        }
+      }
+      assert.notDeepEqual(s.Hind3, [3360, 3120, 1455, 1215], 'Hind3 was dragged');
+      assert.equal(differing, 0, `${differing} device pixels differ, first at ${first}`);
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
+}
