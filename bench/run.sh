@@ -26,6 +26,16 @@ per_tick=$(( (large - small) / 100000 ))
 echo "instructions per tick: $per_tick (target: at most 300)"
 
 echo
+echo "== Instructions per frame (callgrind, offscreen: 360 frames less 60, per 300; ticks included)"
+frames() {
+  QT_QPA_PLATFORM=offscreen valgrind --tool=callgrind --callgrind-out-file=/dev/null \
+    "$build/kullerfeld-frame-count" "$1" "$2" 2>&1 | awk '/Collected/ {print $NF}'
+}
+per_frame_game=$(( ($(frames game 360) - $(frames game 60)) / 300 ))
+per_frame_player=$(( ($(frames player 360) - $(frames player 60)) / 300 ))
+echo "game window, instructions per frame: $per_frame_game (target: at most 30000)"
+echo "player at 1x, instructions per frame: $per_frame_player"
+echo
 echo "== Window ($rounds rounds of $seconds s; real Form1 against a bare QWidget with a 1 ms timer;"
 echo "   intervals are between wake-ups of the bare timer and of Form1's frame timer)"
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
@@ -63,6 +73,10 @@ echo "== The player (playing a ten-minute recording at speeds 1 and 16, beside F
 section playing_json on_x11 "$build/kullerfeld-window-bench" --player --rounds 3 --seconds "$seconds"
 
 echo
+echo "== The keyboard (1000 pointer steps at 30 a second by arrow keys against as many mouse moves)"
+section keys_json on_x11 "$build/kullerfeld-window-bench" --keys --rounds 3
+
+echo
 record_seconds=${RECORD_SECONDS:-60}
 echo "== Recording ($record_seconds s of a session with the pointer moving all the time)"
 section record_json on_x11 bench/record_size.sh "$build/kullerfeld" "$build/kullerfeld-replay" "$record_seconds"
@@ -84,5 +98,5 @@ echo "== Windows (under Wine: the window probe, the player probe playing and loa
 section windows_json bench/windows_bench.sh build/windows
 
 echo
-echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick${core_json},${window_json#\{}" \
-  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/"
+echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick,\"window.instructions_per_frame\":$per_frame_game,\"player.instructions_per_frame\":$per_frame_player${core_json},${window_json#\{}" \
+  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/" | sed "s/}\$/,${keys_json#\{}/"
