@@ -234,7 +234,7 @@ void Form1::followScreen() {
 namespace {
 
 QRect pixelBounds(const Rect& shape) {
-    // One pixel around for the outline and the ball's smoothed edge.
+    // One pixel around for the outline.
     return toPixels(shape).toAlignedRect().adjusted(-1, -1, 1, 1);
 }
 
@@ -246,7 +246,10 @@ void Form1::repaintChanges(const pacing::Scene& next) {
     // screen where a region of the two would be several. Until the paint
     // comes, every paint draws the new scene, so the old places must be in
     // the region as well as the new ones.
-    if (!(next.Ball == shown_.Ball)) update(pixelBounds(shown_.Ball).united(pixelBounds(next.Ball)));
+    if (!(next.Ball == shown_.Ball)) {
+        const double dpr = devicePixelRatioF();
+        update(BallPicture::area(shown_.Ball, dpr).united(BallPicture::area(next.Ball, dpr)));
+    }
     for (std::size_t i = 0; i < next.Hind.size(); ++i) {
         if (next.Hind[i] == shown_.Hind[i]) continue;
         update(pixelBounds(shown_.Hind[i]).united(pixelBounds(next.Hind[i])));
@@ -282,9 +285,11 @@ void Form1::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const QColor outline = palette().color(QPalette::WindowText);
     const bool focused = field_->hasFocus();
+    const double dpr = devicePixelRatioF();
     for (const QRect& part : event->region()) {
         painter.setClipRect(part);
-        paintScene(painter, shown_, outline, devicePixelRatioF(), part);
+        paintScene(painter, shown_, outline, dpr, part, WithBall::No);
+        ball_.draw(painter, shown_.Ball, part, dpr);
         if (focused) paintFocus(painter, part);
     }
     wakeSoon();  // exposed again after a while unseen

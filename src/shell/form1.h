@@ -19,6 +19,7 @@
 #include "frame_source.h"
 #include "pacing/driver.h"
 #include "pacing/frame_clock.h"
+#include "ball_picture.h"
 #include "pacing/scene.h"
 #include "pointer_pictures.h"
 
@@ -106,6 +107,7 @@ private:
     PlayfieldFocus* field_ = nullptr;
     QPointer<QWidget> help_;
     PointerPictures pointers_;
+    BallPicture ball_;
     bool keyboardPointerShown_ = false;
     pacing::PointerPlace keyboardPointerAt_;
     PointerLook keyboardPointerLook_;

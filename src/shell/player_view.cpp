@@ -154,26 +154,6 @@ void PlayerView::paintEvent(QPaintEvent* event) {
     for (const QRect& part : event->region()) paintPart(painter, part, dpr);
 }
 
-void PlayerView::drawBall(QPainter& painter, const QRect& part, double dpr) {
-    const Rect& ball = frame_.scene.Ball;
-    const QSizeF twips(ball.Width, ball.Height);
-    if (ballPicture_.isNull() || twips != ballPictureTwips_ || dpr != ballPictureRatio_ ||
-        shrink_ != ballPictureShrink_) {
-        ballPictureTwips_ = twips;
-        ballPictureRatio_ = dpr;
-        ballPictureShrink_ = shrink_;
-        const QSizeF device = twips / TwipsPerPixel / shrink_ * dpr;
-        ballPicture_ = QPixmap(int(std::ceil(device.width())) + 1, int(std::ceil(device.height())) + 1);
-        ballPicture_.setDevicePixelRatio(dpr);
-        ballPicture_.fill(Qt::transparent);
-        QPainter p(&ballPicture_);
-        p.scale(1 / shrink_, 1 / shrink_);
-        paintBall(p, twips, dpr / shrink_);
-    }
-    const QPointF at = PointerPictures::snapped({toPixels(ball.Left) / shrink_, toPixels(ball.Top) / shrink_}, dpr);
-    if (QRectF(at, ballPicture_.deviceIndependentSize()).intersects(part)) painter.drawPixmap(at, ballPicture_);
-}
-
 void PlayerView::paintPart(QPainter& painter, const QRect& part, double dpr) {
     // The recorded client area at the time shown, as the game window paints
     // it; grey beyond.
@@ -197,7 +177,7 @@ void PlayerView::paintPart(QPainter& painter, const QRect& part, double dpr) {
             paintScene(painter, frame_.scene, outline, dpr / shrink_, logical, WithBall::No);
             painter.restore();
         }
-        drawBall(painter, inside, dpr);
+        ball_.draw(painter, frame_.scene.Ball, inside, dpr, shrink_);
     }
     // Over the scene, and beyond the client area too.
     const QRect slider = sliderPlace();

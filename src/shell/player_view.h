@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "player/frame.h"
+#include "ball_picture.h"
 #include "pointer_pictures.h"
 
 namespace kullerfeld::shell {
@@ -52,7 +53,6 @@ private:
     [[nodiscard]] static PointerLook look(const player::Frame& f);
     void drawSliderPicture(double devicePixelRatio);
     void paintPart(QPainter& painter, const QRect& part, double devicePixelRatio);
-    void drawBall(QPainter& painter, const QRect& part, double devicePixelRatio);
 
     WindowSizes largest_;
     player::Frame frame_;
@@ -67,12 +67,7 @@ private:
         friend bool operator==(const SliderPictureOf&, const SliderPictureOf&) = default;
     } sliderPictureOf_;
     PointerPictures pointers_;
-    // The ball as the scene painter draws it on whole device pixels, for
-    // this size, pixel ratio and shrink.
-    QPixmap ballPicture_;
-    QSizeF ballPictureTwips_;
-    double ballPictureRatio_ = 0;
-    double ballPictureShrink_ = 0;
+    BallPicture ball_;
 };
 
 }  // namespace kullerfeld::shell

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <random>
 
+#include "ball_edge.h"
 #include "form1.h"
 #include "manual_time.h"
 #include "scene_painter.h"
@@ -64,9 +65,13 @@ private:
             paintScene(painter, w_->shownScene(), w_->palette().color(QPalette::WindowText), dpr, w_->rect());
         }
         const int rows = std::min(screen.height(), int(w_->slider()->geometry().top() * dpr));
+        // The window copies the ball onto whole device pixels: along its
+        // edge it may differ from a fresh drawing.
+        const QRectF ball = toPixels(w_->shownScene().Ball);
         for (int y = 0; y < rows; ++y) {
             for (int x = 0; x < screen.width(); ++x) {
                 if (screen.pixel(x, y) == whole.pixel(x, y)) continue;
+                if (testing::onBallEdge(ball, QPointF(x + 0.5, y + 0.5) / dpr, dpr)) continue;
                 return QStringLiteral("device pixel (%1, %2) shows %3, the scene has %4")
                     .arg(x).arg(y).arg(screen.pixelColor(x, y).name(), whole.pixelColor(x, y).name());
             }

@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <cmath>
 
+#include "ball_edge.h"
 #include "manual_time.h"
 #include "player_view.h"
 #include "time_display.h"
@@ -89,18 +90,12 @@ private slots:
         // The ball is copied to whole device pixels; where the game's lies
         // between them its smoothed edge and its outline's inner edge differ.
         const QRectF ball = toPixels(pf.Ball);
-        const double radius = std::min(ball.width(), ball.height()) / 2;
-        const auto onBallEdge = [&](QPointF p) {
-            const double r = std::hypot((p.x() - ball.center().x()) / (ball.width() / 2),
-                                        (p.y() - ball.center().y()) / (ball.height() / 2));
-            return r >= 1 - 4 / (dpr * radius) && r <= 1 + 2 / (dpr * radius);
-        };
         int compared = 0;
         for (int y = 0; y < shown.height(); ++y) {
             for (int x = 0; x < shown.width(); ++x) {
                 const QPointF p(x / dpr, y / dpr);
                 if ((pointer.known && pointerBox.contains(p)) || slider.contains(p)) continue;
-                if (onBallEdge(QPointF(x + 0.5, y + 0.5) / dpr)) continue;
+                if (testing::onBallEdge(ball, QPointF(x + 0.5, y + 0.5) / dpr, dpr)) continue;
                 ++compared;
                 if (shown.pixel(x, y) != whole.pixel(x, y)) {
                     return QStringLiteral("at %1 ms device pixel (%2, %3) shows %4, the state has %5")

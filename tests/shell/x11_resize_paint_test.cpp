@@ -16,9 +16,12 @@
 #include <cstdio>
 #include <thread>
 
+#include "ball_edge.h"
+
 #include "form1.h"
 #include "scene_painter.h"
 #include "speed_slider.h"
+#include "units.h"
 
 using namespace kullerfeld;
 
@@ -121,6 +124,10 @@ int main(int argc, char** argv) {
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < server.width(); ++x) {
             if (server.pixel(x, y) == whole.pixel(x, y)) continue;
+            // The ball is copied onto whole pixels: its edge may differ.
+            if (kullerfeld::testing::onBallEdge(shell::toPixels(form.shownScene().Ball), QPointF(x + 0.5, y + 0.5), 1.0)) {
+                continue;
+            }
             if (differing++ == 0) {
                 first = QStringLiteral(" (first at %1, %2: %3 on the server, %4 in the scene)")
                             .arg(x).arg(y).arg(server.pixelColor(x, y).name(), whole.pixelColor(x, y).name());
