@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
+#include <cmath>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -272,7 +273,7 @@ private slots:
                                     .arg(at.x()).arg(at.y()).arg(focused.width()).arg(focused.height())
                                     .arg(focused.pixelColor(at).name())));
         }
-        const int in = int(dpr);  // one logical pixel in
+        const int in = int(std::ceil(dpr));  // the first device pixel wholly inside the black line
         QCOMPARE(focused.pixelColor(in, in), QColor(Qt::white));
         QCOMPARE(focused.pixelColor(focused.width() - 1 - in, bottom - 1 - in), QColor(Qt::white));
         QVERIFY(before.pixelColor(0, 0) != QColor(Qt::black));
