@@ -73,6 +73,22 @@ function drawBall(ctx, scene, ratio) {
   ctx.setTransform(1, 0, 0, 1, 0, 0);
 }
 
+// The ball drawn once per size and pixel ratio into a picture, then only
+// copied, onto whole device pixels: two smoothed ellipses a frame cost the
+// canvas more than all else it draws. The copy differs from a fresh
+// drawing only along the ball's edge.
+const ballPictures = new Map();
+function copyBall(ctx, scene, ratio) {
+  const k = ratio / TwipsPerPixel, look = `${scene[2]} ${scene[3]} ${ratio}`;
+  let picture = ballPictures.get(look);
+  if (!picture) {
+    picture = new OffscreenCanvas(Math.ceil(scene[2] * k) + 1, Math.ceil(scene[3] * k) + 1);
+    drawBall(picture.getContext('2d'), [0, 0, scene[2], scene[3]], ratio);
+    ballPictures.set(look, picture);
+  }
+  ctx.drawImage(picture, Math.round(scene[0] * k), Math.round(scene[1] * k));
+}
+
 // A pointer as the players draw the recorded one and the playfield the one
 // the keys move, its hot spot at device pixel (x, y), `ratio` device pixels
 // to a CSS pixel: the shape, a red mark while a button is held, a ring
@@ -286,7 +302,7 @@ function startPage(module, canvas, slider) {
     ctx.fillStyle = Background;
     ctx.fillRect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
     drawHinds(ctx, hinds, b);
-    if (meets(b, ballBox)) drawBall(ctx, scene, ratio);
+    if (meets(b, ballBox)) copyBall(ctx, scene, ratio);
     if (focused) drawOutline(b);
     if (pointerBox && meets(b, pointerBox)) {
       const reach = Math.ceil(PointerReach * ratio);
