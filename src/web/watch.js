@@ -162,7 +162,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
       ctx.fillStyle = Background;
       ctx.fillRect(part[0], part[1], part[2] - part[0], part[3] - part[1]);
       drawHinds(ctx, hinds, part);
-      if (meets(part, things[0])) drawBall(ctx, scene, ratio * zoom);
+      if (meets(part, things[0])) copyBall(ctx, scene, ratio * zoom);
       if (meets(part, things[1])) drawSlider();
     }
     if (things[2] && meets(b, things[2])) drawPointer(things[2]);
