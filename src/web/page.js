@@ -82,8 +82,10 @@ function copyBall(ctx, scene, ratio) {
   const k = ratio / TwipsPerPixel, look = `${scene[2]} ${scene[3]} ${ratio}`;
   let picture = ballPictures.get(look);
   if (!picture) {
-    picture = new OffscreenCanvas(Math.ceil(scene[2] * k) + 1, Math.ceil(scene[3] * k) + 1);
-    drawBall(picture.getContext('2d'), [0, 0, scene[2], scene[3]], ratio);
+    const canvas = new OffscreenCanvas(Math.ceil(scene[2] * k) + 1, Math.ceil(scene[3] * k) + 1);
+    drawBall(canvas.getContext('2d'), [0, 0, scene[2], scene[3]], ratio);
+    // A bitmap: copied without a snapshot of a canvas each time.
+    picture = canvas.transferToImageBitmap();
     ballPictures.set(look, picture);
   }
   ctx.drawImage(picture, Math.round(scene[0] * k), Math.round(scene[1] * k));
@@ -122,8 +124,8 @@ function drawPointerGlyph(ctx, x, y, ratio, shape, held, ring) {
   const reach = Math.ceil(PointerReach * ratio), look = `${shape} ${held} ${ring} ${ratio}`;
   let picture = glyphPictures.get(look);
   if (!picture) {
-    picture = new OffscreenCanvas(2 * reach, 2 * reach);
-    const c = picture.getContext('2d');
+    const canvas = new OffscreenCanvas(2 * reach, 2 * reach);
+    const c = canvas.getContext('2d');
     const pen = (colour, width) => {
       c.strokeStyle = colour;
       c.lineWidth = width;
@@ -146,6 +148,7 @@ function drawPointerGlyph(ctx, x, y, ratio, shape, held, ring) {
     c.stroke(path);
     c.fillStyle = '#000';
     c.fill(path);
+    picture = canvas.transferToImageBitmap();
     glyphPictures.set(look, picture);
   }
   ctx.drawImage(picture, x - reach, y - reach);
