@@ -867,6 +867,20 @@ test('keys: the live region says where the pointer is and what it would do, afte
   // The description is the live region's, so that it is read on focus too.
   assert.equal(await page.evaluate(() => document.querySelector('canvas').getAttribute('aria-describedby')),
     await live.getAttribute('id'));
+  // As assistive technology gets it from the browser: the region, polite,
+  // holding the text, though it is the canvas's fallback and never drawn;
+  // the playfield described by it.
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send('Accessibility.enable');
+  const { nodes } = await cdp.send('Accessibility.getFullAXTree');
+  const text = 'Pointer at 396, 240. Ball placed at 396, 240.';
+  const region = nodes.find((n) => (n.properties ?? []).some((p) => p.name === 'live' && p.value.value === 'polite'));
+  assert.ok(region && !region.ignored, 'a polite live region');
+  const inRegion = nodes.filter((n) => n.parentId === region.nodeId).map((n) => n.name?.value);
+  assert.deepEqual(inRegion, [text]);
+  const field = nodes.find((n) => n.role?.value === 'application');
+  assert.equal(field.name.value, 'Playfield');
+  assert.equal(field.description.value, text);
   await context.close();
 });
 
