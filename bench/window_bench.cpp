@@ -35,6 +35,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fstream>
+#include <initializer_list>
 #include <map>
 #include <spawn.h>
 #include <string>
@@ -356,6 +357,24 @@ std::map<std::string, std::map<std::string, std::vector<double>>> runRounds(cons
     return runs;
 }
 
+// A table of the medians of `keys` for each mode, printed, and its figures
+// added to `json` as "PREFIX.MODE.KEY".
+template <std::size_t N>
+void printMedians(std::map<std::string, std::map<std::string, std::vector<double>>>& runs,
+                  const char* const (&modes)[N], std::initializer_list<const char*> keys, const char* prefix,
+                  std::string& json) {
+    for (const char* key : keys) {
+        std::printf("%-18s", key);
+        for (const char* mode : modes) {
+            const double value = median(runs[mode][key]);
+            std::printf(" %14.4f", value);
+            json += (json.size() > 1 ? "," : "") + std::string("\"") + prefix + "." + mode + "." + key + "\":" +
+                    std::to_string(value);
+        }
+        std::printf("\n");
+    }
+}
+
 // The player at speeds 1 and 16 beside the game window animating.
 int drivePlayer(const char* self, int rounds, double seconds) {
     const char* modes[] = {"form1", "play1", "play16"};
@@ -363,15 +382,7 @@ int drivePlayer(const char* self, int rounds, double seconds) {
     std::printf("\nThe player playing a ten-minute recording: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
     std::printf("%-18s %14s %14s %14s\n", "figure", "Form1", "player 1x", "player 16x");
     std::string json = "{";
-    for (const char* key : {"cpu_per_wall", "wakeups_per_s", "peak_rss_mib"}) {
-        std::printf("%-18s", key);
-        for (const char* mode : modes) {
-            const double value = median(runs[mode][key]);
-            std::printf(" %14.4f", value);
-            json += (json.size() > 1 ? "," : "") + std::string("\"player.") + mode + "." + key + "\":" + std::to_string(value);
-        }
-        std::printf("\n");
-    }
+    printMedians(runs, modes, {"cpu_per_wall", "wakeups_per_s", "peak_rss_mib"}, "player", json);
     const double game = median(runs["form1"]["cpu_per_wall"]);
     std::printf("\nTargets\n");
     for (const char* mode : {"play1", "play16"}) {
@@ -393,15 +404,7 @@ int driveKeys(const char* self, int rounds) {
     std::printf("\n1000 pointer steps at 30 a second beside the game animating: medians of %d rounds\n\n", rounds);
     std::printf("%-18s %14s %14s\n", "figure", "mouse moves", "arrow keys");
     std::string json = "{";
-    for (const char* key : {"cpu_per_wall", "wakeups_per_s", "paints_per_s", "pointer_steps"}) {
-        std::printf("%-18s", key);
-        for (const char* mode : modes) {
-            const double value = median(runs[mode][key]);
-            std::printf(" %14.4f", value);
-            json += (json.size() > 1 ? "," : "") + std::string("\"keys.") + mode + "." + key + "\":" + std::to_string(value);
-        }
-        std::printf("\n");
-    }
+    printMedians(runs, modes, {"cpu_per_wall", "wakeups_per_s", "paints_per_s", "pointer_steps"}, "keys", json);
     const double mouse = median(runs["mouse-steps"]["cpu_per_wall"]);
     const double ratio = mouse > 0 ? median(runs["key-steps"]["cpu_per_wall"]) / mouse : 0;
     std::printf("\nTarget\n  CPU of the key steps (x the mouse moves) %8.3f  (<= 1.200) %s\n", ratio,

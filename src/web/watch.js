@@ -133,10 +133,6 @@ function startWatch(module, canvas, ctx, gameSlider) {
   const drawn = new Float64Array(Shown);
   const hinds = new Float64Array(40);  // the obstacles' device pixels, as drawn last whole
   let drawnBoxes = [];  // the ball's, the slider's and the pointer's box, as drawn last
-  // The device pixels that the rectangle at `shown[at]` (L T W H, twips)
-  // covers at `k` device pixels a twip, `margin` more on each side.
-  const boxOf = (at, margin, k) => [Math.floor(shown[at] * k) - margin, Math.floor(shown[at + 1] * k) - margin,
-    Math.ceil((shown[at] + shown[at + 2]) * k) + margin, Math.ceil((shown[at + 1] + shown[at + 3]) * k) + margin];
   const differs = (from, to) => {
     for (let i = from; i < to; ++i) if (shown[i] !== drawn[i]) return true;
     return false;
@@ -172,7 +168,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
     // The pointer's hot spot on a whole device pixel; its look is not
     // scaled with the view.
     const reach = Math.ceil(PointerReach * ratio), x = Math.round(shown[32] * k), y = Math.round(shown[33] * k);
-    const things = [boxOf(2, 2, k), boxOf(26, 0, k), shown[31] ? [x - reach, y - reach, x + reach, y + reach] : null];
+    const things = [boxOf(shown, 2, k, 2), boxOf(shown, 26, k, 0), shown[31] ? [x - reach, y - reach, x + reach, y + reach] : null];
     const boxes = [];
     if (whole || differs(0, 2) || differs(6, 26)) {
       ctx.fillStyle = Outside;

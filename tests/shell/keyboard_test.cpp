@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <sstream>
+#include <utility>
 
 #include "form1.h"
 #include "manual_time.h"
@@ -239,20 +240,19 @@ private slots:
         QVERIFY(field->state().focused);
         // The middle of the area above the slider, over Hind3.
         QCOMPARE(said(), QStringLiteral("Pointer at 277, 230. Over the blue obstacle."));
-        type("3");
-        QCOMPARE(said(), QStringLiteral("Pointer at 272, 248. Over the blue obstacle."));
-        type("Space");
-        QCOMPARE(said(), QStringLiteral("Pointer at 272, 248. Holding the blue obstacle."));
-        type("Right");
-        QCOMPARE(said(), QStringLiteral("Pointer at 282, 248. Holding the blue obstacle."));
-        type("Space");
-        QCOMPARE(said(), QStringLiteral("Pointer at 282, 248. Over the blue obstacle."));
-        type("1 S-Up*8");
-        QCOMPARE(said(), QStringLiteral("Pointer at 396, 240. On the yellow obstacle's top edge: Space to resize."));
-        type("Space");
-        QCOMPARE(said(), QStringLiteral("Pointer at 396, 240. Resizing the yellow obstacle."));
-        type("Space Left*30 Enter");
-        QCOMPARE(said(), QStringLiteral("Pointer at 96, 240. Ball placed at 96, 240."));
+        const std::pair<const char*, const char*> steps[] = {
+            {"3", "Pointer at 272, 248. Over the blue obstacle."},
+            {"Space", "Pointer at 272, 248. Holding the blue obstacle."},
+            {"Right", "Pointer at 282, 248. Holding the blue obstacle."},
+            {"Space", "Pointer at 282, 248. Over the blue obstacle."},
+            {"1 S-Up*8", "Pointer at 396, 240. On the yellow obstacle's top edge: Space to resize."},
+            {"Space", "Pointer at 396, 240. Resizing the yellow obstacle."},
+            {"Space Left*30 Enter", "Pointer at 96, 240. Ball placed at 96, 240."},
+        };
+        for (const auto& [keys, text] : steps) {
+            type(QLatin1String(keys));
+            QCOMPARE(said(), QString::fromUtf8(text));
+        }
     }
 
     void theFocusOutlineAndThePointerShowOnlyWhileThePlayfieldHasTheFocus() {
