@@ -107,6 +107,14 @@ public:
         timer->installEventFilter(this);
     }
 
+    // A window that tells of its paints itself, those Qt asks for and
+    // those its frames make at once, is counted by what it tells.
+    template <class Window>
+    void countPaintsOf(Window* window) {
+        toldPaints_ = true;
+        QObject::connect(window, &Window::painted, this, [this](const QRegion& region) { painted(region); });
+    }
+
     void startMeasuring() {
         measuring_ = true;
         wakeUps_.clear();
@@ -123,11 +131,12 @@ public:
         int paints;
         double pixels, firstPaintMs;
         long switches;
+        std::size_t timerWakeUps;  // of the frame timer, or the bare 1 ms one
     };
 
     Figures stop() {
         Figures f{double(nowNs() - wallStart_) / 1e9, cpuSeconds() - cpuStart_, {}, paints_, pixels_, firstPaintMs_,
-                  contextSwitches() - switchesStart_};
+                  contextSwitches() - switchesStart_, wakeUps_.size()};
         for (std::size_t i = 1; i < wakeUps_.size(); ++i) f.intervalsMs.push_back(double(wakeUps_[i] - wakeUps_[i - 1]) / 1e6);
         return f;
     }
@@ -136,21 +145,25 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Timer && watched != window_) {
             if (measuring_ && wakeUps_.size() < wakeUps_.capacity()) wakeUps_.push_back(nowNs());
-        } else if (event->type() == QEvent::Paint && watched == window_) {
-            if (firstPaintMs_ < 0) firstPaintMs_ = double(nowNs() - t0_) / 1e6;
-            if (measuring_) {
-                ++paints_;
-                const double dpr = window_->devicePixelRatioF();
-                for (const QRect& r : static_cast<QPaintEvent*>(event)->region()) pixels_ += r.width() * r.height() * dpr * dpr;
-            }
+        } else if (event->type() == QEvent::Paint && watched == window_ && !toldPaints_) {
+            painted(static_cast<QPaintEvent*>(event)->region());
         }
         return false;
+    }
+
+    void painted(const QRegion& region) {
+        if (firstPaintMs_ < 0) firstPaintMs_ = double(nowNs() - t0_) / 1e6;
+        if (!measuring_) return;
+        ++paints_;
+        const double dpr = window_->devicePixelRatioF();
+        for (const QRect& r : region) pixels_ += r.width() * r.height() * dpr * dpr;
     }
 
 private:
     QWidget* window_;
     std::int64_t t0_;
     std::vector<std::int64_t> wakeUps_;
+    bool toldPaints_ = false;
     bool measuring_ = false;
     int paints_ = 0;
     double pixels_ = 0;
@@ -204,6 +217,7 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         window = std::move(f);
     }
     Probe probe(window.get(), timer, t0);
+    if (form1) probe.countPaintsOf(form1);
     window->show();
     if (mode == "minimised") window->showMinimized();
 
@@ -301,11 +315,11 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         "{\"mode\":\"%s\",\"steps_per_s\":%.2f,\"interval_p50_ms\":%.3f,\"interval_p99_ms\":%.3f,"
         "\"interval_max_ms\":%.3f,\"paints_per_s\":%.2f,\"pixels_per_s\":%.0f,\"cpu_per_wall\":%.4f,"
         "\"peak_rss_mib\":%.2f,\"first_paint_ms\":%.2f,\"refresh_hz\":%.2f,\"wakeups_per_s\":%.2f,"
-        "\"minimised\":%d,\"pointer_steps\":%d}\n",
+        "\"minimised\":%d,\"pointer_steps\":%d,\"cpu_per_wakeup_us\":%.3f}\n",
         mode.c_str(), steps / f.wall, percentile(f.intervalsMs, 0.5), percentile(f.intervalsMs, 0.99),
         percentile(f.intervalsMs, 1.0), f.paints / f.wall, f.pixels / f.wall, f.cpu / f.wall, peakRssMiB(),
         f.firstPaintMs, window->screen() ? window->screen()->refreshRate() : 0.0, double(f.switches) / f.wall,
-        window->isMinimized() ? 1 : 0, pointerSteps);
+        window->isMinimized() ? 1 : 0, pointerSteps, f.timerWakeUps ? f.cpu / double(f.timerWakeUps) * 1e6 : 0.0);
     return 0;
 }
 
@@ -377,14 +391,22 @@ void printMedians(std::map<std::string, std::map<std::string, std::vector<double
 
 // The player at speeds 1 and 16 beside the game window animating.
 int drivePlayer(const char* self, int rounds, double seconds) {
-    const char* modes[] = {"form1", "play1", "play16"};
+    const char* modes[] = {"bare", "form1", "play1", "play16"};
     auto runs = runRounds(self, modes, rounds, seconds);
     std::printf("\nThe player playing a ten-minute recording: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
-    std::printf("%-18s %14s %14s %14s\n", "figure", "Form1", "player 1x", "player 16x");
+    std::printf("%-18s %14s %14s %14s %14s\n", "figure", "bare 1 ms", "Form1", "player 1x", "player 16x");
     std::string json = "{";
-    printMedians(runs, modes, {"cpu_per_wall", "wakeups_per_s", "peak_rss_mib"}, "player", json);
+    printMedians(runs, modes, {"cpu_per_wall", "cpu_per_wakeup_us", "wakeups_per_s", "peak_rss_mib"}, "player", json);
     const double game = median(runs["form1"]["cpu_per_wall"]);
+    const double wakeUp = median(runs["bare"]["cpu_per_wakeup_us"]);
     std::printf("\nTargets\n");
+    for (const char* mode : {"form1", "play1"}) {
+        const double ratio = wakeUp > 0 ? median(runs[mode]["cpu_per_wakeup_us"]) / wakeUp : 0;
+        const double limit = std::strcmp(mode, "play1") == 0 ? 3.0 : 2.5;
+        std::printf("  CPU per frame, %-6s (x a bare wake-up)        %8.3f  (<= %.3f) %s\n", mode, ratio, limit,
+                    ratio <= limit ? "met" : "MISSED");
+        json += ",\"player.ratio.cpu_per_frame_" + std::string(mode) + "\":" + std::to_string(ratio);
+    }
     for (const char* mode : {"play1", "play16"}) {
         const double ratio = game > 0 ? median(runs[mode]["cpu_per_wall"]) / game : 0;
         std::printf("  CPU per wall second, %-6s (x Form1 animating) %8.3f  (<= 1.200) %s\n", mode, ratio,
@@ -441,8 +463,8 @@ int drive(const char* self, int rounds, double seconds) {
     const char* modes[] = {"bare", "form1", "drag", "minimised"};
     auto runs = runRounds(self, modes, rounds, seconds);  // mode -> key -> values
     const char* keys[] = {"steps_per_s", "interval_p50_ms", "interval_p99_ms", "interval_max_ms", "paints_per_s",
-                          "pixels_per_s", "cpu_per_wall", "peak_rss_mib", "first_paint_ms", "refresh_hz", "wakeups_per_s",
-                          "minimised"};
+                          "pixels_per_s", "cpu_per_wall", "cpu_per_wakeup_us", "peak_rss_mib", "first_paint_ms",
+                          "refresh_hz", "wakeups_per_s", "minimised"};
     std::printf("\nWindow benchmark: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
     std::printf("%-18s %14s %14s %14s %14s\n", "figure", "bare 1 ms", "Form1", "Form1 + drag", "Form1 minimised");
     std::map<std::string, std::map<std::string, double>> med;
@@ -470,7 +492,9 @@ int drive(const char* self, int rounds, double seconds) {
     target("paints/s, minimised", med["minimised"]["paints_per_s"], 0, true);
     target("wake-ups/s, animating (refresh rate + 15)", med["form1"]["wakeups_per_s"], hz + 15, true);
     target("wake-ups/s, minimised", med["minimised"]["wakeups_per_s"], 3, true);
-    target("CPU per wall second, animating (x bare)", ratio("form1", "cpu_per_wall"), 0.75, true);
+    // A frame against a wake-up: the bare timer wakes 16 times as often as
+    // the window, so CPU per second would compare unlike things.
+    target("CPU per frame, animating (x a bare wake-up)", ratio("form1", "cpu_per_wakeup_us"), 2.5, true);
     target("CPU per wall second, dragging (x bare)", ratio("drag", "cpu_per_wall"), 1.25, true);
     target("exec to first paint (x bare)", ratio("form1", "first_paint_ms"), 1.15, true);
     target("peak RSS over bare (MiB)", med["form1"]["peak_rss_mib"] - med["bare"]["peak_rss_mib"], 2.0, true);
@@ -481,9 +505,9 @@ int drive(const char* self, int rounds, double seconds) {
         for (const char* key : keys) std::printf(",\"%s.%s\":%.4f", mode, key, med[mode][key]);
     }
     std::printf(",\"ratio.cpu_animating\":%.4f,\"ratio.cpu_dragging\":%.4f,\"ratio.cpu_minimised\":%.4f,"
-                "\"ratio.first_paint\":%.4f}\n",
+                "\"ratio.first_paint\":%.4f,\"ratio.cpu_per_frame\":%.4f}\n",
                 ratio("form1", "cpu_per_wall"), ratio("drag", "cpu_per_wall"), ratio("minimised", "cpu_per_wall"),
-                ratio("form1", "first_paint_ms"));
+                ratio("form1", "first_paint_ms"), ratio("form1", "cpu_per_wakeup_us"));
     return 0;
 }
 

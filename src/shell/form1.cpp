@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include "pacing/keyboard_help.h"
+#include "paint_at_once.h"
 #include "playfield/layout.h"
 #include "playfield_focus.h"
 #include "recording_drops.h"
@@ -179,18 +180,18 @@ QRect Form1::keyboardPointerArea() const {
     return PointerPictures::reach(keyboardPointerLook_).translated(at.toPoint()).adjusted(-1, -1, 1, 1);
 }
 
-void Form1::followKeyboardPointer() {
+QRegion Form1::followKeyboardPointer() {
     const bool shown = field_->hasFocus();
     const pacing::PointerPlace at = driver_.keyboardPointer();
     const PointerLook look{driver_.playfield().Pointer, driver_.buttonHeld(), false};
     if (shown == keyboardPointerShown_ && (!shown || (at == keyboardPointerAt_ && look == keyboardPointerLook_))) {
-        return;
+        return {};
     }
-    update(keyboardPointerArea());
+    QRegion places(keyboardPointerArea());
     keyboardPointerShown_ = shown;
     keyboardPointerAt_ = at;
     keyboardPointerLook_ = look;
-    update(keyboardPointerArea());
+    return places += keyboardPointerArea();
 }
 
 bool Form1::isShowing() const {
@@ -210,10 +211,11 @@ void Form1::frame() {
     if (!followingScreen_) followScreen();
     idle_ = false;
     const pacing::Scene next = pacing::Scene::of(driver_.playfield());
-    if (!(next == shown_)) repaintChanges(next);
+    QRegion changed = next == shown_ ? QRegion() : changesTo(next);
     // The keys' pointer moves with the frames too: a key repaints nothing
     // before the next frame shows what it did.
-    followKeyboardPointer();
+    changed += followKeyboardPointer();
+    showChanges(changed);
     frames_->requestAt(frameClock_.nextFrame(now));
 }
 
@@ -240,21 +242,34 @@ QRect pixelBounds(const Rect& shape) {
 
 }  // namespace
 
-void Form1::repaintChanges(const pacing::Scene& next) {
+QRegion Form1::changesTo(const pacing::Scene& next) {
     // A shape's old and new places as one rectangle: between two frames
     // they overlap or lie close, and one rectangle is one transfer to the
-    // screen where a region of the two would be several. Until the paint
-    // comes, every paint draws the new scene, so the old places must be in
-    // the region as well as the new ones.
+    // screen where a region of the two would be several. Every paint from
+    // now on draws the new scene, so the old places must be in the region
+    // as well as the new ones.
+    QRegion changed;
     if (!(next.Ball == shown_.Ball)) {
         const double dpr = devicePixelRatioF();
-        update(BallPicture::area(shown_.Ball, dpr).united(BallPicture::area(next.Ball, dpr)));
+        changed += BallPicture::area(shown_.Ball, dpr).united(BallPicture::area(next.Ball, dpr));
     }
     for (std::size_t i = 0; i < next.Hind.size(); ++i) {
         if (next.Hind[i] == shown_.Hind[i]) continue;
-        update(pixelBounds(shown_.Hind[i]).united(pixelBounds(next.Hind[i])));
+        changed += pixelBounds(shown_.Hind[i]).united(pixelBounds(next.Hind[i]));
     }
     shown_ = next;
+    return changed;
+}
+
+void Form1::showChanges(const QRegion& changed) {
+    // The slider lies over the playfield's bottom edge, where a dragged
+    // obstacle may go: there Qt paints the window and the slider over it.
+    const QRegion underSlider = changed & slid_->geometry();
+    const QRegion open = changed - underSlider;
+    const bool atOnce =
+        paintAtOnce(*this, open, [this](QPainter& painter, const QRegion& region) { paintParts(painter, region); });
+    if (atOnce && !open.isEmpty()) emit painted(open);
+    update(atOnce ? underSlider : changed);
 }
 
 void Form1::paintFocus(QPainter& painter, const QRect& area) {
@@ -278,20 +293,23 @@ void Form1::paintFocus(QPainter& painter, const QRect& area) {
     }
 }
 
-void Form1::paintEvent(QPaintEvent* event) {
-    // Whatever asked for this paint, it draws the scene of the last frame,
-    // part by part: the ball and the keys' pointer may lie far apart, and
-    // the box around both would be most of the window.
-    QPainter painter(this);
+void Form1::paintParts(QPainter& painter, const QRegion& region) {
     const QColor outline = palette().color(QPalette::WindowText);
     const bool focused = field_->hasFocus();
     const double dpr = devicePixelRatioF();
-    for (const QRect& part : event->region()) {
+    for (const QRect& part : region) {
         painter.setClipRect(part);
         paintScene(painter, shown_, outline, dpr, part, WithBall::No);
         ball_.draw(painter, shown_.Ball, part, dpr);
         if (focused) paintFocus(painter, part);
     }
+}
+
+void Form1::paintEvent(QPaintEvent* event) {
+    // Whatever asked for this paint, it draws the scene of the last frame.
+    QPainter painter(this);
+    paintParts(painter, event->region());
+    emit painted(event->region());
     wakeSoon();  // exposed again after a while unseen
 }
 

@@ -12,6 +12,7 @@
 
 #include <QPointer>
 #include <QRect>
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 
@@ -59,6 +60,11 @@ public:
     // Whether any of the window can be seen: shown, not minimised, exposed.
     [[nodiscard]] bool isShowing() const;
 
+signals:
+    // Every paint of the window's own pixels, `region` in its pixels:
+    // those Qt asks for and those a frame paints at once.
+    void painted(const QRegion& region);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -89,9 +95,9 @@ private:
     void keyPressed(pacing::PlayfieldKey key, bool fine);
     void showHelp();
     // The keyboard pointer as the frame shows it: where and how, while the
-    // playfield has the focus; repaints its old and new places when either
-    // changes.
-    void followKeyboardPointer();
+    // playfield has the focus; returns its old and new places when either
+    // changes, for the frame to paint.
+    QRegion followKeyboardPointer();
     [[nodiscard]] QRect keyboardPointerArea() const;
     // The focus outline and the keyboard pointer, over the scene.
     void paintFocus(QPainter& painter, const QRect& area);
@@ -100,7 +106,16 @@ private:
     void readWindowSizes();
     void applyToWidgets();
     void followScreen();
-    void repaintChanges(const pacing::Scene& next);
+    // The pixels where `next` differs from the scene shown; it is shown
+    // from now on.
+    QRegion changesTo(const pacing::Scene& next);
+    // Paints `changed` at once where nothing lies over it, the rest through
+    // Qt's paint.
+    void showChanges(const QRegion& changed);
+    // The scene shown, clipped to each part of `region` in turn: the ball
+    // and the keys' pointer may lie far apart, and the box around both
+    // would be most of the window.
+    void paintParts(QPainter& painter, const QRegion& region);
 
     pacing::Driver driver_;
     SpeedSlider* slid_ = nullptr;

@@ -28,17 +28,18 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// Counts the window's paints and keeps the region of the last.
-struct PaintWatch : QObject {
+// Counts the window's paints, those Qt asks for and those a frame makes at
+// once, and keeps the region of the last.
+struct PaintWatch {
     int paints = 0;
     QRect lastRegion;
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) {
-            ++paints;
-            lastRegion = static_cast<QPaintEvent*>(event)->region().boundingRect();
-        }
-        return false;
-    }
+    QMetaObject::Connection connection;
+    explicit PaintWatch(Form1& window)
+        : connection(QObject::connect(&window, &Form1::painted, [this](const QRegion& region) {
+              ++paints;
+              lastRegion = region.boundingRect();
+          })) {}
+    ~PaintWatch() { QObject::disconnect(connection); }
 };
 
 }  // namespace
@@ -189,16 +190,27 @@ private slots:
 
     void eachFrameRepaintsOnlyWhatMoved() {
         QCoreApplication::processEvents();
-        PaintWatch watch;
-        w_->installEventFilter(&watch);
+        PaintWatch watch(*w_);
         for (int f = 0; f < 12; ++f) {
             frames_.fireWhenDue(clock_);
             QCoreApplication::processEvents();
         }
-        w_->removeEventFilter(&watch);
         QCOMPARE(watch.paints, 12);
         // The ball's old and new places: a frame's travel, not the window.
         QVERIFY(watch.lastRegion.width() < 40 && watch.lastRegion.height() < 40);
+        QCOMPARE(w_->shownScene(), pacing::Scene::of(pf()));
+    }
+
+    // A frame puts what it computed on the screen before it returns: no
+    // paint of Qt's, no later wake-up, is needed for it to show.
+    void eachFrameIsOnTheScreenWhenItReturns() {
+        QTest::keyClick(w_->slider(), Qt::Key_End);
+        QCoreApplication::processEvents();
+        for (int f = 0; f < 30; ++f) {
+            frames_.fireWhenDue(clock_);
+            const QString differs = screenDiffersFromShownScene();
+            QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(f).arg(differs)));
+        }
         QCOMPARE(w_->shownScene(), pacing::Scene::of(pf()));
     }
 
@@ -207,8 +219,7 @@ private slots:
         w_->showMinimized();
         QTRY_VERIFY(w_->isMinimized());
         QCoreApplication::processEvents();
-        PaintWatch watch;
-        w_->installEventFilter(&watch);
+        PaintWatch watch(*w_);
         frames_.fireWhenDue(clock_);  // the frame asked for while still shown
         for (int i = 0; i < 10; ++i) {
             QCOMPARE(*frames_.requested() - clock_.now(), Nanoseconds(1s));
@@ -224,7 +235,6 @@ private slots:
         QCOMPARE(w_->ticksRun(), std::uint64_t((clock_.now() - start) / 1ms));
         QCOMPARE(w_->shownScene(), pacing::Scene::of(pf()));
         QTRY_VERIFY(watch.paints > 0);
-        w_->removeEventFilter(&watch);
     }
 
     // Frames with their paints held back behind further ticks (a pointer
