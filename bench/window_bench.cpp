@@ -9,7 +9,8 @@
 //   kullerfeld-window-bench --frame-sources [--rounds N] [--seconds S]
 //       the two ways of waking once per display frame, with nothing to
 //       paint: Form1's precise timer on the frame grid against Qt's update
-//       requests (QWindow::requestUpdate).
+//       requests (QWindow::requestUpdate); and the timer painting a small
+//       square at once, the floor of a frame that shows anything.
 //   kullerfeld-window-bench --player [--rounds N] [--seconds S]
 //       the player playing a ten-minute recording at speeds 1 and 16,
 //       beside Form1 animating.
@@ -17,7 +18,8 @@
 //       1000 steps of the pointer at 30 a second over open ground, made by
 //       arrow keys on the focused playfield (its pointer drawn) against as
 //       many mouse moves, each beside Form1 animating.
-//   kullerfeld-window-bench --mode bare|form1|drag|minimised|frames-timer|frames-update|play1|play16|key-steps|mouse-steps
+//   kullerfeld-window-bench --mode bare|form1|drag|minimised|frames-timer|frames-update|frames-paint|play1|play16|
+//                                  key-steps|mouse-steps
 //                           --seconds S --t0 NS
 //       one measured process; prints its figures as one JSON line.
 
@@ -45,6 +47,7 @@
 #include <vector>
 
 #include "form1.h"
+#include "paint_at_once.h"
 #include "playfield_focus.h"
 #include "frame_source.h"
 #include "player_window.h"
@@ -195,7 +198,7 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         timer->setInterval(1);
         QObject::connect(timer, &QTimer::timeout, [&] { ++bareWakeUps; });
         timer->start();
-    } else if (mode == "frames-timer" || mode == "frames-update") {
+    } else if (mode == "frames-timer" || mode == "frames-update" || mode == "frames-paint") {
         window = std::make_unique<QWidget>();
         window->resize(554, 486);
         timer = new QTimer(window.get());  // never started: these modes have no 1 ms timer
@@ -237,9 +240,24 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
             return false;
         }
     } updateLoop;
-    if (mode == "frames-timer") {
-        frameTimer.setReceiver([&] {
+    // The floor of a frame that shows something: a square of the ball's
+    // size moving 2 px a frame, its old and new places painted at once and
+    // put on the screen, and nothing else.
+    int squareAt = 0;
+    if (mode == "frames-timer" || mode == "frames-paint") {
+        const bool paints = mode == "frames-paint";
+        frameTimer.setReceiver([&, paints] {
             ++bareWakeUps;
+            if (paints) {
+                const QRect from(20 + squareAt % 400, 100, 23, 23);
+                squareAt += 2;
+                const QRect to(20 + squareAt % 400, 100, 23, 23);
+                kullerfeld::shell::PaintAtOnce(*window).paint(*window, QRegion(from | to),
+                                                              [&](QPainter& painter, const QRegion&) {
+                                                                  painter.fillRect(from | to, Qt::white);
+                                                                  painter.fillRect(to, Qt::red);
+                                                              });
+            }
             frameTimer.requestAt(frameGrid.nextFrame(steady.now()));
         });
         frameTimer.requestAt(steady.now());
@@ -439,10 +457,12 @@ int driveKeys(const char* self, int rounds) {
 // Form1's frame timer against Qt's update requests, each waking once per
 // frame with nothing to paint.
 int driveFrameSources(const char* self, int rounds, double seconds) {
-    const char* modes[] = {"frames-timer", "frames-update"};
+    const char* modes[] = {"frames-timer", "frames-update", "frames-paint"};
     auto runs = runRounds(self, modes, rounds, seconds);
-    std::printf("\nFrame sources, painting nothing: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
-    std::printf("%-18s %14s %14s\n", "figure", "frame timer", "requestUpdate");
+    std::printf("\nFrame sources, painting nothing, and the frame timer painting a square at once: medians of %d rounds "
+                "of %.0f s each\n\n",
+                rounds, seconds);
+    std::printf("%-18s %14s %14s %14s\n", "figure", "frame timer", "requestUpdate", "timer + square");
     const char* keys[] = {"steps_per_s", "wakeups_per_s", "cpu_per_wall", "refresh_hz"};
     const char* names[] = {"frames_per_s", "wakeups_per_s", "cpu_per_wall", "refresh_hz"};
     std::string json = "{";
@@ -455,7 +475,14 @@ int driveFrameSources(const char* self, int rounds, double seconds) {
         }
         std::printf("\n");
     }
-    std::printf("\n%s}\n", json.c_str());
+    std::printf("%-18s", "cpu_per_frame_us");
+    for (const char* mode : modes) {
+        const double frames = median(runs[mode]["steps_per_s"]);
+        const double value = frames > 0 ? median(runs[mode]["cpu_per_wall"]) / frames * 1e6 : 0;
+        std::printf(" %14.4f", value);
+        json += std::string(",\"") + mode + ".cpu_per_frame_us\":" + std::to_string(value);
+    }
+    std::printf("\n\n%s}\n", json.c_str());
     return 0;
 }
 

@@ -266,8 +266,8 @@ void Form1::showChanges(const QRegion& changed) {
     // obstacle may go: there Qt paints the window and the slider over it.
     const QRegion underSlider = changed & slid_->geometry();
     const QRegion open = changed - underSlider;
-    const bool atOnce =
-        paintAtOnce(*this, open, [this](QPainter& painter, const QRegion& region) { paintParts(painter, region); });
+    const bool atOnce = PaintAtOnce(*this).paint(
+        *this, open, [this](QPainter& painter, const QRegion& region) { paintParts(painter, region); });
     if (atOnce && !open.isEmpty()) emit painted(open);
     update(atOnce ? underSlider : changed);
 }

@@ -2,14 +2,18 @@
 
 namespace kullerfeld::shell {
 
-bool canPaintAtOnce(const QWidget& widget) {
+PaintAtOnce::~PaintAtOnce() {
+    if (painted_.isEmpty()) return;
+    if (QBackingStore* store = window_.backingStore()) store->flush(painted_, window_.windowHandle());
+}
+
+bool PaintAtOnce::canPaint(const QWidget& widget) const {
     // A window being shown, hidden or minimised gets its paints from Qt,
     // in order with the rest; so does a widget with a native window of its
     // own, which Qt flushes apart from the window's backing store.
-    const QWidget* window = widget.window();
-    const QWindow* handle = window->windowHandle();
-    return widget.isVisible() && handle && handle->isExposed() && window->backingStore() &&
-           (&widget == window || !widget.internalWinId());
+    const QWindow* handle = window_.windowHandle();
+    return widget.window() == &window_ && widget.isVisible() && handle && handle->isExposed() &&
+           window_.backingStore() && (&widget == &window_ || !widget.internalWinId());
 }
 
 }  // namespace kullerfeld::shell

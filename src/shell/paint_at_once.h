@@ -1,14 +1,14 @@
 #pragma once
 
 // A frame's changed parts painted at once, by the wake-up that computed
-// them, straight into the window's backing store and out to the display.
-// The usual way, update(), asks Qt for a paint that comes on a wake-up of
-// its own and then goes through the repaint of every widget of the window;
-// for a ball of a few hundred pixels that costs several times what the
-// painting itself does.
+// them, straight into the window's backing store, and put on the screen in
+// one transfer when the frame is done. The usual way, update(), asks Qt
+// for a paint that comes on a wake-up of its own and then goes through the
+// repaint of every widget of the window; for a ball of a few hundred pixels
+// that costs several times what the painting itself does.
 //
-// The caller leaves out of `parts` whatever a child widget paints over, so
-// that the children stay on top; those parts go the usual way.
+// The caller leaves out of the parts whatever a child widget paints over,
+// so that the children stay on top; those parts go the usual way.
 
 #include <QBackingStore>
 #include <QPainter>
@@ -18,31 +18,45 @@
 
 namespace kullerfeld::shell {
 
-// Whether `widget` is on the screen with a backing store of its window's
-// own to paint into.
-[[nodiscard]] bool canPaintAtOnce(const QWidget& widget);
+class PaintAtOnce {
+public:
+    // For the widgets of `window`'s top-level window.
+    explicit PaintAtOnce(const QWidget& window) : window_(*window.window()) {}
+    // Puts everything painted on the screen.
+    ~PaintAtOnce();
+    PaintAtOnce(const PaintAtOnce&) = delete;
+    PaintAtOnce& operator=(const PaintAtOnce&) = delete;
 
-// Paints `parts` (the widget's pixels) through `paint(QPainter&, const
-// QRegion&)`, which draws the widget as its paintEvent would, and puts
-// them on the screen. Returns false, having painted nothing, where that
-// cannot be done now; the caller then asks for an update().
-template <class Paint>
-bool paintAtOnce(QWidget& widget, const QRegion& parts, Paint&& paint) {
-    if (parts.isEmpty()) return true;
-    if (!canPaintAtOnce(widget)) return false;
-    QWidget& window = *widget.window();
-    QBackingStore& store = *window.backingStore();
-    const QPoint offset = widget.mapTo(&window, QPoint());
-    const QRegion inWindow = parts.translated(offset);
-    store.beginPaint(inWindow);
-    {
-        QPainter painter(store.paintDevice());
-        painter.translate(offset);
-        paint(painter, parts);
+    // Paints `parts` (the widget's pixels) through `paint(QPainter&, const
+    // QRegion&)`, which draws the widget as its paintEvent would, clipping
+    // itself to the parts: the painter has no clip of Qt's here. Returns
+    // false, having painted nothing, where that cannot be done now; the
+    // caller then asks for an update().
+    template <class Paint>
+    bool paint(QWidget& widget, const QRegion& parts, Paint&& paint) {
+        if (parts.isEmpty()) return true;
+        if (!canPaint(widget)) return false;
+        QBackingStore& store = *window_.backingStore();
+        const QPoint offset = widget.mapTo(&window_, QPoint());
+        const QRegion inWindow = parts.translated(offset);
+        store.beginPaint(inWindow);
+        {
+            QPainter painter(store.paintDevice());
+            painter.translate(offset);
+            paint(painter, parts);
+        }
+        store.endPaint();
+        painted_ += inWindow;
+        return true;
     }
-    store.endPaint();
-    store.flush(inWindow, window.windowHandle());
-    return true;
-}
+
+private:
+    // Whether `widget` is on the screen, in the window, with a backing
+    // store of the window's own to paint into.
+    [[nodiscard]] bool canPaint(const QWidget& widget) const;
+
+    QWidget& window_;
+    QRegion painted_;  // the window's pixels
+};
 
 }  // namespace kullerfeld::shell

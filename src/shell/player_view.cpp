@@ -6,6 +6,7 @@
 #include <cmath>
 #include <QVarLengthArray>
 
+#include "paint_at_once.h"
 #include "scene_painter.h"
 #include "units.h"
 
@@ -37,11 +38,10 @@ public:
         }
     }
 
-    void paintIn(QWidget& widget) const {
-        if (rects_.isEmpty()) return;
+    [[nodiscard]] QRegion region() const {
         QRegion region;
         for (const QRect& r : rects_) region += r;
-        widget.update(region);
+        return region;
     }
 
 private:
@@ -92,7 +92,7 @@ QRect PlayerView::pointerArea(const player::Frame& f) const {
     return PointerPictures::reach(look(f)).translated(pointerAt(f.pointer).toPoint()).adjusted(-1, -1, 1, 1);
 }
 
-void PlayerView::show(const player::Frame& frame) {
+void PlayerView::show(const player::Frame& frame, PaintAtOnce* atOnce) {
     if (frame == frame_) return;
     const player::Frame before = frame_;
     const QRect sliderBefore = sliderPlace();
@@ -124,7 +124,11 @@ void PlayerView::show(const player::Frame& frame) {
         changes.add(pointerArea(before));
         changes.add(pointerArea(frame));
     }
-    changes.paintIn(*this);
+    const QRegion changed = changes.region();
+    if (!atOnce || !atOnce->paint(*this, changed,
+                                  [this](QPainter& painter, const QRegion& parts) { paintParts(painter, parts); })) {
+        update(changed);
+    }
 }
 
 void PlayerView::drawSliderPicture(double devicePixelRatio) {
@@ -145,13 +149,17 @@ void PlayerView::drawSliderPicture(double devicePixelRatio) {
 }
 
 void PlayerView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    paintParts(painter, event->region());
+}
+
+void PlayerView::paintParts(QPainter& painter, const QRegion& parts) {
     const double dpr = devicePixelRatioF();
     if (!(sliderPictureOf_ == SliderPictureOf{sliderPlace(), frame_.value, dpr})) drawSliderPicture(dpr);
-    QPainter painter(this);
     // Part by part: clipped to one rectangle at a time, everything is
     // filled straight; clipped to the whole region, every fill would be
     // cut along it.
-    for (const QRect& part : event->region()) paintPart(painter, part, dpr);
+    for (const QRect& part : parts) paintPart(painter, part, dpr);
 }
 
 void PlayerView::paintPart(QPainter& painter, const QRect& part, double dpr) {

@@ -6,7 +6,8 @@
 // over everything the recorded pointer with its shape, a mark while a
 // button is held, and a brief mark where a double-click was.
 //
-// All of it is one widget painting one region a frame: the slider is a
+// All of it is one widget painting one region a frame, at once (the
+// frame that computed it puts it on the screen): the slider is a
 // picture of a slider (it is not operated here), redrawn only when its
 // place or value changes, the pointer a copy of a picture drawn once, and
 // the ball, too, a copy of the scene painter's ball put on whole device
@@ -24,6 +25,8 @@
 
 namespace kullerfeld::shell {
 
+class PaintAtOnce;
+
 class PlayerView final : public QWidget {
     Q_OBJECT
 public:
@@ -31,7 +34,9 @@ public:
     PlayerView(const WindowSizes& largest, QWidget* parent = nullptr);
     ~PlayerView() override;
 
-    void show(const player::Frame& frame);
+    // What changed is painted through `atOnce` where one is given and can
+    // paint, and otherwise by Qt's next paint.
+    void show(const player::Frame& frame, PaintAtOnce* atOnce = nullptr);
     [[nodiscard]] const player::Frame& shown() const { return frame_; }
 
     // Everything drawn this many times smaller, where the recording's
@@ -52,6 +57,7 @@ private:
     [[nodiscard]] QRect pointerArea(const player::Frame& f) const;
     [[nodiscard]] static PointerLook look(const player::Frame& f);
     void drawSliderPicture(double devicePixelRatio);
+    void paintParts(QPainter& painter, const QRegion& parts);
     void paintPart(QPainter& painter, const QRect& part, double devicePixelRatio);
 
     WindowSizes largest_;

@@ -12,6 +12,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "paint_at_once.h"
 #include "player/keys.h"
 #include "player_view.h"
 #include "time_display.h"
@@ -140,11 +141,13 @@ void PlayerWindow::seek(std::uint64_t time) {
 
 void PlayerWindow::goTo(player::Position at) {
     position_ = at;
-    view_->show(player::Frame::at(player_, at));
-    showPosition();
+    // The view and the time, painted at once and put on the screen together.
+    PaintAtOnce atOnce(*this);
+    view_->show(player::Frame::at(player_, at), &atOnce);
+    showPosition(&atOnce);
 }
 
-void PlayerWindow::showPosition() {
+void PlayerWindow::showPosition(PaintAtOnce* atOnce) {
     // Only what changed: a new icon or a label of another width would lay
     // out and repaint the whole window, every frame.
     if (!shownPlaying_ || *shownPlaying_ != playback_.playing()) {
@@ -161,7 +164,7 @@ void PlayerWindow::showPosition() {
         const double share = playback_.duration() ? double(position_.ticks) / double(playback_.duration()) : 0;
         seekBar_->setValue(static_cast<int>(share * steps));
     }
-    time_->setText(timeText());
+    time_->setText(timeText(), atOnce);
     const QString speed = speedText();
     if (speed_->text() != speed) speed_->setText(speed);
 }

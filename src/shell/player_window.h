@@ -22,6 +22,7 @@ class QToolButton;
 
 namespace kullerfeld::shell {
 
+class PaintAtOnce;
 class PlayerView;
 class TimeDisplay;
 
@@ -57,7 +58,9 @@ private:
     void wakeSoon();
     void seek(std::uint64_t time);
     void goTo(player::Position at);
-    void showPosition();
+    // The bar's controls at the position; the time painted through
+    // `atOnce` where one is given.
+    void showPosition(PaintAtOnce* atOnce = nullptr);
     void setBarMargins();
     [[nodiscard]] bool isShowing() const;
     [[nodiscard]] Nanoseconds now() const { return clock_->now(); }

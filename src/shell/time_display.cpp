@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "paint_at_once.h"
+
 namespace kullerfeld::shell {
 
 namespace {
@@ -71,7 +73,7 @@ void TimeDisplay::forget() {
     update();
 }
 
-void TimeDisplay::setText(const QString& text) {
+void TimeDisplay::setText(const QString& text, PaintAtOnce* atOnce) {
     if (text == text_) return;
     bool samePlaces = text.size() == text_.size();
     qsizetype first = text.size(), last = -1;
@@ -83,7 +85,14 @@ void TimeDisplay::setText(const QString& text) {
     }
     text_ = text;
     if (samePlaces) {
-        update(QRect(x_[first], 0, x_[last + 1] - x_[first], height()));
+        // While playing, every frame: painted at once with the frame's
+        // view where the frame asks for it.
+        const QRect changed(x_[first], 0, x_[last + 1] - x_[first], height());
+        if (!atOnce || !atOnce->paint(*this, changed, [this](QPainter& painter, const QRegion& area) {
+                paintArea(painter, area.boundingRect());
+            })) {
+            update(changed);
+        }
     } else {
         layOut();
         update();
@@ -95,13 +104,16 @@ void TimeDisplay::setText(const QString& text) {
 }
 
 void TimeDisplay::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    paintArea(painter, event->rect());
+}
+
+void TimeDisplay::paintArea(QPainter& painter, const QRect& area) {
     const double ratio = devicePixelRatioF();
     if (ratio != cellsRatio_) {
         for (Cell& c : cells_) c.picture = {};
         cellsRatio_ = ratio;
     }
-    QPainter painter(this);
-    const QRect area = event->rect();
     const QColor background = palette().color(QPalette::Window);
     painter.fillRect(QRect(0, 0, x_[0], height()) & area, background);
     painter.fillRect(QRect(x_[text_.size()], 0, width(), height()) & area, background);

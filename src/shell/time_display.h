@@ -15,13 +15,17 @@
 
 namespace kullerfeld::shell {
 
+class PaintAtOnce;
+
 class TimeDisplay final : public QWidget {
     Q_OBJECT
 public:
     // `widest` is the longest text it will show: its size.
     explicit TimeDisplay(const QString& widest, QWidget* parent = nullptr);
 
-    void setText(const QString& text);
+    // What changed is painted through `atOnce` where one is given and can
+    // paint, and otherwise by Qt's next paint.
+    void setText(const QString& text, PaintAtOnce* atOnce = nullptr);
     [[nodiscard]] QString text() const { return text_; }
 
     [[nodiscard]] QSize sizeHint() const override;
@@ -37,6 +41,8 @@ private:
         QPixmap picture;  // the character on the background, as wide as its advance
     };
     Cell& cell(QChar c);
+    // Every pixel of `area`: the background and the characters' pictures.
+    void paintArea(QPainter& painter, const QRect& area);
     void layOut();    // the cells' places, right-aligned
     void forget();    // the cells, drawn for another font, palette, size or pixel ratio
 
