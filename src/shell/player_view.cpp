@@ -100,8 +100,14 @@ void PlayerView::show(const player::Frame& frame, PaintAtOnce* atOnce) {
     // Only what changed is painted again, the old and the new place of
     // each shape (one that moved far leaves the space between alone); a
     // new client size repaints everything.
+    const auto paint = [this, atOnce](const QRegion& changed) {
+        if (!atOnce || !atOnce->paint(*this, changed,
+                                      [this](QPainter& painter, const QRegion& parts) { paintParts(painter, parts); })) {
+            update(changed);
+        }
+    };
     if (!(frame.sizes == before.sizes)) {
-            update();
+        paint(rect());
         return;
     }
     const auto around = [this](const Rect& shape) {
@@ -124,11 +130,7 @@ void PlayerView::show(const player::Frame& frame, PaintAtOnce* atOnce) {
         changes.add(pointerArea(before));
         changes.add(pointerArea(frame));
     }
-    const QRegion changed = changes.region();
-    if (!atOnce || !atOnce->paint(*this, changed,
-                                  [this](QPainter& painter, const QRegion& parts) { paintParts(painter, parts); })) {
-        update(changed);
-    }
+    paint(changes.region());
 }
 
 void PlayerView::drawSliderPicture(double devicePixelRatio) {

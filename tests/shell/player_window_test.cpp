@@ -118,14 +118,15 @@ private slots:
     }
 
     // Playing repaints only what changed, frame by frame: what the screen
-    // holds is still the whole state at the time shown.
+    // holds is still the whole state at the time shown, as soon as the
+    // frame is done (it paints at once, with no paint of Qt's to wait for).
     void theScreenHoldsTheStateWhilePlaying() {
         const auto w = open({0.7, 16, false});
         if (w->view()->shrink() != 1) QSKIP("the offscreen screen is too small to hold the view at 1:1");
         for (int frame = 0; frame < 40; ++frame) {
+            QCoreApplication::processEvents();
             clock_.advance(5ms);
             frames_.fireWhenDue(clock_);
-            QCoreApplication::processEvents();
             const QRect view(w->view()->mapTo(w.get(), QPoint(0, 0)), w->view()->size());
             const double dpr = w->devicePixelRatioF();
             const QImage screen = w->screen()->grabWindow(w->winId()).toImage().copy(
@@ -180,14 +181,15 @@ private slots:
     }
 
     // The time repainted character by character while playing shows on the
-    // screen just what a fresh paint of the same text shows.
+    // screen just what a fresh paint of the same text shows, as soon as the
+    // frame is done.
     void timeOnTheScreenIsTheWholeText() {
         const auto w = open({0.2, 1, false});
         auto* time = w->findChild<TimeDisplay*>(QStringLiteral("Time"));
         for (int frame = 0; frame < 30; ++frame) {
+            QCoreApplication::processEvents();
             clock_.advance(37ms);  // every digit changes now and then
             frames_.fireWhenDue(clock_);
-            QCoreApplication::processEvents();
         }
         QCOMPARE(time->text(), QStringLiteral("0:01.310 / 0:05.000"));
         const double dpr = w->devicePixelRatioF();
