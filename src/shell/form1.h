@@ -7,8 +7,9 @@
 // Time: the ticks that have come due on the clock run before every handler
 // and before every frame, so the playfield is always the one of this moment
 // and nothing needs to wake the window between frames. While it is shown the
-// window wakes once per display frame; while nothing of it is shown, once a
-// second.
+// window wakes once per display frame and paints what changed then and
+// there, into its backing store and out to the screen; while nothing of it
+// is shown, once a second.
 
 #include <QPointer>
 #include <QRect>
