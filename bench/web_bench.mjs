@@ -157,7 +157,12 @@ figures['web.key_steps_busy_per_s'] = await pointerSteps(true);
 await browser.close();
 
 // The replay tool: ticks per second, native against WebAssembly in Node.js
-// (with and without WebAssembly exceptions), start-up subtracted.
+// (with and without WebAssembly exceptions), start-up subtracted: the best
+// of three runs of `tick 0` (Node.js, compiling the module, reading the
+// script) from the best of three of one line of 2 x 10^7 ticks. What is left
+// of the engine's warm-up in it (baseline code until the optimised code is
+// swapped in, see Timer1_Ticks) is about 1 %: 2 x 10^8 ticks give the same
+// figure. The target: the WebAssembly build at least half as fast.
 function seconds(command, args, script) {
   const start = process.hrtime.bigint();
   execFileSync(command, args, { input: script });
@@ -170,6 +175,7 @@ function ticksPerSecond(command, args) {
 }
 figures['replay.native_ticks_per_s'] = ticksPerSecond(`${build}/kullerfeld-replay`, []);
 figures['replay.web_ticks_per_s'] = ticksPerSecond('node', [`${build}/web/kullerfeld-replay.js`]);
+figures['replay.web_ratio_to_native'] = figures['replay.web_ticks_per_s'] / figures['replay.native_ticks_per_s'];
 if (noexcept) figures['replay.web_noexcept_ticks_per_s'] = ticksPerSecond('node', [`${noexcept}/kullerfeld-replay.js`]);
 
 const row = (what, value, target = '') => console.log(`${what.padEnd(58)} ${String(value).padStart(14)}  ${target}`);
@@ -193,8 +199,9 @@ const tps = figures['web.ticks_per_s'];
 row(`ticks per second of the real clock over ${wall.toFixed(1)} s`, tps.toFixed(2),
     `(target 1000 +- 0.5 %) ${tps >= 995 && tps <= 1005 ? 'met' : 'MISSED'}`);
 row('replay: native ticks per second', figures['replay.native_ticks_per_s'].toExponential(3));
+const replayRatio = figures['replay.web_ratio_to_native'];
 row('replay: WebAssembly in Node.js, ticks per second', figures['replay.web_ticks_per_s'].toExponential(3),
-    `(${(figures['replay.web_ticks_per_s'] / figures['replay.native_ticks_per_s']).toFixed(2)}x native)`);
+    `(${replayRatio.toFixed(2)}x native; target >= 0.5) ${replayRatio >= 0.5 ? 'met' : 'MISSED'}`);
 if (noexcept) {
   row('replay: WebAssembly without exceptions, ticks per second', figures['replay.web_noexcept_ticks_per_s'].toExponential(3),
       `(exceptions cost ${((figures['replay.web_noexcept_ticks_per_s'] / figures['replay.web_ticks_per_s'] - 1) * 100).toFixed(1)} % per tick)`);

@@ -1,5 +1,6 @@
 #include "motion/tick.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "motion/bounce.h"
@@ -51,6 +52,33 @@ Still stillOf(const Playfield& pf) {
             .marginY = bounceMargin(pf.SpeedY)};
 }
 
+// A run of ticks from `still`, the ball's edges formed by its own sums.
+// Not inlined: a long run calls it once per stretch (below).
+[[gnu::noinline]] void tickStretch(Playfield& pf, const Still& still, std::uint64_t count) {
+    for (std::uint64_t n = 0; n < count; ++n) {
+        const auto [right, bottom] =
+            stepAndTurn(pf, [&still] { return still.bottomLimit; }, [&still] { return still.rightLimit; });
+        // The ball's edges as a bounce view forms them, from the same sums.
+        const BounceView view{.ballRight = right,
+                              .ballTop = pf.Ball.Top,
+                              .ballBottom = bottom,
+                              .ballLeft = pf.Ball.Left,
+                              .marginX = still.marginX,
+                              .marginY = still.marginY};
+        bounceOffTargets(pf, view, still.targets);
+    }
+}
+
+// The ticks of one stretch. V8 (Node.js, Chromium) runs a WebAssembly
+// function first as its baseline compiler made it, and once it is hot swaps
+// in optimised code for the calls that come after, never inside a call
+// that is running (it has no on-stack replacement for WebAssembly): a run
+// of 10^9 ticks in one call would run baseline code to its end, at half the
+// speed. Stretches of this many ticks (about a millisecond each) let the
+// optimised code take over within the first few; natively they cost a call
+// each.
+constexpr std::uint64_t StretchTicks = std::uint64_t{1} << 16;
+
 }  // namespace
 
 void Timer1_Timer(Playfield& pf) {
@@ -77,17 +105,10 @@ void Timer1_Ticks(Playfield& pf, std::uint64_t count) {
         for (std::uint64_t n = 0; n < count; ++n) Timer1_Timer(pf);
         return;
     }
-    for (std::uint64_t n = 0; n < count; ++n) {
-        const auto [right, bottom] =
-            stepAndTurn(pf, [&still] { return still.bottomLimit; }, [&still] { return still.rightLimit; });
-        // The ball's edges as a bounce view forms them, from the same sums.
-        const BounceView view{.ballRight = right,
-                              .ballTop = pf.Ball.Top,
-                              .ballBottom = bottom,
-                              .ballLeft = pf.Ball.Left,
-                              .marginX = still.marginX,
-                              .marginY = still.marginY};
-        bounceOffTargets(pf, view, still.targets);
+    for (std::uint64_t done = 0; done < count;) {
+        const std::uint64_t stretch = std::min(count - done, StretchTicks);
+        tickStretch(pf, still, stretch);
+        done += stretch;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <random>
 #include <vector>
 
@@ -227,7 +228,18 @@ INSTANTIATE_TEST_SUITE_P(
         RunCase{"ObstacleEdgeOverflowsOnTheFirstTick", with(startedPlayfield(), [](Playfield& pf) {
                     pf.hind(2).Left = 3.0e38f;
                     pf.hind(2).Width = 3.0e38f;
-                }), 50, true}),
+                }), 50, true},
+        // A long run goes in stretches of ticks (see Timer1_Ticks): past a
+        // few of them, and an overflow in the sixth.
+        RunCase{"ManyStretches", startedPlayfield(), 200003, false},
+        RunCase{"OverflowsSeveralStretchesOn", with(startedPlayfield(), [](Playfield& pf) {
+                    // The bottom limit at the largest single, where the ball
+                    // cannot turn: it falls 1e33 a tick to single
+                    // precision's end, some 340000 ticks on.
+                    pf.OuterHeight = std::numeric_limits<float>::max();
+                    pf.SpeedX = 0;
+                    pf.SpeedY = 1e33;
+                }), 400000, true}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Random balls, speeds and obstacles in a random window.
