@@ -337,7 +337,9 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         mode.c_str(), steps / f.wall, percentile(f.intervalsMs, 0.5), percentile(f.intervalsMs, 0.99),
         percentile(f.intervalsMs, 1.0), f.paints / f.wall, f.pixels / f.wall, f.cpu / f.wall, peakRssMiB(),
         f.firstPaintMs, window->screen() ? window->screen()->refreshRate() : 0.0, double(f.switches) / f.wall,
-        window->isMinimized() ? 1 : 0, pointerSteps, f.timerWakeUps ? f.cpu / double(f.timerWakeUps) * 1e6 : 0.0);
+        window->isMinimized() ? 1 : 0, pointerSteps,
+        // The frame-source modes have no timer to watch: their wake-ups are their steps.
+        f.timerWakeUps ? f.cpu / double(f.timerWakeUps) * 1e6 : steps > 0 ? f.cpu / steps * 1e6 : 0.0);
     return 0;
 }
 
@@ -463,8 +465,8 @@ int driveFrameSources(const char* self, int rounds, double seconds) {
                 "of %.0f s each\n\n",
                 rounds, seconds);
     std::printf("%-18s %14s %14s %14s\n", "figure", "frame timer", "requestUpdate", "timer + square");
-    const char* keys[] = {"steps_per_s", "wakeups_per_s", "cpu_per_wall", "refresh_hz"};
-    const char* names[] = {"frames_per_s", "wakeups_per_s", "cpu_per_wall", "refresh_hz"};
+    const char* keys[] = {"steps_per_s", "wakeups_per_s", "cpu_per_wall", "cpu_per_wakeup_us", "refresh_hz"};
+    const char* names[] = {"frames_per_s", "wakeups_per_s", "cpu_per_wall", "cpu_per_frame_us", "refresh_hz"};
     std::string json = "{";
     for (std::size_t k = 0; k < std::size(keys); ++k) {
         std::printf("%-18s", names[k]);
@@ -475,25 +477,21 @@ int driveFrameSources(const char* self, int rounds, double seconds) {
         }
         std::printf("\n");
     }
-    std::printf("%-18s", "cpu_per_frame_us");
-    for (const char* mode : modes) {
-        const double frames = median(runs[mode]["steps_per_s"]);
-        const double value = frames > 0 ? median(runs[mode]["cpu_per_wall"]) / frames * 1e6 : 0;
-        std::printf(" %14.4f", value);
-        json += std::string(",\"") + mode + ".cpu_per_frame_us\":" + std::to_string(value);
-    }
-    std::printf("\n\n%s}\n", json.c_str());
+    std::printf("\n%s}\n", json.c_str());
     return 0;
 }
 
 int drive(const char* self, int rounds, double seconds) {
-    const char* modes[] = {"bare", "form1", "drag", "minimised"};
+    // The floor of a frame is measured in the same rounds: a frame timer
+    // painting a small square at once, and nothing else.
+    const char* modes[] = {"bare", "form1", "drag", "minimised", "frames-paint"};
     auto runs = runRounds(self, modes, rounds, seconds);  // mode -> key -> values
     const char* keys[] = {"steps_per_s", "interval_p50_ms", "interval_p99_ms", "interval_max_ms", "paints_per_s",
                           "pixels_per_s", "cpu_per_wall", "cpu_per_wakeup_us", "peak_rss_mib", "first_paint_ms",
                           "refresh_hz", "wakeups_per_s", "minimised"};
     std::printf("\nWindow benchmark: medians of %d rounds of %.0f s each\n\n", rounds, seconds);
-    std::printf("%-18s %14s %14s %14s %14s\n", "figure", "bare 1 ms", "Form1", "Form1 + drag", "Form1 minimised");
+    std::printf("%-18s %14s %14s %14s %14s %14s\n", "figure", "bare 1 ms", "Form1", "Form1 + drag", "Form1 minimised",
+                "floor frame");
     std::map<std::string, std::map<std::string, double>> med;
     for (const char* key : keys) {
         std::printf("%-18s", key);
@@ -522,6 +520,10 @@ int drive(const char* self, int rounds, double seconds) {
     // A frame against a wake-up: the bare timer wakes 16 times as often as
     // the window, so CPU per second would compare unlike things.
     target("CPU per frame, animating (x a bare wake-up)", ratio("form1", "cpu_per_wakeup_us"), 2.5, true);
+    std::printf("  %-46s %10.3f  (the floor frame: a timer painting a square at once)\n",
+                "  the floor frame's CPU (x a bare wake-up)", ratio("frames-paint", "cpu_per_wakeup_us"));
+    std::printf("  %-46s %10.3f\n", "  Form1's frame (x the floor frame)",
+                med["form1"]["cpu_per_wakeup_us"] / med["frames-paint"]["cpu_per_wakeup_us"]);
     target("CPU per wall second, dragging (x bare)", ratio("drag", "cpu_per_wall"), 1.25, true);
     target("exec to first paint (x bare)", ratio("form1", "first_paint_ms"), 1.15, true);
     target("peak RSS over bare (MiB)", med["form1"]["peak_rss_mib"] - med["bare"]["peak_rss_mib"], 2.0, true);
@@ -532,9 +534,10 @@ int drive(const char* self, int rounds, double seconds) {
         for (const char* key : keys) std::printf(",\"%s.%s\":%.4f", mode, key, med[mode][key]);
     }
     std::printf(",\"ratio.cpu_animating\":%.4f,\"ratio.cpu_dragging\":%.4f,\"ratio.cpu_minimised\":%.4f,"
-                "\"ratio.first_paint\":%.4f,\"ratio.cpu_per_frame\":%.4f}\n",
+                "\"ratio.first_paint\":%.4f,\"ratio.cpu_per_frame\":%.4f,\"ratio.floor_cpu_per_frame\":%.4f}\n",
                 ratio("form1", "cpu_per_wall"), ratio("drag", "cpu_per_wall"), ratio("minimised", "cpu_per_wall"),
-                ratio("form1", "first_paint_ms"), ratio("form1", "cpu_per_wakeup_us"));
+                ratio("form1", "first_paint_ms"), ratio("form1", "cpu_per_wakeup_us"),
+                ratio("frames-paint", "cpu_per_wakeup_us"));
     return 0;
 }
 
