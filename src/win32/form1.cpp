@@ -24,6 +24,9 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"Kullerfeld";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Files may be dropped on it: the style DragAcceptFiles would set, given at
+// once so that the start does not wait for the shell's library.
+constexpr DWORD ExStyle = WS_EX_ACCEPTFILES;
 constexpr UINT_PTR MoveSizeTimer = 1;
 constexpr UINT_PTR SliderKeysId = 1;
 
@@ -82,6 +85,23 @@ int devicePixels(float twips, UINT dpi) {
     return pacing::roundToGrid(static_cast<double>(twips) * dpi / 1440.0);
 }
 
+// The shell's part of a drop, loaded at the first drop and kept: the
+// program's start does not wait for the shell's library.
+struct DropFunctions {
+    HMODULE shell = LoadLibraryW(L"shell32.dll");
+    decltype(&DragQueryFileW) queryFile = proc<decltype(&DragQueryFileW)>("DragQueryFileW");
+    decltype(&DragFinish) finish = proc<decltype(&DragFinish)>("DragFinish");
+
+    template <typename F>
+    F proc(const char* name) const {
+        return shell ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(shell, name))) : nullptr;
+    }
+    static const DropFunctions& get() {
+        static const DropFunctions functions;
+        return functions;
+    }
+};
+
 }  // namespace
 
 Form1::Form1(HINSTANCE instance)
@@ -96,7 +116,7 @@ Form1::Form1(HINSTANCE instance)
     // one (a test program) asks for it here.
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 
-    CreateWindowExW(0, ClassName, L"Kullerfeld", Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+    CreateWindowExW(ExStyle, ClassName, L"Kullerfeld", Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                     nullptr, nullptr, instance, this);
     if (const UINT landed = GetDpiForWindow(hwnd_)) dpi_ = landed;
     accessible_.emplace(hwnd_, L"Playfield");
@@ -105,7 +125,7 @@ Form1::Form1(HINSTANCE instance)
     const Playfield& pf = driver_.playfield();
     const UINT windowDpi = dpi();
     RECT outer{0, 0, devicePixels(pf.ClientWidth, windowDpi), devicePixels(pf.ClientHeight, windowDpi)};
-    AdjustWindowRectExForDpi(&outer, Style, FALSE, 0, windowDpi);
+    AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, windowDpi);
     SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 
@@ -118,7 +138,6 @@ Form1::Form1(HINSTANCE instance)
     SendMessageW(slid_, TBM_SETPAGESIZE, 0, design::SlidLargeChange);
     SendMessageW(slid_, TBM_SETTICFREQ, design::SlidLargeChange, 0);
     SetWindowSubclass(slid_, sliderKeys, SliderKeysId, 0);
-    DragAcceptFiles(hwnd_, TRUE);
 
     // The driver has run load, where a recording starts; its slider value
     // goes to the trackbar, which raises no change for it.
@@ -379,16 +398,21 @@ void Form1::sliderMoved() {
 void Form1::filesDropped(HDROP drop) {
     // Each name's length is asked first: a name may be longer than
     // MAX_PATH, and is read whole, in UTF-16.
+    const DropFunctions& shell = DropFunctions::get();
+    if (!shell.queryFile || !shell.finish) {
+        GlobalFree(drop);  // what DragFinish does with it
+        return;
+    }
     std::vector<std::wstring> paths;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = shell.queryFile(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        const UINT length = shell.queryFile(drop, i, nullptr, 0);
         if (length == 0) continue;
         std::wstring path(length, L'\0');
-        DragQueryFileW(drop, i, path.data(), length + 1);
+        shell.queryFile(drop, i, path.data(), length + 1);
         paths.push_back(std::move(path));
     }
-    DragFinish(drop);
+    shell.finish(drop);
     if (onFilesDropped_ && !paths.empty()) onFilesDropped_(std::move(paths));
 }
 
@@ -415,7 +439,9 @@ void Form1::frame() {
 
 void Form1::settleIn() {
     // What the first paint need not wait for: the slider's name for screen
-    // readers (COM), and the compositor's pacing (its library, and a thread).
+    // readers (COM), the monitor's refresh rate (the frames until now came
+    // at the schedule's default rate), and the compositor's pacing (its
+    // library, and a thread).
     settledIn_ = true;
     nameForAccessibility(slid_, L"Speed");
     loop_.startBlankPacing();
@@ -499,6 +525,7 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
         case WM_SHOWWINDOW:
+            // Before the first paint the rate is left to settleIn.
             if (wParam) loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
         case WM_ENTERSIZEMOVE:
