@@ -85,6 +85,13 @@ int devicePixels(float twips, UINT dpi) {
     return pacing::roundToGrid(static_cast<double>(twips) * dpi / 1440.0);
 }
 
+// The window's outer size for the design's client area at `dpi`.
+SIZE outerSizeAt(const Playfield& pf, UINT dpi) {
+    RECT outer{0, 0, devicePixels(pf.ClientWidth, dpi), devicePixels(pf.ClientHeight, dpi)};
+    AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, dpi);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
 // The shell's part of a drop, loaded at the first drop and kept: the
 // program's start does not wait for the shell's library.
 struct DropFunctions {
@@ -116,18 +123,21 @@ Form1::Form1(HINSTANCE instance)
     // one (a test program) asks for it here.
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 
-    CreateWindowExW(ExStyle, ClassName, L"Kullerfeld", Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+    // The design's client area at the DPI of the monitor the window lands
+    // on: made at the size for the system's DPI, where it nearly always
+    // lands, rather than made and then sized, and sized again only where it
+    // landed on a monitor of another DPI.
+    const Playfield& pf = driver_.playfield();
+    const UINT likelyDpi = GetDpiForSystem();
+    const SIZE likely = outerSizeAt(pf, likelyDpi);
+    CreateWindowExW(ExStyle, ClassName, L"Kullerfeld", Style, CW_USEDEFAULT, CW_USEDEFAULT, likely.cx, likely.cy,
                     nullptr, nullptr, instance, this);
     if (const UINT landed = GetDpiForWindow(hwnd_)) dpi_ = landed;
     accessible_.emplace(hwnd_, L"Playfield");
-
-    // The design's client area at the DPI of the monitor the window landed on.
-    const Playfield& pf = driver_.playfield();
-    const UINT windowDpi = dpi();
-    RECT outer{0, 0, devicePixels(pf.ClientWidth, windowDpi), devicePixels(pf.ClientHeight, windowDpi)};
-    AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, windowDpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (dpi() != likelyDpi) {
+        const SIZE outer = outerSizeAt(pf, dpi());
+        SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     slid_ = CreateWindowExW(0, TRACKBAR_CLASSW, L"Speed",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0, 0, 0, 0,
@@ -224,8 +234,10 @@ void Form1::applyToWindow() {
     const double ratio = dpi() / 96.0;
     const pacing::PixelRect slider = pacing::fillPixels(pf.Slid.Left, pf.Slid.Top, pf.Slid.Width, pf.Slid.Height,
                                                         pacing::deviceScale(ratio));
-    // Only the window moves the slider: where it was put last is where it is.
-    if (!(slider == placedSlider_)) {
+    // Only the window moves the slider: where it was put last is where it
+    // is. It is first put where the first resize handler lays it out, at
+    // show: the design's place before that would only be moved again.
+    if (started_ && !(slider == placedSlider_)) {
         placedSlider_ = slider;
         SetWindowPos(slid_, nullptr, slider.left, slider.top, slider.right - slider.left, slider.bottom - slider.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -444,6 +456,7 @@ void Form1::settleIn() {
     // library, and a thread).
     settledIn_ = true;
     nameForAccessibility(slid_, L"Speed");
+    loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
     loop_.startBlankPacing();
 }
 
@@ -526,7 +539,7 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_SHOWWINDOW:
             // Before the first paint the rate is left to settleIn.
-            if (wParam) loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
+            if (wParam && settledIn_) loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
         case WM_ENTERSIZEMOVE:
             // Windows runs a loop of its own while the frame is dragged:
