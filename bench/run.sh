@@ -94,7 +94,7 @@ NODE_PATH=/usr/share/nodejs cmake --build "$build/web-noexcept" --target kullerf
 section web_json node bench/web_bench.mjs "$build" "$build/web-noexcept"
 
 echo
-echo "== Windows (under Wine: the window probe, the player probe playing and loading, start to first paint beside a bare Win32 window, sizes)"
+echo "== Windows (under Wine: the window probe, the player probe playing and loading, start to first paint beside bare Win32 windows without and with a trackbar, sizes)"
 section windows_json bench/windows_bench.sh build/windows
 
 echo

@@ -1,9 +1,17 @@
-# The Windows build's benchmark program (include this from the Windows
-# build's CMakeLists, where KULLERFELD_BENCH is off): the floor a Win32
+# The Windows build's benchmark programs (include this from the Windows
+# build's CMakeLists, where KULLERFELD_BENCH is off): the floors a Win32
 # window starts in, for bench/windows_bench.sh to set the window probe's
 # first paint beside.
 add_executable(bare_win32 WIN32 ${CMAKE_CURRENT_LIST_DIR}/bare_win32.cpp)
 target_link_libraries(bare_win32 PRIVATE kullerfeld_warnings)
+# The fair floor for the game, which needs a trackbar: the same window with
+# the common controls of version 6 and one trackbar.
+add_executable(bare_win32_trackbar WIN32 ${CMAKE_CURRENT_LIST_DIR}/bare_win32.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/bare_win32_trackbar.rc)
+target_compile_definitions(bare_win32_trackbar PRIVATE BARE_WIN32_TRACKBAR UNICODE _UNICODE)
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/bare_win32_trackbar.rc PROPERTIES
+  OBJECT_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/bare_win32_trackbar.manifest)
+target_link_libraries(bare_win32_trackbar PRIVATE comctl32 kullerfeld_warnings)
 
 # The player with the loop kullerfeld.exe --play runs, measured from
 # inside: playing a ten-minute recording, and loading and seeking a

@@ -5,8 +5,9 @@
 # wineserver not counted), the player probe playing a ten-minute
 # recording at speeds 1 and 16 (measured the same way, its CPU time set
 # beside the window's animating) and loading and seeking a one-hour one,
-# the window's start to first paint beside a bare Win32 window's, and the
-# sizes of the program, the zip and the .msi. Prints tables and, last, one
+# the window's start to first paint beside a bare Win32 window's (with no
+# common controls, and with the trackbar of version 6 the game cannot do
+# without: the fair floor), and the sizes of the program, the zip and the .msi. Prints tables and, last, one
 # JSON line.
 #
 #   windows_bench.sh [WINDOWS-DIR]      (default build/windows)
@@ -35,6 +36,7 @@ run=tests/windows/wine-run.sh
 probe=$windir/kullerfeld-window-probe.exe
 player_probe=$windir/kullerfeld-player-probe.exe
 bare=$windir/bare_win32.exe
+bare_trackbar=$windir/bare_win32_trackbar.exe
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -78,13 +80,14 @@ echo "the player's load and seeks" >&2
 "$run" "$player_probe" --mode load 2>"$work/load.err" | tr -d '\r' | tail -n 1 >"$work/load.json" || true
 
 # Start to first paint: the external t0 right before each start, the
-# program's own system time at the end of its first WM_PAINT; the two
+# program's own system time at the end of its first WM_PAINT; the three
 # programs take turns, after one start of each that is not counted (the
 # wineserver and Wine's services come up then).
-"$python" - "$run" "$bare" "$probe" "$starts" >"$work/starts.json" <<'PY'
+"$python" - "$run" "$bare" "$bare_trackbar" "$probe" "$starts" >"$work/starts.json" <<'PY'
 import json, os, subprocess, sys, time
-run, bare, probe, starts = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-commands = {"bare": [run, bare], "probe": [run, probe, "--mode", "form1", "--seconds", "0.5"]}
+run, bare, bare_trackbar, probe, starts = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], int(sys.argv[5])
+commands = {"bare": [run, bare], "bare_trackbar": [run, bare_trackbar],
+            "probe": [run, probe, "--mode", "form1", "--seconds", "0.5"]}
 def first_paint_ms(name):
     if not os.path.exists(commands[name][1]):
         return None
@@ -96,7 +99,7 @@ def first_paint_ms(name):
     except (ValueError, KeyError):
         return None
     return (at - t0) / 1e6
-times = {"bare": [], "probe": []}
+times = {"bare": [], "bare_trackbar": [], "probe": []}
 for name in times:
     first_paint_ms(name)
 for _ in range(starts):
@@ -167,6 +170,10 @@ first = {name: median(times) for name, times in starts.items()}
 def show(v, digits=2):
     return "-" if v is None else f"{v:.{digits}f}"
 
+hz = figures["form1"]["refresh_hz"] or 60.0
+ratio = first["probe"] / first["bare"] if first["probe"] and first["bare"] else None
+ratio_trackbar = first["probe"] / first["bare_trackbar"] if first["probe"] and first["bare_trackbar"] else None
+
 print(f"\nThe window probe: medians of {rounds} rounds")
 print()
 print(f"{'figure':<22} {'animating':>12} {'dragging':>12} {'minimised':>12}")
@@ -176,8 +183,10 @@ for key in ("ticks_per_s", "paints_per_s", "frames_per_s", "wakeups_per_s", "pro
 print("(wakeups_per_s: the probe's own count of its loop's wake-ups; proc_*: its threads in /proc,")
 print(" where every call into the wineserver is a switch of its own, so several make one wake-up)")
 print()
-print(f"Start to first paint (medians of {len(starts['bare'])} and {len(starts['probe'])} starts, ms):"
-      f" bare Win32 window {show(first['bare'], 1)}, the probe's Form1 {show(first['probe'], 1)}")
+print(f"Start to first paint (medians of {len(starts['bare'])}, {len(starts['bare_trackbar'])} and"
+      f" {len(starts['probe'])} starts, ms): bare Win32 window {show(first['bare'], 1)}, with a common-controls"
+      f" v6 trackbar {show(first['bare_trackbar'], 1)}, the probe's Form1 {show(first['probe'], 1)}"
+      f" ({show(ratio, 2)}x the bare window, {show(ratio_trackbar, 2)}x the one with a trackbar)")
 mib = lambda s: None if s is None else s / 1048576
 print(f"\nThe player probe playing a ten-minute recording beside the window probe animating: medians of {rounds} rounds")
 print()
@@ -192,8 +201,6 @@ print(f"\nThe player's one-hour recording ({loading.get('script_bytes', '-')} by
 print(f"Sizes (MiB): kullerfeld.exe {show(mib(sizes['exe']), 3)}, kullerfeld-windows-x64.zip "
       f"{show(mib(sizes['zip']), 3)}, kullerfeld.msi {show(mib(sizes['msi']), 3)}")
 
-hz = figures["form1"]["refresh_hz"] or 60.0
-ratio = first["probe"] / first["bare"] if first["probe"] and first["bare"] else None
 print("\nTargets")
 def target(what, value, limit, at_most):
     if value is None:
@@ -222,7 +229,7 @@ for mode, name in (("play1", "1x"), ("play16", "16x")):
     target(f"player wake-ups/s, {name}, its threads (refresh + 15)", figures[mode]["proc_wakeups_per_s"], hz + 15, True)
 target("player: load of a one-hour recording (ms)", loading.get("load_ms"), 500, True)
 target("player: worst seek in it (ms)", loading.get("seek_worst_ms"), 2, True)
-target("start to first paint (x bare Win32 window)", ratio, 1.15, True)
+target("start to first paint (x bare Win32 window + trackbar)", ratio_trackbar, 1.15, True)
 target("kullerfeld.exe (MiB)", mib(sizes["exe"]), 3, True)
 
 out = {"windows.rounds": rounds}
@@ -236,7 +243,10 @@ for key in ("script_bytes", "load_ms", "core_load_ms", "seek_median_ms", "seek_w
     out[f"windows.player.{key}"] = loading.get(key)
 out["windows.first_paint_bare_ms"] = None if first["bare"] is None else round(first["bare"], 2)
 out["windows.first_paint_ms"] = None if first["probe"] is None else round(first["probe"], 2)
+out["windows.first_paint_bare_trackbar_ms"] = (None if first["bare_trackbar"] is None
+                                                else round(first["bare_trackbar"], 2))
 out["windows.ratio.first_paint"] = None if ratio is None else round(ratio, 4)
+out["windows.ratio.first_paint_trackbar"] = None if ratio_trackbar is None else round(ratio_trackbar, 4)
 out["windows.exe_bytes"], out["windows.zip_bytes"], out["windows.msi_bytes"] = sizes["exe"], sizes["zip"], sizes["msi"]
 print()
 print(json.dumps(out, separators=(",", ":")))

@@ -24,6 +24,9 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"Kullerfeld";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+// Files may be dropped on it: the style DragAcceptFiles would set, given at
+// once so that the start does not wait for the shell's library.
+constexpr DWORD ExStyle = WS_EX_ACCEPTFILES;
 constexpr UINT_PTR MoveSizeTimer = 1;
 constexpr UINT_PTR SliderKeysId = 1;
 
@@ -82,6 +85,30 @@ int devicePixels(float twips, UINT dpi) {
     return pacing::roundToGrid(static_cast<double>(twips) * dpi / 1440.0);
 }
 
+// The window's outer size for the design's client area at `dpi`.
+SIZE outerSizeAt(const Playfield& pf, UINT dpi) {
+    RECT outer{0, 0, devicePixels(pf.ClientWidth, dpi), devicePixels(pf.ClientHeight, dpi)};
+    AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, dpi);
+    return {outer.right - outer.left, outer.bottom - outer.top};
+}
+
+// The shell's part of a drop, loaded at the first drop and kept: the
+// program's start does not wait for the shell's library.
+struct DropFunctions {
+    HMODULE shell = LoadLibraryW(L"shell32.dll");
+    decltype(&DragQueryFileW) queryFile = proc<decltype(&DragQueryFileW)>("DragQueryFileW");
+    decltype(&DragFinish) finish = proc<decltype(&DragFinish)>("DragFinish");
+
+    template <typename F>
+    F proc(const char* name) const {
+        return shell ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(shell, name))) : nullptr;
+    }
+    static const DropFunctions& get() {
+        static const DropFunctions functions;
+        return functions;
+    }
+};
+
 }  // namespace
 
 Form1::Form1(HINSTANCE instance)
@@ -96,18 +123,21 @@ Form1::Form1(HINSTANCE instance)
     // one (a test program) asks for it here.
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
 
-    CreateWindowExW(0, ClassName, L"Kullerfeld", Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+    // The design's client area at the DPI of the monitor the window lands
+    // on: made at the size for the system's DPI, where it nearly always
+    // lands, rather than made and then sized, and sized again only where it
+    // landed on a monitor of another DPI.
+    const Playfield& pf = driver_.playfield();
+    const UINT likelyDpi = GetDpiForSystem();
+    const SIZE likely = outerSizeAt(pf, likelyDpi);
+    CreateWindowExW(ExStyle, ClassName, L"Kullerfeld", Style, CW_USEDEFAULT, CW_USEDEFAULT, likely.cx, likely.cy,
                     nullptr, nullptr, instance, this);
     if (const UINT landed = GetDpiForWindow(hwnd_)) dpi_ = landed;
     accessible_.emplace(hwnd_, L"Playfield");
-
-    // The design's client area at the DPI of the monitor the window landed on.
-    const Playfield& pf = driver_.playfield();
-    const UINT windowDpi = dpi();
-    RECT outer{0, 0, devicePixels(pf.ClientWidth, windowDpi), devicePixels(pf.ClientHeight, windowDpi)};
-    AdjustWindowRectExForDpi(&outer, Style, FALSE, 0, windowDpi);
-    SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (dpi() != likelyDpi) {
+        const SIZE outer = outerSizeAt(pf, dpi());
+        SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
 
     slid_ = CreateWindowExW(0, TRACKBAR_CLASSW, L"Speed",
                             WS_CHILD | WS_VISIBLE | WS_TABSTOP | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM, 0, 0, 0, 0,
@@ -118,7 +148,6 @@ Form1::Form1(HINSTANCE instance)
     SendMessageW(slid_, TBM_SETPAGESIZE, 0, design::SlidLargeChange);
     SendMessageW(slid_, TBM_SETTICFREQ, design::SlidLargeChange, 0);
     SetWindowSubclass(slid_, sliderKeys, SliderKeysId, 0);
-    DragAcceptFiles(hwnd_, TRUE);
 
     // The driver has run load, where a recording starts; its slider value
     // goes to the trackbar, which raises no change for it.
@@ -205,8 +234,10 @@ void Form1::applyToWindow() {
     const double ratio = dpi() / 96.0;
     const pacing::PixelRect slider = pacing::fillPixels(pf.Slid.Left, pf.Slid.Top, pf.Slid.Width, pf.Slid.Height,
                                                         pacing::deviceScale(ratio));
-    // Only the window moves the slider: where it was put last is where it is.
-    if (!(slider == placedSlider_)) {
+    // Only the window moves the slider: where it was put last is where it
+    // is. It is first put where the first resize handler lays it out, at
+    // show: the design's place before that would only be moved again.
+    if (started_ && !(slider == placedSlider_)) {
         placedSlider_ = slider;
         SetWindowPos(slid_, nullptr, slider.left, slider.top, slider.right - slider.left, slider.bottom - slider.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
@@ -379,16 +410,21 @@ void Form1::sliderMoved() {
 void Form1::filesDropped(HDROP drop) {
     // Each name's length is asked first: a name may be longer than
     // MAX_PATH, and is read whole, in UTF-16.
+    const DropFunctions& shell = DropFunctions::get();
+    if (!shell.queryFile || !shell.finish) {
+        GlobalFree(drop);  // what DragFinish does with it
+        return;
+    }
     std::vector<std::wstring> paths;
-    const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = shell.queryFile(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        const UINT length = DragQueryFileW(drop, i, nullptr, 0);
+        const UINT length = shell.queryFile(drop, i, nullptr, 0);
         if (length == 0) continue;
         std::wstring path(length, L'\0');
-        DragQueryFileW(drop, i, path.data(), length + 1);
+        shell.queryFile(drop, i, path.data(), length + 1);
         paths.push_back(std::move(path));
     }
-    DragFinish(drop);
+    shell.finish(drop);
     if (onFilesDropped_ && !paths.empty()) onFilesDropped_(std::move(paths));
 }
 
@@ -415,9 +451,12 @@ void Form1::frame() {
 
 void Form1::settleIn() {
     // What the first paint need not wait for: the slider's name for screen
-    // readers (COM), and the compositor's pacing (its library, and a thread).
+    // readers (COM), the monitor's refresh rate (the frames until now came
+    // at the schedule's default rate), and the compositor's pacing (its
+    // library, and a thread).
     settledIn_ = true;
     nameForAccessibility(slid_, L"Speed");
+    loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
     loop_.startBlankPacing();
 }
 
@@ -499,7 +538,8 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
         case WM_SHOWWINDOW:
-            if (wParam) loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
+            // Before the first paint the rate is left to settleIn.
+            if (wParam && settledIn_) loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
         case WM_ENTERSIZEMOVE:
             // Windows runs a loop of its own while the frame is dragged:

@@ -37,12 +37,38 @@ BOOL WINAPI onConsoleEvent(DWORD event) {
     return TRUE;
 }
 
+// Whether the command line has anything after the program's name, which
+// is read as CommandLineToArgvW reads it: up to the next quote when it
+// starts with one, else up to the first space or tab.
+bool hasArguments(const wchar_t* line) {
+    if (*line == L'"') {
+        for (++line; *line && *line != L'"'; ++line) {
+        }
+        if (*line) ++line;
+    } else {
+        for (; *line && *line != L' ' && *line != L'\t'; ++line) {
+        }
+    }
+    for (; *line == L' ' || *line == L'\t'; ++line) {
+    }
+    return *line != L'\0';
+}
+
+// The words after the program's name. The shell's library splits them, and
+// is loaded only when there are any: a start with none (the Start menu's)
+// does not wait for it.
 std::vector<std::wstring> arguments() {
-    int count = 0;
-    LPWSTR* words = CommandLineToArgvW(GetCommandLineW(), &count);
     std::vector<std::wstring> out;
+    const wchar_t* line = GetCommandLineW();
+    if (!hasArguments(line)) return out;
+    HMODULE shell = LoadLibraryW(L"shell32.dll");
+    const auto split = shell ? reinterpret_cast<decltype(&CommandLineToArgvW)>(
+                                   reinterpret_cast<void*>(GetProcAddress(shell, "CommandLineToArgvW")))
+                             : nullptr;
+    int count = 0;
+    LPWSTR* words = split ? split(line, &count) : nullptr;
     for (int i = 1; i < count; ++i) out.emplace_back(words[i]);
-    LocalFree(words);
+    if (words) LocalFree(words);
     return out;
 }
 

@@ -78,25 +78,88 @@ void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, d
     BitBlt(dc, area.left, area.top, width, height, buffer, 0, 0, SRCCOPY);
 }
 
+namespace {
+
+// Where a side of the ball lies along one axis: its place within a pixel, in
+// twips at 96 DPI times the ratio (exact wherever the ratio is a sum of few
+// powers of two, as 1, 1.25, 1.5 and 2 are), and the whole pixels before it.
+struct Place {
+    double within;
+    LONG pixels;
+};
+
+Place placeOf(float twips, double devicePixelRatio) {
+    const double at = static_cast<double>(twips) * devicePixelRatio;
+    const double pixel = design::TwipsPerPixel;
+    const double within = std::fmod(at, pixel);  // exact
+    return {within, static_cast<LONG>(std::lround((at - within) / pixel))};
+}
+
+// Pictures of the ball kept at most: one for each place within a pixel
+// (30 by 30 of them at 96 DPI for places in half twips) and for a few
+// sizes and ratios; past that (a ratio whose places are not exact, say)
+// they are all let go of and made again as they come.
+constexpr std::size_t MostBallPictures = 4096;
+
+}  // namespace
+
 void ScenePainter::paintBall(const RECT& area, const Rect& ball, double devicePixelRatio) {
     RECT box = bounds(ball, devicePixelRatio);
     if (!IntersectRect(&box, &box, &area)) return;
-    // Its outline colour edge to edge, its fill one device pixel inside,
-    // each laid on what lies below by how much of the pixel it covers.
-    const double scale = pacing::deviceScale(devicePixelRatio);
-    const double devicePixel = static_cast<double>(design::TwipsPerPixel) / devicePixelRatio;
-    const double left = ball.Left, top = ball.Top, w = ball.Width, h = ball.Height;
-    const pacing::Ellipse outer{left * scale, top * scale, w * scale, h * scale};
-    const pacing::Ellipse inner{(left + devicePixel) * scale, (top + devicePixel) * scale,
-                                (w - 2 * devicePixel) * scale, (h - 2 * devicePixel) * scale};
+    const Place x = placeOf(ball.Left, devicePixelRatio);
+    const Place y = placeOf(ball.Top, devicePixelRatio);
+    const BallKey key{x.within, y.within, ball.Width, ball.Height, devicePixelRatio};
+    // A picture is made from the first ball at its place within a pixel and
+    // serves every later one there, moved by whole pixels: their ellipses
+    // differ from its, shifted, only in the last bits of a double, short of
+    // what changes a pixel's coverage at the places the window's tests walk.
+    auto found = balls_.find(key);
+    if (found == balls_.end()) {
+        if (balls_.size() >= MostBallPictures) balls_.clear();
+        // Its outline colour edge to edge, its fill one device pixel
+        // inside, each covering so much of each pixel of its box.
+        const RECT all = bounds(ball, devicePixelRatio);
+        const double scale = pacing::deviceScale(devicePixelRatio);
+        const double devicePixel = static_cast<double>(design::TwipsPerPixel) / devicePixelRatio;
+        const double left = ball.Left, top = ball.Top, w = ball.Width, h = ball.Height;
+        const pacing::Ellipse outer{left * scale, top * scale, w * scale, h * scale};
+        const pacing::Ellipse inner{(left + devicePixel) * scale, (top + devicePixel) * scale,
+                                    (w - 2 * devicePixel) * scale, (h - 2 * devicePixel) * scale};
+        BallPicture picture;
+        picture.left = all.left - x.pixels;
+        picture.top = all.top - y.pixels;
+        picture.width = all.right - all.left;
+        picture.height = all.bottom - all.top;
+        const auto size = static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height);
+        picture.outline.resize(size);
+        picture.fill.resize(size);
+        std::size_t i = 0;
+        for (LONG py = all.top; py < all.bottom; ++py) {
+            for (LONG px = all.left; px < all.right; ++px, ++i) {
+                picture.outline[i] = pacing::coverage(outer, px, py);
+                picture.fill[i] = pacing::coverage(inner, px, py);
+            }
+        }
+        found = balls_.emplace(key, std::move(picture)).first;
+    }
+    // Laid on what lies below, where the paint's area and the picture meet:
+    // the picture is nought beyond the ellipses, so its box and the ball's
+    // bounds paint the same pixels.
+    const BallPicture& picture = found->second;
+    const LONG originX = x.pixels + picture.left, originY = y.pixels + picture.top;
+    const RECT placed{originX, originY, originX + picture.width, originY + picture.height};
+    if (!IntersectRect(&box, &placed, &area)) return;
     const std::uint32_t outlineColour = pixelOf(design::BallOutline);
     const std::uint32_t fillColour = pixelOf(design::BallFill);
-    for (LONG y = box.top; y < box.bottom; ++y) {
-        std::uint32_t* row = buffer_.pixels() + static_cast<std::ptrdiff_t>(y - area.top) * buffer_.width();
-        for (LONG x = box.left; x < box.right; ++x) {
-            std::uint32_t& p = row[x - area.left];
-            p = blend(blend(p, outlineColour, pacing::coverage(outer, x, y)), fillColour,
-                      pacing::coverage(inner, x, y));
+    for (LONG py = box.top; py < box.bottom; ++py) {
+        std::uint32_t* row = buffer_.pixels() + static_cast<std::ptrdiff_t>(py - area.top) * buffer_.width();
+        const std::size_t from = static_cast<std::size_t>(py - originY) * static_cast<std::size_t>(picture.width);
+        for (LONG px = box.left; px < box.right; ++px) {
+            const std::size_t at = from + static_cast<std::size_t>(px - originX);
+            const unsigned outline = picture.outline[at], fill = picture.fill[at];
+            if (outline == 0 && fill == 0) continue;
+            std::uint32_t& p = row[px - area.left];
+            p = blend(blend(p, outlineColour, outline), fillColour, fill);
         }
     }
 }

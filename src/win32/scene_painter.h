@@ -3,13 +3,22 @@
 // Paints a scene: the background, Hind1 to Hind5 in that order, each its
 // outline colour edge to edge with its fill one device pixel inside, on the
 // very device pixels the desktop window lights, then the ball on top,
-// smoothed by GDI+. Paints go to an off-screen bitmap first and reach the
-// window in one copy, so that no half-drawn frame ever shows.
+// smoothed by how much of each pixel it covers. Paints go to an off-screen
+// bitmap first and reach the window in one copy, so that no half-drawn
+// frame ever shows.
+//
+// The ball's coverage is worked out once for each place it can have within
+// a pixel (its place in twips modulo a pixel, at the paint's DPI) and kept
+// as a picture; a paint lays that picture on the pixels, moved by the
+// ball's whole pixels.
 
 #include <windows.h>
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <tuple>
+#include <vector>
 
 #include "dib_buffer.h"
 #include "pacing/scene.h"
@@ -32,10 +41,26 @@ public:
     // included.
     [[nodiscard]] static RECT bounds(const Rect& shape, double devicePixelRatio);
 
+    // How many pictures of the ball are kept (for tests).
+    [[nodiscard]] std::size_t ballPictures() const { return balls_.size(); }
+
 private:
+    // The coverage of the ball's outline ellipse and of its fill's (one
+    // device pixel inside) for each pixel of its box, row by row, and where
+    // the box starts from the ball's whole pixels.
+    struct BallPicture {
+        LONG left = 0, top = 0;
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> outline, fill;
+    };
+    // A picture's key: the ball's place within a pixel (twips at 96 DPI
+    // times the ratio, modulo a pixel's twips), its size and the ratio.
+    using BallKey = std::tuple<double, double, double, double, double>;
+
     void paintBall(const RECT& area, const Rect& ball, double devicePixelRatio);
 
     DibBuffer buffer_;  // the ball is smoothed in its memory directly
+    std::map<BallKey, BallPicture> balls_;
 };
 
 }  // namespace kullerfeld::win32
