@@ -311,6 +311,15 @@ function startPage(module, canvas, slider) {
       pointerBox.set(newPointerBox);
       pointerShown = focused;
     }
+    // The ball alone moved, off its old place and with no outline or
+    // pointer to draw over it: its old place is drawn again, and at its new
+    // place the canvas already shows all that lies under it, so that the
+    // ball is only copied there.
+    if (n === 8 && !hindsMoved && !pointerShown && !meetsAt(boxes, 0, boxes, 4)) {
+      paintBox(0);
+      copyBall(ctx, scene, ratio);
+      return;
+    }
     // Boxes that meet are drawn as one: the later one joins the earlier,
     // and is marked spent by a left edge of NaN.
     for (let i = 0; i < n; i += 4) {
