@@ -47,6 +47,11 @@ function hindPixels(scene, ratio, pixels) {
 // The obstacles from `hindPixels`, cut to the box `part` (or to the box
 // bx1 by1 bx2 by2). Kept to plain loops: it runs for every box a frame
 // draws again.
+// The rectangle x y dx dy filled where it falls into the box bx1 by1 bx2 by2.
+function fillCut(ctx, x, y, dx, dy, bx1, by1, bx2, by2) {
+  const x1 = Math.max(x, bx1), y1 = Math.max(y, by1), x2 = Math.min(x + dx, bx2), y2 = Math.min(y + dy, by2);
+  if (x2 > x1 && y2 > y1) ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
+}
 const drawHinds = (ctx, pixels, part) => drawHindsIn(ctx, pixels, part[0], part[1], part[2], part[3]);
 function drawHindsIn(ctx, pixels, bx1, by1, bx2, by2) {
   for (let k = 0; k < 10; ++k) {
@@ -382,13 +387,14 @@ function startPage(module, canvas, slider) {
   // obstacle.
   function drawOutline(bx1, by1, bx2, by2) {
     const line = Math.round(ratio), width = canvas.width, bottom = Math.round(keysPointer[4] * k);
+    // Each line's top, bottom, left and right side, cut to the box.
     for (let n = 0; n < 2; ++n) {
       const at = n * line, w = width - 2 * at, h = bottom - 2 * at;
       ctx.fillStyle = n ? '#fff' : '#000';
-      for (const [x, y, dx, dy] of [[at, at, w, line], [at, at + h - line, w, line], [at, at, line, h], [at + w - line, at, line, h]]) {
-        const x1 = Math.max(x, bx1), y1 = Math.max(y, by1), x2 = Math.min(x + dx, bx2), y2 = Math.min(y + dy, by2);
-        if (x2 > x1 && y2 > y1) ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
-      }
+      fillCut(ctx, at, at, w, line, bx1, by1, bx2, by2);
+      fillCut(ctx, at, at + h - line, w, line, bx1, by1, bx2, by2);
+      fillCut(ctx, at, at, line, h, bx1, by1, bx2, by2);
+      fillCut(ctx, at + w - line, at, line, h, bx1, by1, bx2, by2);
     }
   }
 
