@@ -1,7 +1,8 @@
 // Figures of the WebAssembly build: the page in headless Chromium (size,
 // navigation to first painted frame, script time per frame, ticks per
 // second of the real clock, the player, pointer steps by keys against the
-// mouse) and the replay tool under Node.js against the native one. Prints a table and, last, one JSON line.
+// mouse), the page's frames in Firefox ESR, and the replay tool under
+// Node.js against the native one. Prints a table and, last, one JSON line.
 //
 //   node bench/web_bench.mjs BUILD-DIR [WEB-NOEXCEPT-DIR]
 
@@ -10,6 +11,7 @@ import { statSync } from 'node:fs';
 import { resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from '../tests/web/node_modules/playwright-core/index.mjs';
+import puppeteer from '../tests/web/node_modules/puppeteer-core/lib/esm/puppeteer/puppeteer-core.js';
 
 const build = resolve(process.argv[2] ?? 'build');
 const noexcept = process.argv[3] && resolve(process.argv[3]);
@@ -45,13 +47,25 @@ figures['web.first_paint_ms'] = firstPaints[2];
 // Script time per frame: Chromium's own count of script time (DevTools
 // protocol, ScriptDuration) over at least 1000 frames, counted by a
 // wrapper of requestAnimationFrame put in by the benchmark, not the page.
-const page = await browser.newPage({ viewport: { width: 554, height: 486 } });
-await page.addInitScript(() => {
+// The same wrapper times each of the page's frame callbacks with
+// performance.now(), the one measure that Firefox gives as well: it leaves
+// out what the browser does around the callback (ScriptDuration holds
+// that too), so it runs a little under ScriptDuration.
+const timedFrames = () => {
   const raf = window.requestAnimationFrame.bind(window);
-  let frames = 0;
+  const now = performance.now.bind(performance);
+  let frames = 0, callbackMs = 0;
   Object.defineProperty(window, '__benchFrames', { get: () => frames });
-  window.requestAnimationFrame = (callback) => raf((t) => { ++frames; callback(t); });
-});
+  Object.defineProperty(window, '__benchCallbackMs', { get: () => callbackMs });
+  window.requestAnimationFrame = (callback) => raf((t) => {
+    ++frames;
+    const start = now();
+    callback(t);
+    callbackMs += now() - start;
+  });
+};
+const page = await browser.newPage({ viewport: { width: 554, height: 486 } });
+await page.addInitScript(timedFrames);
 await page.goto(pathToFileURL(html).href);
 await page.waitForFunction(() => window.kullerfeld && window.kullerfeld.ticks() > 500);
 await page.keyboard.press('End');  // fast: the ball moves, and is drawn, every frame
@@ -59,8 +73,10 @@ const cdp = await page.context().newCDPSession(page);
 await cdp.send('Performance.enable');
 const metric = async (name) => (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === name).value;
 const framesAt = () => page.evaluate(() => window.__benchFrames);
+const callbackMsAt = () => page.evaluate(() => window.__benchCallbackMs);
 const ticksAt = () => page.evaluate(() => window.kullerfeld.ticks());
 const startFrames = await framesAt();
+const startCallbackMs = await callbackMsAt();
 const startScript = await metric('ScriptDuration');
 const startTicks = await ticksAt();
 const startWall = performance.now();
@@ -68,11 +84,13 @@ await page.waitForFunction((from) => window.__benchFrames >= from + 1100, startF
 await new Promise((r) => setTimeout(r, Math.max(0, 20000 - (performance.now() - startWall))));
 const frames = (await framesAt()) - startFrames;
 const script = (await metric('ScriptDuration')) - startScript;
+const callbackMs = (await callbackMsAt()) - startCallbackMs;
 const ticks = (await ticksAt()) - startTicks;
 const wall = (performance.now() - startWall) / 1000;
 figures['web.frames'] = frames;
 figures['web.frames_per_s'] = frames / wall;
 figures['web.script_ms_per_frame'] = (script * 1000) / frames;
+figures['web.frame_callback_ms'] = callbackMs / frames;
 figures['web.ticks_per_s'] = ticks / wall;
 // The page's player, with an hour recorded as the recorder writes it: the
 // pointer moving 60 times a second, a drag of Hind3 every ten seconds.
@@ -156,6 +174,32 @@ figures['web.mouse_steps_busy_per_s'] = await pointerSteps(false);
 figures['web.key_steps_busy_per_s'] = await pointerSteps(true);
 await browser.close();
 
+// The same frames in Debian's Firefox ESR (puppeteer-core over WebDriver
+// BiDi, as the engine tests drive it): the page's frame callbacks timed by
+// the same wrapper, over at least 1000 frames with the slider at End.
+// Firefox rounds performance.now() to a millisecond unless told not to;
+// the benchmark's profile tells it not to, or no frame would measure.
+const firefox = await puppeteer.launch({
+  browser: 'firefox',
+  protocol: 'webDriverBiDi',
+  executablePath: process.env.FIREFOX ?? '/usr/bin/firefox-esr',
+  headless: true,
+  extraPrefsFirefox: { 'privacy.reduceTimerPrecision': false },
+});
+const foxPage = await firefox.newPage();
+await foxPage.setViewport({ width: 554, height: 486 });
+await foxPage.evaluateOnNewDocument(timedFrames);
+await foxPage.goto(pathToFileURL(html).href);
+await foxPage.waitForFunction(() => window.kullerfeld && window.kullerfeld.ticks() > 500);
+await foxPage.keyboard.press('End');
+const foxAt = () => foxPage.evaluate(() => [window.__benchFrames, window.__benchCallbackMs]);
+const [foxStartFrames, foxStartMs] = await foxAt();
+await foxPage.waitForFunction((from) => window.__benchFrames >= from + 1100, { timeout: 60000, polling: 500 }, foxStartFrames);
+const [foxEndFrames, foxEndMs] = await foxAt();
+figures['web.firefox_frames'] = foxEndFrames - foxStartFrames;
+figures['web.firefox_frame_callback_ms'] = (foxEndMs - foxStartMs) / figures['web.firefox_frames'];
+await firefox.close();
+
 // The replay tool: ticks per second, native against WebAssembly in Node.js
 // (with and without WebAssembly exceptions), start-up subtracted: the best
 // of three runs of `tick 0` (Node.js, compiling the module, reading the
@@ -181,8 +225,12 @@ if (noexcept) figures['replay.web_noexcept_ticks_per_s'] = ticksPerSecond('node'
 const row = (what, value, target = '') => console.log(`${what.padEnd(58)} ${String(value).padStart(14)}  ${target}`);
 row('kullerfeld.html (bytes)', figures['web.html_bytes'], `(target <= 153600) ${figures['web.html_bytes'] <= 153600 ? 'met' : 'MISSED'}`);
 row('navigation to first painted frame (ms, median of 5)', figures['web.first_paint_ms'].toFixed(1));
-row(`script time per frame over ${frames} frames (ms)`, figures['web.script_ms_per_frame'].toFixed(4),
-    `(target <= 0.3) ${figures['web.script_ms_per_frame'] <= 0.3 ? 'met' : 'MISSED'}`);
+row(`script time per frame, ${frames} frames (ms, ScriptDuration)`, figures['web.script_ms_per_frame'].toFixed(4),
+    `(target <= 0.08) ${figures['web.script_ms_per_frame'] <= 0.08 ? 'met' : 'MISSED'}`);
+row('  the page\'s frame callback alone (ms, performance.now)', figures['web.frame_callback_ms'].toFixed(4));
+row(`Firefox ESR: the page's frame callback, ${figures['web.firefox_frames']} frames (ms)`,
+    figures['web.firefox_frame_callback_ms'].toFixed(4),
+    `(target <= 0.25) ${figures['web.firefox_frame_callback_ms'] <= 0.25 ? 'met' : 'MISSED'}`);
 row('frames per second', figures['web.frames_per_s'].toFixed(2));
 row('player: an hour\'s recording opened (ms, best of 3)', figures['web.player_load_ms'].toFixed(1),
     `(target <= 1000) ${figures['web.player_load_ms'] <= 1000 ? 'met' : 'MISSED'}`);

@@ -44,12 +44,19 @@ function hindPixels(scene, ratio, pixels) {
   }
 }
 
-// The obstacles from `hindPixels`, cut to the box `part`. Kept to plain
-// loops: it runs for every box a frame draws again.
-function drawHinds(ctx, pixels, part) {
+// The obstacles from `hindPixels`, cut to the box `part` (or to the box
+// bx1 by1 bx2 by2). Kept to plain loops: it runs for every box a frame
+// draws again.
+// The rectangle x y dx dy filled where it falls into the box bx1 by1 bx2 by2.
+function fillCut(ctx, x, y, dx, dy, bx1, by1, bx2, by2) {
+  const x1 = Math.max(x, bx1), y1 = Math.max(y, by1), x2 = Math.min(x + dx, bx2), y2 = Math.min(y + dy, by2);
+  if (x2 > x1 && y2 > y1) ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
+}
+const drawHinds = (ctx, pixels, part) => drawHindsIn(ctx, pixels, part[0], part[1], part[2], part[3]);
+function drawHindsIn(ctx, pixels, bx1, by1, bx2, by2) {
   for (let k = 0; k < 10; ++k) {
-    const x1 = Math.max(part[0], pixels[4 * k]), y1 = Math.max(part[1], pixels[4 * k + 1]);
-    const x2 = Math.min(part[2], pixels[4 * k + 2]), y2 = Math.min(part[3], pixels[4 * k + 3]);
+    const x1 = Math.max(bx1, pixels[4 * k]), y1 = Math.max(by1, pixels[4 * k + 1]);
+    const x2 = Math.min(bx2, pixels[4 * k + 2]), y2 = Math.min(by2, pixels[4 * k + 3]);
     if (x2 <= x1 || y2 <= y1) continue;
     ctx.fillStyle = HindColours[k];
     ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
@@ -77,8 +84,20 @@ function drawBall(ctx, scene, ratio) {
 // copied, onto whole device pixels: two smoothed ellipses a frame cost the
 // canvas more than all else it draws. The copy differs from a fresh
 // drawing only along the ball's edge.
+// The picture copied last is at hand without a look-up, which would make a
+// string every frame.
 const ballPictures = new Map();
+let lastBall = [NaN, NaN, NaN, null];
 function copyBall(ctx, scene, ratio) {
+  const k = ratio / TwipsPerPixel;
+  let picture = lastBall[3];
+  if (scene[2] !== lastBall[0] || scene[3] !== lastBall[1] || ratio !== lastBall[2]) {
+    picture = ballPicture(scene, ratio);
+    lastBall = [scene[2], scene[3], ratio, picture];
+  }
+  ctx.drawImage(picture, Math.round(scene[0] * k), Math.round(scene[1] * k));
+}
+function ballPicture(scene, ratio) {
   const k = ratio / TwipsPerPixel, look = `${scene[2]} ${scene[3]} ${ratio}`;
   let picture = ballPictures.get(look);
   if (!picture) {
@@ -88,7 +107,7 @@ function copyBall(ctx, scene, ratio) {
     picture = canvas.transferToImageBitmap();
     ballPictures.set(look, picture);
   }
-  ctx.drawImage(picture, Math.round(scene[0] * k), Math.round(scene[1] * k));
+  return picture;
 }
 
 // A pointer as the players draw the recorded one and the playfield the one
@@ -204,7 +223,6 @@ function startPage(module, canvas, slider) {
   // The scene drawn last, copied out of the module's memory, which the next
   // frame overwrites.
   const scene = new Float32Array(24);
-  scene.set(floats(module._kf_frame(page, performance.now()), 24));
   let dirty = true;  // the next frame draws everything
 
   // After every handler: the slider's place and value, the pointer shape.
@@ -239,8 +257,23 @@ function startPage(module, canvas, slider) {
   const hinds = new Float64Array(40);
   let ratio = 1, k = 1 / TwipsPerPixel, focused = false;
   // The ball and the keys' pointer as drawn: the boxes of device pixels
-  // they cover (the pointer's null while it is not drawn).
-  let ballBox = null, pointerBox = null;
+  // they cover (`pointerShown` false while the pointer is not drawn).
+  // Every frame runs through here: its boxes are kept in arrays made once,
+  // so that a frame makes no garbage.
+  const ballBox = new Float64Array(4), pointerBox = new Float64Array(4), newPointerBox = new Float64Array(4);
+  let pointerShown = false;
+  // The boxes a frame draws again: the old and the new place of each of
+  // the six shapes and of the keys' pointer, four numbers each.
+  const boxes = new Float64Array(4 * 14);
+  const meetsAt = (a, i, b, j) => a[i] < b[j + 2] && b[j] < a[i + 2] && a[i + 1] < b[j + 3] && b[j + 1] < a[i + 3];
+
+  // The device pixels a rectangle of twips may touch (as boxOf) into `to` at `i`.
+  function putBox(to, i, r, at, margin) {
+    to[i] = Math.floor(r[at] * k) - margin;
+    to[i + 1] = Math.floor(r[at + 1] * k) - margin;
+    to[i + 2] = Math.ceil((r[at] + r[at + 2]) * k) + margin;
+    to[i + 3] = Math.ceil((r[at + 1] + r[at + 3]) * k) + margin;
+  }
 
   // A whole drawing: the background, Hind1 to Hind5, the ball, and with the
   // focus on the playfield its outline and the keys' pointer.
@@ -249,88 +282,130 @@ function startPage(module, canvas, slider) {
     k = ratio / TwipsPerPixel;
     focused = document.activeElement === canvas;
     hindPixels(scene, ratio, hinds);
-    ballBox = boxOf(scene, 0, k, 2);
-    pointerBox = focused ? keysPointerBox() : null;
-    paintBox([0, 0, canvas.width, canvas.height]);
+    putBox(ballBox, 0, scene, 0, 2);
+    pointerShown = focused;
+    if (focused) putPointerBox(pointerBox);
+    boxes[0] = 0, boxes[1] = 0, boxes[2] = canvas.width, boxes[3] = canvas.height;
+    paintBox(0);
   }
 
   // What changed since the last drawing, drawn again: the old and the new
   // place of each shape that moved and of the keys' pointer; the rest of
   // the canvas stays as it is.
   function drawChanges(next) {
-    const boxes = [];
-    const moved = (at, margin) => {
-      for (let i = at; i < at + 4; ++i) {
-        if (next[i] === scene[i]) continue;
-        boxes.push(boxOf(scene, at, k, margin), boxOf(next, at, k, margin));
-        return;
-      }
-    };
-    moved(0, 2);
-    for (let at = 4; at < 24; at += 4) moved(at, 1);
+    let n = 0;  // numbers in `boxes`
+    let hindsMoved = false;
+    for (let at = 0; at < 24; at += 4) {
+      if (next[at] === scene[at] && next[at + 1] === scene[at + 1] && next[at + 2] === scene[at + 2] &&
+          next[at + 3] === scene[at + 3]) continue;
+      const margin = at ? 1 : 2;
+      putBox(boxes, n, scene, at, margin);
+      putBox(boxes, n + 4, next, at, margin);
+      n += 8;
+      if (at) hindsMoved = true;
+    }
     scene.set(next);
-    if (boxes.length) hindPixels(scene, ratio, hinds);
-    ballBox = boxOf(scene, 0, k, 2);
-    const box = focused ? keysPointerBox() : null;
-    if (pointerBox && (!box || box.some((v, i) => v !== pointerBox[i]))) boxes.push(pointerBox);
-    if (box && (!pointerBox || box.some((v, i) => v !== pointerBox[i]))) boxes.push(box);
-    pointerBox = box;
-    // Boxes that meet are drawn as one.
-    for (let i = 0; i < boxes.length; ++i) {
-      for (let j = i + 1; boxes[i] && j < boxes.length; ++j) {
-        if (boxes[j] && meets(boxes[i], boxes[j])) boxes[i] = union(boxes[i], boxes[j]), boxes[j] = null, j = i;
+    if (hindsMoved) hindPixels(scene, ratio, hinds);
+    if (n) putBox(ballBox, 0, scene, 0, 2);
+    if (focused) putPointerBox(newPointerBox);
+    const same = pointerShown === focused && (!focused || (newPointerBox[0] === pointerBox[0] &&
+      newPointerBox[1] === pointerBox[1] && newPointerBox[2] === pointerBox[2] && newPointerBox[3] === pointerBox[3]));
+    if (!same) {
+      if (pointerShown) boxes.set(pointerBox, n), n += 4;
+      if (focused) boxes.set(newPointerBox, n), n += 4;
+      pointerBox.set(newPointerBox);
+      pointerShown = focused;
+    }
+    // The ball alone moved, off its old place and with no outline or
+    // pointer to draw over it: its old place is drawn again, and at its new
+    // place the canvas already shows all that lies under it, so that the
+    // ball is only copied there.
+    if (n === 8 && !hindsMoved && !pointerShown && !meetsAt(boxes, 0, boxes, 4)) {
+      paintBox(0);
+      copyBall(ctx, scene, ratio);
+      return;
+    }
+    // Boxes that meet are drawn as one: the later one joins the earlier,
+    // and is marked spent by a left edge of NaN.
+    for (let i = 0; i < n; i += 4) {
+      if (boxes[i] !== boxes[i]) continue;
+      for (let j = i + 4; j < n; j += 4) {
+        if (boxes[j] !== boxes[j] || !meetsAt(boxes, i, boxes, j)) continue;
+        joinBox(boxes, i, boxes, j);
+        boxes[j] = NaN;
+        j = i;
       }
-      if (boxes[i]) paintBox(boxes[i]);
+      paintBox(i);
     }
   }
 
-  function keysPointerBox() {
-    const reach = Math.ceil(PointerReach * ratio);
-    const x = Math.round(keysPointer[0] * k), y = Math.round(keysPointer[1] * k);
-    return [x - reach, y - reach, x + reach, y + reach];
+  // Box `a` at `i` grown to hold box `b` at `j` too.
+  function joinBox(a, i, b, j) {
+    a[i] = Math.min(a[i], b[j]);
+    a[i + 1] = Math.min(a[i + 1], b[j + 1]);
+    a[i + 2] = Math.max(a[i + 2], b[j + 2]);
+    a[i + 3] = Math.max(a[i + 3], b[j + 3]);
   }
 
-  // Everything in box `b` drawn anew. The ball and the keys' pointer are
-  // drawn whole: a box that meets one grows to hold all of it first, so
-  // that nothing is drawn over what was drawn before.
-  function paintBox(b) {
+  function putPointerBox(to) {
+    const reach = Math.ceil(PointerReach * ratio);
+    const x = Math.round(keysPointer[0] * k), y = Math.round(keysPointer[1] * k);
+    to[0] = x - reach, to[1] = y - reach, to[2] = x + reach, to[3] = y + reach;
+  }
+
+  // Everything in the box at `i` in `boxes` drawn anew. The ball and the
+  // keys' pointer are drawn whole: a box that meets one grows to hold all
+  // of it first, so that nothing is drawn over what was drawn before.
+  function paintBox(i) {
+    const b = boxes;
     for (let grown = true; grown;) {
       grown = false;
-      for (const thing of [ballBox, pointerBox]) {
-        if (thing && meets(b, thing) && (thing[0] < b[0] || thing[1] < b[1] || thing[2] > b[2] || thing[3] > b[3])) {
-          b = union(b, thing), grown = true;
+      for (let t = 0; t < 2; ++t) {
+        const thing = t ? pointerBox : ballBox;
+        if ((t && !pointerShown) || !meetsAt(b, i, thing, 0)) continue;
+        if (thing[0] < b[i] || thing[1] < b[i + 1] || thing[2] > b[i + 2] || thing[3] > b[i + 3]) {
+          joinBox(b, i, thing, 0);
+          grown = true;
         }
       }
     }
+    const x1 = b[i], y1 = b[i + 1], x2 = b[i + 2], y2 = b[i + 3];
     ctx.fillStyle = Background;
-    ctx.fillRect(b[0], b[1], b[2] - b[0], b[3] - b[1]);
-    drawHinds(ctx, hinds, b);
-    if (meets(b, ballBox)) copyBall(ctx, scene, ratio);
-    if (focused) drawOutline(b);
-    if (pointerBox && meets(b, pointerBox)) {
+    ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
+    drawHindsIn(ctx, hinds, x1, y1, x2, y2);
+    if (meetsAt(b, i, ballBox, 0)) copyBall(ctx, scene, ratio);
+    if (focused) drawOutline(x1, y1, x2, y2);
+    if (pointerShown && meetsAt(b, i, pointerBox, 0)) {
       const reach = Math.ceil(PointerReach * ratio);
       drawPointerGlyph(ctx, pointerBox[0] + reach, pointerBox[1] + reach, ratio, keysPointer[3], keysPointer[2], false);
     }
   }
 
   // With the focus on the playfield, its outline above the slider, where
-  // it falls into box `b`: black along the edge and white inside it, one
-  // of which stands out against the background and every obstacle.
-  function drawOutline(b) {
+  // it falls into the box x1 y1 x2 y2: black along the edge and white
+  // inside it, one of which stands out against the background and every
+  // obstacle.
+  function drawOutline(bx1, by1, bx2, by2) {
     const line = Math.round(ratio), width = canvas.width, bottom = Math.round(keysPointer[4] * k);
+    // Each line's top, bottom, left and right side, cut to the box.
     for (let n = 0; n < 2; ++n) {
       const at = n * line, w = width - 2 * at, h = bottom - 2 * at;
       ctx.fillStyle = n ? '#fff' : '#000';
-      for (const [x, y, dx, dy] of [[at, at, w, line], [at, at + h - line, w, line], [at, at, line, h], [at + w - line, at, line, h]]) {
-        const x1 = Math.max(x, b[0]), y1 = Math.max(y, b[1]), x2 = Math.min(x + dx, b[2]), y2 = Math.min(y + dy, b[3]);
-        if (x2 > x1 && y2 > y1) ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
-      }
+      fillCut(ctx, at, at, w, line, bx1, by1, bx2, by2);
+      fillCut(ctx, at, at + h - line, w, line, bx1, by1, bx2, by2);
+      fillCut(ctx, at, at, line, h, bx1, by1, bx2, by2);
+      fillCut(ctx, at + w - line, at, line, h, bx1, by1, bx2, by2);
     }
   }
 
   // Frames: the ticks due, a new scene, and a drawing of what changed. A
   // hidden tab gets no frames; the next one catches up.
   let unseen = 0;  // frames while the player shows
+  // The scene the module's frame hands back, read where the module wrote
+  // it, without a copy: its place never changes, and the view is taken
+  // again when the memory grows, which leaves the old one empty.
+  let next = floats(module._kf_frame(page, performance.now()), 24);
+  scene.set(next);
   function frame() {
     const now = performance.now();
     // While the player shows, the game's ticks go on unseen: run about once
@@ -341,7 +416,8 @@ function startPage(module, canvas, slider) {
       requestAnimationFrame(frame);
       return;
     }
-    const next = floats(module._kf_frame(page, now), 24);
+    const at = module._kf_frame(page, now);
+    if (!next.length) next = floats(at, 24);
     if (dirty) {
       scene.set(next);
       draw();

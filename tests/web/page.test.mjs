@@ -959,15 +959,21 @@ test('keys: F1 or ? shows the help, Esc closes it, and the game goes on beneath 
   await context.close();
 });
 
-for (const ratio of [1, 2]) {
-  test(`keys and frames: the canvas drawn change by change is the desktop's drawing of the moment, at device pixel ratio ${ratio}`,
+// Frames drawn change by change: with the playfield focused, the keys'
+// pointer wandering, Hind3 dragged by keys and the ball flying; and with
+// the slider focused and at End, the ball flying across the obstacles far
+// from its last place each frame.
+const changeByChange = [
+  { name: 'keys and frames', keys: ['Tab', 'ArrowUp', 'ArrowUp', 'ArrowLeft', 'ArrowLeft', '3', 'Space', 'ArrowRight',
+    'ArrowDown', 'ArrowRight', 'Space', 'ArrowUp', 'ArrowUp', 'ArrowUp', '1'], dragged: true },
+  { name: 'the ball at full speed', keys: ['End', ...Array(60).fill(null)], dragged: false },
+];
+for (const row of changeByChange) for (const ratio of [1, 2]) {
+  test(`${row.name}: the canvas drawn change by change is the desktop's drawing of the moment, at device pixel ratio ${ratio}`,
     { skip: !desktopScene }, async () => {
       const { page, context, state, errors } = await open({ ratio });
-      await page.keyboard.press('Tab');
-      // The keys' pointer wanders, Hind3 is dragged by keys, the ball flies.
-      for (const key of ['ArrowUp', 'ArrowUp', 'ArrowLeft', 'ArrowLeft', '3', 'Space', 'ArrowRight', 'ArrowDown',
-        'ArrowRight', 'Space', 'ArrowUp', 'ArrowUp', 'ArrowUp', '1']) {
-        await page.keyboard.press(key);
+      for (const key of row.keys) {
+        if (key) await page.keyboard.press(key);
         await page.clock.runFor(17);
       }
       await page.clock.runFor(300);
@@ -992,7 +998,8 @@ for (const ratio of [1, 2]) {
           if (differing++ === 0) first = `(${x}, ${y}): page ${[...canvas.data.subarray(i, i + 3)]}, desktop ${[...desktop.subarray(i, i + 3)]}`;
         }
       }
-      assert.notDeepEqual(s.Hind3, [3360, 3120, 1455, 1215], 'Hind3 was dragged');
+      if (row.dragged) assert.notDeepEqual(s.Hind3, [3360, 3120, 1455, 1215], 'Hind3 was dragged');
+      else assert.equal(s.Value, 100, 'the slider is at End');
       assert.equal(differing, 0, `${differing} device pixels differ, first at ${first}`);
       assert.deepEqual(errors, []);
       await context.close();
