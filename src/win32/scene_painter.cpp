@@ -103,6 +103,15 @@ constexpr std::size_t MostBallPictures = 4096;
 
 }  // namespace
 
+ScenePainter::BallEllipses ScenePainter::ellipsesOf(const Rect& ball, double devicePixelRatio) {
+    const double scale = pacing::deviceScale(devicePixelRatio);
+    const double devicePixel = static_cast<double>(design::TwipsPerPixel) / devicePixelRatio;
+    const double left = ball.Left, top = ball.Top, w = ball.Width, h = ball.Height;
+    return {{left * scale, top * scale, w * scale, h * scale},
+            {(left + devicePixel) * scale, (top + devicePixel) * scale, (w - 2 * devicePixel) * scale,
+             (h - 2 * devicePixel) * scale}};
+}
+
 void ScenePainter::paintBall(const RECT& area, const Rect& ball, double devicePixelRatio) {
     RECT box = bounds(ball, devicePixelRatio);
     if (!IntersectRect(&box, &box, &area)) return;
@@ -119,12 +128,7 @@ void ScenePainter::paintBall(const RECT& area, const Rect& ball, double devicePi
         // Its outline colour edge to edge, its fill one device pixel
         // inside, each covering so much of each pixel of its box.
         const RECT all = bounds(ball, devicePixelRatio);
-        const double scale = pacing::deviceScale(devicePixelRatio);
-        const double devicePixel = static_cast<double>(design::TwipsPerPixel) / devicePixelRatio;
-        const double left = ball.Left, top = ball.Top, w = ball.Width, h = ball.Height;
-        const pacing::Ellipse outer{left * scale, top * scale, w * scale, h * scale};
-        const pacing::Ellipse inner{(left + devicePixel) * scale, (top + devicePixel) * scale,
-                                    (w - 2 * devicePixel) * scale, (h - 2 * devicePixel) * scale};
+        const auto [outer, inner] = ellipsesOf(ball, devicePixelRatio);
         BallPicture picture;
         picture.left = all.left - x.pixels;
         picture.top = all.top - y.pixels;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "dib_buffer.h"
+#include "pacing/ball_coverage.h"
 #include "pacing/scene.h"
 
 namespace kullerfeld::win32 {
@@ -40,6 +41,13 @@ public:
     // The device pixels a paint of the shape may touch, its smoothed edge
     // included.
     [[nodiscard]] static RECT bounds(const Rect& shape, double devicePixelRatio);
+
+    // The ball's outline ellipse, edge to edge, and its fill's, one device
+    // pixel inside, in device pixels.
+    struct BallEllipses {
+        pacing::Ellipse outline, fill;
+    };
+    [[nodiscard]] static BallEllipses ellipsesOf(const Rect& ball, double devicePixelRatio);
 
     // How many pictures of the ball are kept (for tests).
     [[nodiscard]] std::size_t ballPictures() const { return balls_.size(); }

@@ -63,6 +63,21 @@ inline std::vector<std::uint32_t> pixelsDrawn(HDC dc, SIZE size, Draw draw) {
     return out;
 }
 
+// What `draw` leaves over grey in a bitmap of `size` made for the screen.
+template <class Draw>
+inline std::vector<std::uint32_t> pixelsDrawnOverGrey(SIZE size, Draw draw) {
+    HDC screen = GetDC(nullptr);
+    auto out = pixelsDrawn(screen, size, [&](HDC memory) {
+        const RECT all{0, 0, size.cx, size.cy};
+        HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
+        FillRect(memory, &all, grey);
+        DeleteObject(grey);
+        draw(memory, all);
+    });
+    ReleaseDC(nullptr, screen);
+    return out;
+}
+
 // A window's pixels as they are on the screen.
 inline std::vector<std::uint32_t> screenOf(HWND window, SIZE size) {
     HDC dc = GetDC(window);

@@ -237,19 +237,12 @@ TEST(PlayerWindow, MinimisedWakesRarelyAndPaintsNothing) {
 // A whole paint of `scene` by the game window's painter over grey, where
 // the recorded client area is `client`.
 std::vector<std::uint32_t> paintOf(const pacing::Scene& scene, const RECT& client, SIZE size, double ratio) {
-    HDC screen = GetDC(nullptr);
-    auto out = pixelsDrawn(screen, size, [&](HDC memory) {
-        const RECT all{0, 0, size.cx, size.cy};
-        HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
-        FillRect(memory, &all, grey);
-        DeleteObject(grey);
+    return pixelsDrawnOverGrey(size, [&](HDC memory, const RECT& all) {
         RECT inside{};
         IntersectRect(&inside, &all, &client);
         ScenePainter painter;
         painter.paint(memory, inside, scene, ratio);
     });
-    ReleaseDC(nullptr, screen);
-    return out;
 }
 
 class ViewAt : public ::testing::TestWithParam<double> {};

@@ -24,17 +24,8 @@ namespace {
 // The area around the ball, as `painter` paints it over grey.
 std::vector<std::uint32_t> paintAround(ScenePainter& painter, const pacing::Scene& scene, double ratio,
                                        const RECT& area) {
-    const SIZE size{area.right, area.bottom};
-    HDC screen = GetDC(nullptr);
-    auto out = pixelsDrawn(screen, size, [&](HDC memory) {
-        const RECT all{0, 0, size.cx, size.cy};
-        HBRUSH grey = CreateSolidBrush(RGB(128, 128, 128));
-        FillRect(memory, &all, grey);
-        DeleteObject(grey);
-        painter.paint(memory, area, scene, ratio);
-    });
-    ReleaseDC(nullptr, screen);
-    return out;
+    return pixelsDrawnOverGrey({area.right, area.bottom},
+                               [&](HDC memory, const RECT&) { painter.paint(memory, area, scene, ratio); });
 }
 
 // The ball laid on `pixels` (those of `area`, over a scene without it)
@@ -44,12 +35,7 @@ std::vector<std::uint32_t> paintAround(ScenePainter& painter, const pacing::Scen
 void layBall(std::vector<std::uint32_t>& pixels, int stride, const RECT& area, const Rect& ball, double ratio) {
     RECT box = ScenePainter::bounds(ball, ratio);
     if (!IntersectRect(&box, &box, &area)) return;
-    const double scale = pacing::deviceScale(ratio);
-    const double devicePixel = static_cast<double>(design::TwipsPerPixel) / ratio;
-    const double left = ball.Left, top = ball.Top, w = ball.Width, h = ball.Height;
-    const pacing::Ellipse outer{left * scale, top * scale, w * scale, h * scale};
-    const pacing::Ellipse inner{(left + devicePixel) * scale, (top + devicePixel) * scale,
-                                (w - 2 * devicePixel) * scale, (h - 2 * devicePixel) * scale};
+    const auto [outer, inner] = ScenePainter::ellipsesOf(ball, ratio);
     const auto rgb = [](std::uint32_t bgr) { return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF); };
     for (LONG y = box.top; y < box.bottom; ++y) {
         for (LONG x = box.left; x < box.right; ++x) {
