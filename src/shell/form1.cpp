@@ -266,10 +266,12 @@ void Form1::showChanges(const QRegion& changed) {
     // obstacle may go: there Qt paints the window and the slider over it.
     const QRegion underSlider = changed & slid_->geometry();
     const QRegion open = changed - underSlider;
-    const bool atOnce = PaintAtOnce(*this).paint(
-        *this, open, [this](QPainter& painter, const QRegion& region) { paintParts(painter, region); });
-    if (atOnce && !open.isEmpty()) emit painted(open);
-    update(atOnce ? underSlider : changed);
+    if (!open.isEmpty() && PaintAtOnce(*this).paint(*this, open, [this](QPainter& painter, const QRegion& region) {
+            paintParts(painter, region);
+        })) {
+        emit painted(open);
+    }
+    update(underSlider);
 }
 
 void Form1::paintFocus(QPainter& painter, const QRect& area) {

@@ -8,7 +8,8 @@
 // that costs several times what the painting itself does.
 //
 // The caller leaves out of the parts whatever a child widget paints over,
-// so that the children stay on top; those parts go the usual way.
+// so that the children stay on top; those parts go the usual way. So does
+// everything where the widget cannot be painted at once.
 
 #include <QBackingStore>
 #include <QPainter>
@@ -29,13 +30,16 @@ public:
 
     // Paints `parts` (the widget's pixels) through `paint(QPainter&, const
     // QRegion&)`, which draws the widget as its paintEvent would, clipping
-    // itself to the parts: the painter has no clip of Qt's here. Returns
-    // false, having painted nothing, where that cannot be done now; the
-    // caller then asks for an update().
+    // itself to the parts: the painter has no clip of Qt's here. Where that
+    // cannot be done now, asks for an update() of the parts instead and
+    // returns false.
     template <class Paint>
     bool paint(QWidget& widget, const QRegion& parts, Paint&& paint) {
         if (parts.isEmpty()) return true;
-        if (!canPaint(widget)) return false;
+        if (!canPaint(widget)) {
+            widget.update(parts);
+            return false;
+        }
         QBackingStore& store = *window_.backingStore();
         const QPoint offset = widget.mapTo(&window_, QPoint());
         const QRegion inWindow = parts.translated(offset);

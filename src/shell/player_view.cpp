@@ -92,7 +92,7 @@ QRect PlayerView::pointerArea(const player::Frame& f) const {
     return PointerPictures::reach(look(f)).translated(pointerAt(f.pointer).toPoint()).adjusted(-1, -1, 1, 1);
 }
 
-void PlayerView::show(const player::Frame& frame, PaintAtOnce* atOnce) {
+void PlayerView::show(const player::Frame& frame, PaintAtOnce& atOnce) {
     if (frame == frame_) return;
     const player::Frame before = frame_;
     const QRect sliderBefore = sliderPlace();
@@ -100,11 +100,8 @@ void PlayerView::show(const player::Frame& frame, PaintAtOnce* atOnce) {
     // Only what changed is painted again, the old and the new place of
     // each shape (one that moved far leaves the space between alone); a
     // new client size repaints everything.
-    const auto paint = [this, atOnce](const QRegion& changed) {
-        if (!atOnce || !atOnce->paint(*this, changed,
-                                      [this](QPainter& painter, const QRegion& parts) { paintParts(painter, parts); })) {
-            update(changed);
-        }
+    const auto paint = [this, &atOnce](const QRegion& changed) {
+        atOnce.paint(*this, changed, [this](QPainter& painter, const QRegion& parts) { paintParts(painter, parts); });
     };
     if (!(frame.sizes == before.sizes)) {
         paint(rect());

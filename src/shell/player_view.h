@@ -34,9 +34,8 @@ public:
     PlayerView(const WindowSizes& largest, QWidget* parent = nullptr);
     ~PlayerView() override;
 
-    // What changed is painted through `atOnce` where one is given and can
-    // paint, and otherwise by Qt's next paint.
-    void show(const player::Frame& frame, PaintAtOnce* atOnce = nullptr);
+    // What changed is painted through `atOnce`, with the rest of the frame.
+    void show(const player::Frame& frame, PaintAtOnce& atOnce);
     [[nodiscard]] const player::Frame& shown() const { return frame_; }
 
     // Everything drawn this many times smaller, where the recording's

@@ -143,7 +143,7 @@ void PlayerWindow::goTo(player::Position at) {
     position_ = at;
     // The view and the time, painted at once and put on the screen together.
     PaintAtOnce atOnce(*this);
-    view_->show(player::Frame::at(player_, at), &atOnce);
+    view_->show(player::Frame::at(player_, at), atOnce);
     showPosition(&atOnce);
 }
 

@@ -88,9 +88,10 @@ void TimeDisplay::setText(const QString& text, PaintAtOnce* atOnce) {
         // While playing, every frame: painted at once with the frame's
         // view where the frame asks for it.
         const QRect changed(x_[first], 0, x_[last + 1] - x_[first], height());
-        if (!atOnce || !atOnce->paint(*this, changed, [this](QPainter& painter, const QRegion& area) {
-                paintArea(painter, area.boundingRect());
-            })) {
+        if (atOnce) {
+            atOnce->paint(*this, changed,
+                          [this](QPainter& painter, const QRegion& area) { paintArea(painter, area.boundingRect()); });
+        } else {
             update(changed);
         }
     } else {
