@@ -16,6 +16,7 @@
 #include "pacing/pixel_grid.h"
 #include "playfield/design.h"
 #include "pointer_cursor.h"
+#include "shell_library.h"
 #include "update_parts.h"
 
 namespace kullerfeld::win32 {
@@ -91,23 +92,6 @@ SIZE outerSizeAt(const Playfield& pf, UINT dpi) {
     AdjustWindowRectExForDpi(&outer, Style, FALSE, ExStyle, dpi);
     return {outer.right - outer.left, outer.bottom - outer.top};
 }
-
-// The shell's part of a drop, loaded at the first drop and kept: the
-// program's start does not wait for the shell's library.
-struct DropFunctions {
-    HMODULE shell = LoadLibraryW(L"shell32.dll");
-    decltype(&DragQueryFileW) queryFile = proc<decltype(&DragQueryFileW)>("DragQueryFileW");
-    decltype(&DragFinish) finish = proc<decltype(&DragFinish)>("DragFinish");
-
-    template <typename F>
-    F proc(const char* name) const {
-        return shell ? reinterpret_cast<F>(reinterpret_cast<void*>(GetProcAddress(shell, name))) : nullptr;
-    }
-    static const DropFunctions& get() {
-        static const DropFunctions functions;
-        return functions;
-    }
-};
 
 }  // namespace
 
@@ -410,21 +394,23 @@ void Form1::sliderMoved() {
 void Form1::filesDropped(HDROP drop) {
     // Each name's length is asked first: a name may be longer than
     // MAX_PATH, and is read whole, in UTF-16.
-    const DropFunctions& shell = DropFunctions::get();
-    if (!shell.queryFile || !shell.finish) {
+    // The shell's part of a drop, asked for at the first drop.
+    static const auto queryFile = shellFunction<decltype(&DragQueryFileW)>("DragQueryFileW");
+    static const auto finish = shellFunction<decltype(&DragFinish)>("DragFinish");
+    if (!queryFile || !finish) {
         GlobalFree(drop);  // what DragFinish does with it
         return;
     }
     std::vector<std::wstring> paths;
-    const UINT count = shell.queryFile(drop, 0xFFFFFFFF, nullptr, 0);
+    const UINT count = queryFile(drop, 0xFFFFFFFF, nullptr, 0);
     for (UINT i = 0; i < count; ++i) {
-        const UINT length = shell.queryFile(drop, i, nullptr, 0);
+        const UINT length = queryFile(drop, i, nullptr, 0);
         if (length == 0) continue;
         std::wstring path(length, L'\0');
-        shell.queryFile(drop, i, path.data(), length + 1);
+        queryFile(drop, i, path.data(), length + 1);
         paths.push_back(std::move(path));
     }
-    shell.finish(drop);
+    finish(drop);
     if (onFilesDropped_ && !paths.empty()) onFilesDropped_(std::move(paths));
 }
 

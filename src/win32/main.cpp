@@ -18,6 +18,7 @@
 #include "options.h"
 #include "player_window.h"
 #include "recording_file.h"
+#include "shell_library.h"
 
 namespace {
 
@@ -61,10 +62,7 @@ std::vector<std::wstring> arguments() {
     std::vector<std::wstring> out;
     const wchar_t* line = GetCommandLineW();
     if (!hasArguments(line)) return out;
-    HMODULE shell = LoadLibraryW(L"shell32.dll");
-    const auto split = shell ? reinterpret_cast<decltype(&CommandLineToArgvW)>(
-                                   reinterpret_cast<void*>(GetProcAddress(shell, "CommandLineToArgvW")))
-                             : nullptr;
+    const auto split = win32::shellFunction<decltype(&CommandLineToArgvW)>("CommandLineToArgvW");
     int count = 0;
     LPWSTR* words = split ? split(line, &count) : nullptr;
     for (int i = 1; i < count; ++i) out.emplace_back(words[i]);

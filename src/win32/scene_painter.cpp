@@ -113,8 +113,9 @@ ScenePainter::BallEllipses ScenePainter::ellipsesOf(const Rect& ball, double dev
 }
 
 void ScenePainter::paintBall(const RECT& area, const Rect& ball, double devicePixelRatio) {
-    RECT box = bounds(ball, devicePixelRatio);
-    if (!IntersectRect(&box, &box, &area)) return;
+    const RECT all = bounds(ball, devicePixelRatio);
+    RECT box;
+    if (!IntersectRect(&box, &all, &area)) return;
     const Place x = placeOf(ball.Left, devicePixelRatio);
     const Place y = placeOf(ball.Top, devicePixelRatio);
     const BallKey key{x.within, y.within, ball.Width, ball.Height, devicePixelRatio};
@@ -127,7 +128,6 @@ void ScenePainter::paintBall(const RECT& area, const Rect& ball, double devicePi
         if (balls_.size() >= MostBallPictures) balls_.clear();
         // Its outline colour edge to edge, its fill one device pixel
         // inside, each covering so much of each pixel of its box.
-        const RECT all = bounds(ball, devicePixelRatio);
         const auto [outer, inner] = ellipsesOf(ball, devicePixelRatio);
         BallPicture picture;
         picture.left = all.left - x.pixels;
