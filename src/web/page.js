@@ -11,13 +11,22 @@ const HindFill = ['rgb(255,255,0)', 'rgb(0,255,0)', 'rgb(0,0,255)', 'rgb(255,255
 const HindColours = HindFill.flatMap((fill) => [Outline, fill]);
 const BallFill = 'rgb(128,255,255)';
 const BallOutline = 'rgb(0,0,0)';
-const Everywhere = [-Infinity, -Infinity, Infinity, Infinity];
-const meets = (a, b) => a[0] < b[2] && b[0] < a[2] && a[1] < b[3] && b[1] < a[3];
+// Whether the box at `i` in `a` and the one at `j` in `b` overlap; boxes
+// kept four numbers each in one array, as a frame keeps them.
+const meetsAt = (a, i, b, j) => a[i] < b[j + 2] && b[j] < a[i + 2] && a[i + 1] < b[j + 3] && b[j + 1] < a[i + 3];
+const meets = (a, b) => meetsAt(a, 0, b, 0);
 const union = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
 // The device pixels a rectangle of twips (L T W H at `at` in `r`) may touch,
-// `margin` more on each side; `k` device pixels to a twip.
-const boxOf = (r, at, k, margin) => [Math.floor(r[at] * k) - margin, Math.floor(r[at + 1] * k) - margin,
-  Math.ceil((r[at] + r[at + 2]) * k) + margin, Math.ceil((r[at + 1] + r[at + 3]) * k) + margin];
+// `margin` more on each side, `k` device pixels to a twip: into `to` at `i`,
+// or as a box of its own.
+function putBox(to, i, r, at, k, margin) {
+  to[i] = Math.floor(r[at] * k) - margin;
+  to[i + 1] = Math.floor(r[at + 1] * k) - margin;
+  to[i + 2] = Math.ceil((r[at] + r[at + 2]) * k) + margin;
+  to[i + 3] = Math.ceil((r[at + 1] + r[at + 3]) * k) + margin;
+  return to;
+}
+const boxOf = (r, at, k, margin) => putBox([0, 0, 0, 0], 0, r, at, k, margin);
 
 const UnitCircle = new Path2D();
 UnitCircle.arc(0, 0, 1, 0, 2 * Math.PI);
@@ -44,14 +53,15 @@ function hindPixels(scene, ratio, pixels) {
   }
 }
 
-// The obstacles from `hindPixels`, cut to the box `part` (or to the box
-// bx1 by1 bx2 by2). Kept to plain loops: it runs for every box a frame
-// draws again.
 // The rectangle x y dx dy filled where it falls into the box bx1 by1 bx2 by2.
 function fillCut(ctx, x, y, dx, dy, bx1, by1, bx2, by2) {
   const x1 = Math.max(x, bx1), y1 = Math.max(y, by1), x2 = Math.min(x + dx, bx2), y2 = Math.min(y + dy, by2);
   if (x2 > x1 && y2 > y1) ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
 }
+
+// The obstacles from `hindPixels`, cut to the box `part` (or to the box
+// bx1 by1 bx2 by2). Kept to plain loops: it runs for every box a frame
+// draws again.
 const drawHinds = (ctx, pixels, part) => drawHindsIn(ctx, pixels, part[0], part[1], part[2], part[3]);
 function drawHindsIn(ctx, pixels, bx1, by1, bx2, by2) {
   for (let k = 0; k < 10; ++k) {
@@ -265,15 +275,6 @@ function startPage(module, canvas, slider) {
   // The boxes a frame draws again: the old and the new place of each of
   // the six shapes and of the keys' pointer, four numbers each.
   const boxes = new Float64Array(4 * 14);
-  const meetsAt = (a, i, b, j) => a[i] < b[j + 2] && b[j] < a[i + 2] && a[i + 1] < b[j + 3] && b[j + 1] < a[i + 3];
-
-  // The device pixels a rectangle of twips may touch (as boxOf) into `to` at `i`.
-  function putBox(to, i, r, at, margin) {
-    to[i] = Math.floor(r[at] * k) - margin;
-    to[i + 1] = Math.floor(r[at + 1] * k) - margin;
-    to[i + 2] = Math.ceil((r[at] + r[at + 2]) * k) + margin;
-    to[i + 3] = Math.ceil((r[at + 1] + r[at + 3]) * k) + margin;
-  }
 
   // A whole drawing: the background, Hind1 to Hind5, the ball, and with the
   // focus on the playfield its outline and the keys' pointer.
@@ -282,7 +283,7 @@ function startPage(module, canvas, slider) {
     k = ratio / TwipsPerPixel;
     focused = document.activeElement === canvas;
     hindPixels(scene, ratio, hinds);
-    putBox(ballBox, 0, scene, 0, 2);
+    putBox(ballBox, 0, scene, 0, k, 2);
     pointerShown = focused;
     if (focused) putPointerBox(pointerBox);
     boxes[0] = 0, boxes[1] = 0, boxes[2] = canvas.width, boxes[3] = canvas.height;
@@ -299,14 +300,14 @@ function startPage(module, canvas, slider) {
       if (next[at] === scene[at] && next[at + 1] === scene[at + 1] && next[at + 2] === scene[at + 2] &&
           next[at + 3] === scene[at + 3]) continue;
       const margin = at ? 1 : 2;
-      putBox(boxes, n, scene, at, margin);
-      putBox(boxes, n + 4, next, at, margin);
+      putBox(boxes, n, scene, at, k, margin);
+      putBox(boxes, n + 4, next, at, k, margin);
       n += 8;
       if (at) hindsMoved = true;
     }
     scene.set(next);
     if (hindsMoved) hindPixels(scene, ratio, hinds);
-    if (n) putBox(ballBox, 0, scene, 0, 2);
+    if (n) putBox(ballBox, 0, scene, 0, k, 2);
     if (focused) putPointerBox(newPointerBox);
     const same = pointerShown === focused && (!focused || (newPointerBox[0] === pointerBox[0] &&
       newPointerBox[1] === pointerBox[1] && newPointerBox[2] === pointerBox[2] && newPointerBox[3] === pointerBox[3]));
