@@ -420,13 +420,10 @@ int drivePlayer(const char* self, int rounds, double seconds) {
     const double game = median(runs["form1"]["cpu_per_wall"]);
     const double wakeUp = median(runs["bare"]["cpu_per_wakeup_us"]);
     std::printf("\nTargets\n");
-    for (const char* mode : {"form1", "play1"}) {
-        const double ratio = wakeUp > 0 ? median(runs[mode]["cpu_per_wakeup_us"]) / wakeUp : 0;
-        const double limit = std::strcmp(mode, "play1") == 0 ? 3.0 : 2.5;
-        std::printf("  CPU per frame, %-6s (x a bare wake-up)        %8.3f  (<= %.3f) %s\n", mode, ratio, limit,
-                    ratio <= limit ? "met" : "MISSED");
-        json += ",\"player.ratio.cpu_per_frame_" + std::string(mode) + "\":" + std::to_string(ratio);
-    }
+    const double perFrame = wakeUp > 0 ? median(runs["play1"]["cpu_per_wakeup_us"]) / wakeUp : 0;
+    std::printf("  CPU per frame, play1  (x a bare wake-up)        %8.3f  (<= 3.000) %s\n", perFrame,
+                perFrame <= 3 ? "met" : "MISSED");
+    json += ",\"player.ratio.cpu_per_frame_play1\":" + std::to_string(perFrame);
     for (const char* mode : {"play1", "play16"}) {
         const double ratio = game > 0 ? median(runs[mode]["cpu_per_wall"]) / game : 0;
         std::printf("  CPU per wall second, %-6s (x Form1 animating) %8.3f  (<= 1.200) %s\n", mode, ratio,

@@ -7,8 +7,8 @@
 # beside the window's animating) and loading and seeking a one-hour one,
 # the window's start to first paint beside a bare Win32 window's (with no
 # common controls, and with the trackbar of version 6 the game cannot do
-# without: the fair floor), and the sizes of the program, the zip and the .msi. Prints tables and, last, one
-# JSON line.
+# without: the fair floor), and the sizes of the program, the zip and the
+# .msi. Prints tables and, last, one JSON line.
 #
 #   windows_bench.sh [WINDOWS-DIR]      (default build/windows)
 #
