@@ -1,6 +1,7 @@
-// The page's main paths in the other browser engines: Debian's Firefox ESR
-// (puppeteer-core over WebDriver BiDi) and WebKitGTK (WebKitWebDriver
-// through selenium-webdriver, under xvfb-run). One list of cases, run
+// The page's main paths in every browser engine: Debian's Chromium
+// (playwright-core), Firefox ESR (puppeteer-core over WebDriver BiDi) and
+// WebKitGTK (WebKitWebDriver through selenium-webdriver, under xvfb-run).
+// One list of cases, run
 // against the engine that KULLERFELD_ENGINE names, each through that
 // engine's adapter in engines/: real mouse and key input from the driver,
 // the page opened from disk.
@@ -21,7 +22,7 @@ import { join, resolve } from 'node:path';
 import { pageUrls } from './engines/held-clock.mjs';
 
 const engine = process.env.KULLERFELD_ENGINE;
-const adapters = { firefox: './engines/firefox.mjs', webkit: './engines/webkit.mjs' };
+const adapters = { chromium: './engines/chromium.mjs', firefox: './engines/firefox.mjs', webkit: './engines/webkit.mjs' };
 if (!(engine in adapters)) throw new Error(`KULLERFELD_ENGINE must be one of ${Object.keys(adapters)}, not ${engine}`);
 const html = resolve(process.env.KULLERFELD_HTML ?? 'build/web/kullerfeld.html');
 const replayJs = resolve(process.env.KULLERFELD_REPLAY_JS ?? 'build/web/kullerfeld-replay.js');
@@ -40,7 +41,9 @@ after(async () => {
 });
 
 // Polls `fn` in the page until it returns something true, and returns that.
-async function until(tab, fn, what, ms = 10000) {
+// The deadline is a first start's: on a machine whose caches are cold an
+// engine may take seconds before its first frames.
+async function until(tab, fn, what, ms = 20000) {
   for (const deadline = Date.now() + ms; ; await new Promise((r) => setTimeout(r, 25))) {
     const value = await tab.evaluate(fn);
     if (value) return value;
@@ -90,12 +93,29 @@ const cases = [
   ['the page as built starts, draws its obstacles and ticks with the real clock', async () => {
     const tab = await browser.open(urls.live);
     await until(tab, () => window.kullerfeld !== undefined, 'the page to start');
-    const first = await until(tab, () => window.kullerfeld.ticks() > 0 && window.kullerfeld.ticks(), 'a first tick');
-    await new Promise((r) => setTimeout(r, 400));
-    const later = await tab.evaluate(() => window.kullerfeld.ticks());
-    // A frame every 16 ms or so catches up to the clock: most of the time
-    // that passed has run, however slow the machine.
-    assert.ok(later - first >= 200, `${later - first} ticks in 400 ms`);
+    // Each look is taken in a frame, just after the page's own frame
+    // callback (registered before it, so run before it): the ticks run are
+    // then the whole milliseconds since the clock started, and `now - ticks`
+    // is the clock's start, give or take a millisecond. A page whose ticks
+    // fell behind the clock and stayed behind (or ran ahead of it) shifts
+    // that start for every look after. The first frames may be slow (an
+    // engine compiling its shaders on a cold cache): the looks go on until
+    // enough of the clock has passed, however long that takes.
+    const inFrame = () => new Promise((done) => requestAnimationFrame(() => done([performance.now(), window.kullerfeld.ticks()])));
+    const looks = [];
+    for (const deadline = Date.now() + 20000; ; await new Promise((r) => setTimeout(r, 25))) {
+      const [now, ticks] = await tab.evaluate(inFrame);
+      if (ticks > 0) looks.push({ now, ticks, start: now - ticks });
+      if (looks.length >= 10 && looks.at(-1).ticks - looks[0].ticks >= 400) break;
+      if (Date.now() > deadline) throw new Error(`waited 20 s for 400 ticks in 10 frames: ${JSON.stringify(looks)}`);
+    }
+    const half = looks.length >> 1;
+    const earliest = (part) => Math.min(...part.map((look) => look.start));
+    // A look can only come late (the engine between the page's callback
+    // and this one), never early: the earliest start of each half is the
+    // clock's.
+    const drift = earliest(looks.slice(half)) - earliest(looks.slice(0, half));
+    assert.ok(Math.abs(drift) <= 3, `the clock's start moved by ${drift} ms across ${looks.at(-1).ticks - looks[0].ticks} ticks`);
     // Each obstacle's fill at its middle, where the ball is not.
     const { s, pixels } = await tab.evaluate(() => {
       const s = window.kullerfeld.state();

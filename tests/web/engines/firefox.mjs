@@ -53,7 +53,7 @@ export async function launch({ work }) {
       async save() {
         const before = new Set(readdirSync(downloads));
         await press('s', ['Control']);
-        for (const deadline = Date.now() + 10000; Date.now() < deadline; await new Promise((r) => setTimeout(r, 50))) {
+        for (const deadline = Date.now() + 20000; Date.now() < deadline; await new Promise((r) => setTimeout(r, 50))) {
           const added = readdirSync(downloads).filter((n) => !before.has(n) && !n.endsWith('.part'));
           if (added.length !== 1) continue;
           const file = join(downloads, added[0]);
@@ -63,11 +63,11 @@ export async function launch({ work }) {
           if (size === 0 || statSync(file).size !== size) continue;
           return { name: added[0], file, text: readFileSync(file, 'utf8') };
         }
-        throw new Error('Ctrl+S: no download within 10 s');
+        throw new Error('Ctrl+S: no download within 20 s');
       },
       // Ctrl+O, and the file set on the chooser it opens.
       async choose(file) {
-        const choosing = page.waitForFileChooser({ timeout: 10000 });
+        const choosing = page.waitForFileChooser({ timeout: 20000 });
         await press('o', ['Control']);
         const chooser = await choosing;
         await chooser.accept([file]);

@@ -68,11 +68,13 @@ export async function launch({ work }) {
     // what the viewport lacks until the viewport is as asked, before the
     // page loads into it.
     const viewport = () => driver.executeScript('return [innerWidth, innerHeight]');
-    for (let tries = 0; ; ++tries) {
+    // The window is sized again every tenth look, in case the viewport
+    // had not yet followed the last size when it was measured.
+    for (let looks = 0, deadline = Date.now() + 20000; ; ++looks) {
       const [w, h] = await viewport();
       if (w === width && h === height) break;
-      if (tries === 100) throw new Error(`a viewport of ${w}x${h} for ${width}x${height}`);
-      if (tries % 10 === 0) {
+      if (Date.now() > deadline) throw new Error(`a viewport of ${w}x${h} for ${width}x${height} after 20 s`);
+      if (looks % 10 === 0) {
         const rect = await driver.manage().window().getRect();
         await driver.manage().window().setRect({ width: rect.width + width - w, height: rect.height + height - h });
       }
@@ -110,14 +112,14 @@ export async function launch({ work }) {
           };
         });
         await press('s', ['Control']);
-        for (const deadline = Date.now() + 10000; Date.now() < deadline; await new Promise((r) => setTimeout(r, 50))) {
+        for (const deadline = Date.now() + 20000; Date.now() < deadline; await new Promise((r) => setTimeout(r, 50))) {
           const [saved] = await evaluate(() => window.savedRecordings);
           if (!saved) continue;
           const file = join(work, `webkit-${++saves}-${saved.name}`);
           writeFileSync(file, saved.text);
           return { ...saved, file };
         }
-        throw new Error('Ctrl+S: the page clicked no download link within 10 s');
+        throw new Error('Ctrl+S: the page clicked no download link within 20 s');
       },
       async choose(file) {
         await evaluate(() => {
