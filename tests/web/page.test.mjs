@@ -716,13 +716,18 @@ test('a file of any bytes or size dropped by mistake gets a short message, and t
 
 test('recordings go both ways: the desktop program\'s plays in the page, the page\'s in the desktop player',
   { skip: !(desktop && playerWindowTests) }, async () => {
-    // The real program records a second offscreen and is ended as a
-    // session ends (SIGTERM), which closes the recording with its check.
+    // The real program records offscreen until its file holds ticks (it
+    // writes them out about once a second), and is ended as a session ends
+    // (SIGTERM), which closes the recording with its check.
     const recorded = join(work, 'desktop.replay');
     const program = spawn(desktop, ['--record', recorded], { env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' } });
-    await new Promise((done) => setTimeout(done, 1500));
+    const exited = new Promise((done) => program.on('exit', (code) => done(code)));
+    const hasTicks = () => { try { return /^tick [1-9]/m.test(readFileSync(recorded, 'utf8')); } catch { return false; } };
+    for (const deadline = Date.now() + 20000; !hasTicks(); await new Promise((done) => setTimeout(done, 50))) {
+      assert.ok(Date.now() < deadline, 'waited 20 s for the desktop recording to hold ticks');
+    }
     program.kill('SIGTERM');
-    assert.equal(await new Promise((done) => program.on('exit', (code) => done(code))), 0);
+    assert.equal(await exited, 0);
     const fromDesktop = readFileSync(recorded, 'utf8');
     assert.match(fromDesktop, /\nexpect /);
 
