@@ -6,7 +6,7 @@ JOBS   ?= $(shell nproc)
 # Warnings are errors where CI builds.
 WERROR := $(if $(CI),ON,OFF)
 
-.PHONY: all setup configure build web windows test run bench soak fuzz fuzz-long package screenshot clean
+.PHONY: all setup configure build web windows test test-cold run bench soak fuzz fuzz-long package screenshot clean
 
 all: build
 
@@ -42,6 +42,13 @@ test: build web windows
 	@cmake --preset asan -DKULLERFELD_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset asan -j $(JOBS)
 	@ctest --preset asan -j $(JOBS)
+
+# make test as a fresh machine runs it: every cache and setting the tests'
+# programs keep for the user (shaders, browsers, GStreamer, fontconfig)
+# empty at the start; LOAD=1 puts as many busy processes beside it as there
+# are cores.
+test-cold:
+	@./scripts/cold-caches.sh $(if $(LOAD),--load) $(MAKE) --no-print-directory test
 
 run: build
 	@./scripts/run.sh
