@@ -94,9 +94,13 @@ NODE_PATH=/usr/share/nodejs cmake --build "$build/web-noexcept" --target kullerf
 section web_json node bench/web_bench.mjs "$build" "$build/web-noexcept"
 
 echo
+echo "== The page's first seconds (each engine started with every user cache empty, then again warm; beside a floor page)"
+section start_json node bench/cold_start.mjs "$build" "${COLD_STARTS:-3}"
+
+echo
 echo "== Windows (under Wine: the window probe, the player probe playing and loading, start to first paint beside bare Win32 windows without and with a trackbar, sizes)"
 section windows_json bench/windows_bench.sh build/windows
 
 echo
 echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick,\"window.instructions_per_frame\":$per_frame_game,\"player.instructions_per_frame\":$per_frame_player${core_json},${window_json#\{}" \
-  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/" | sed "s/}\$/,${keys_json#\{}/"
+  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/" | sed "s/}\$/,${keys_json#\{}/" | sed "s/}\$/,${start_json#\{}/"
