@@ -42,6 +42,19 @@ struct PaintWatch {
     ~PaintWatch() { QObject::disconnect(connection); }
 };
 
+// Whether the platform has told the window it is minimised: its own report
+// of the state change, which comes after the call that asked for it.
+struct PlatformMinimised : QObject {
+    bool told = false;
+    bool eventFilter(QObject* window, QEvent* event) override {
+        if (event->type() == QEvent::WindowStateChange && event->spontaneous() &&
+            static_cast<QWindow*>(window)->windowStates().testFlag(Qt::WindowMinimized)) {
+            told = true;
+        }
+        return false;
+    }
+};
+
 }  // namespace
 
 class Form1Test : public QObject {
@@ -419,8 +432,12 @@ private slots:
         QTRY_VERIFY(w_->isMaximized());
         QTRY_COMPARE(pf().Slid.Width, float(w_->width() * 15));
         QCOMPARE(pf().Slid.Top, float((w_->height() - 25) * 15));
+        PlatformMinimised minimised;
+        w_->windowHandle()->installEventFilter(&minimised);
         w_->showMinimized();
-        QTest::qWait(20);
+        // The slider still spans the window once the platform's word of the
+        // minimise has come in too.
+        QTRY_VERIFY_WITH_TIMEOUT(minimised.told, 20000);
         QCOMPARE(pf().Slid.Width, float(w_->width() * 15));
         w_->showNormal();
         QTRY_COMPARE(w_->size(), QSize(554, 486));

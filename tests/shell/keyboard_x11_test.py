@@ -12,7 +12,9 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
+
+sys.dont_write_bytecode = True  # run from the source tree: no compiled copy left in it
+from waiting import wait_for  # noqa: E402
 
 program, replay = sys.argv[1], sys.argv[2]
 work = tempfile.mkdtemp()
@@ -29,22 +31,45 @@ def check(what, ok):
         failed += 1
 
 
+def output(*command):
+    return subprocess.run(command, capture_output=True, text=True).stdout
+
+
 bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 wm = subprocess.Popen(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-time.sleep(1)
+# The game finds the accessibility bus when it starts.
+wait_for("the accessibility bus", lambda: output(
+    "dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+    "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus").rstrip().endswith("true"))
+
+
+def window_manager_runs():
+    """The last step of openbox's start, once it manages the windows there are: the keyboard
+    focus on its own window, the one it names on the root window. A window shown before then
+    may never be mapped."""
+    own = output("xprop", "-root", "_NET_SUPPORTING_WM_CHECK").partition("window id # ")[2].strip()
+    focus = output("xdotool", "getwindowfocus").strip()
+    return bool(own and focus) and int(own, 16) == int(focus)
+
+
+wait_for("openbox to take over the screen", window_manager_runs)
 import pyatspi  # noqa: E402  (once the bus runs)
 
 recording = os.path.join(work, "keys.replay")
 game = subprocess.Popen([program, "--record", recording], env={**os.environ, "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"},
                         stderr=subprocess.DEVNULL)
-window = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--pid", str(game.pid), "--name",
-                         "^Kullerfeld$"], capture_output=True, text=True, timeout=30).stdout.split()[0]
+window = wait_for("the game's window to show", lambda: next(iter(output(
+    "xdotool", "search", "--onlyvisible", "--pid", str(game.pid), "--name", "^Kullerfeld$").split()), None))
+check("the game's window shows", window is not None)
+if window is None:
+    game.kill()
+    sys.exit(1)
 subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
-time.sleep(0.5)
 
 
-def playfield():
+def named(name):
+    """The game's accessible object of this name, if it is on the bus."""
     for app in pyatspi.Registry.getDesktop(0):
         if app is None or app.name != "kullerfeld":
             continue
@@ -52,7 +77,7 @@ def playfield():
         while stack:
             node = stack.pop()
             try:
-                if node.name == "Playfield":
+                if node.name == name:
                     return node
                 stack.extend(child for child in node if child is not None)
             except Exception:
@@ -60,16 +85,15 @@ def playfield():
     return None
 
 
-field = None
-for _ in range(50):
-    field = playfield()
-    if field:
-        break
-    time.sleep(0.2)
+field = wait_for("the playfield on the accessibility bus", lambda: named("Playfield"))
 check("the playfield is on the accessibility bus, named Playfield", field is not None)
 if field is None:
     game.kill()
     sys.exit(1)
+# The keys go to the game once it is the active window: the slider has the
+# focus then.
+slider = wait_for("the slider on the accessibility bus", lambda: named("Speed"))
+wait_for("the slider to have the keyboard focus", lambda: slider and slider.getState().contains(pyatspi.STATE_FOCUSED))
 
 
 def key(*names):
@@ -77,14 +101,15 @@ def key(*names):
 
 
 def hears(text):
-    """What the playfield's description says, once it says `text` or after 3 s."""
-    said = None
-    for _ in range(30):
-        said = field.description
-        if said == text:
-            break
-        time.sleep(0.1)
-    return said
+    """What the playfield's description says, once it says `text` (or when it has had its time)."""
+    said = [None]
+
+    def says():
+        said[0] = field.description
+        return said[0] == text
+
+    wait_for(f"the playfield to say {text!r}", says)
+    return said[0]
 
 
 drag = [
@@ -100,27 +125,31 @@ for keys, text in drag:
     key(*keys)
     said = hears(text)
     check(f"after {' '.join(keys)} it says {text!r} ({said!r})", said == text)
-states = field.getState()
-check("the playfield has the focus", states.contains(pyatspi.STATE_FOCUSED))
+check("the playfield has the focus",
+      wait_for("the playfield to have the focus", lambda: field.getState().contains(pyatspi.STATE_FOCUSED)))
 
 
 def pixels():
-    """The window's pixels as the server holds them: width, height, RGB bytes."""
-    geometry = subprocess.run(["xdotool", "getwindowgeometry", window], capture_output=True, text=True).stdout
+    """The window's pixels as the server holds them: the RGB of x, y."""
+    geometry = output("xdotool", "getwindowgeometry", window)
     width, height = (int(v) for v in geometry.split("Geometry: ")[1].split()[0].split("x"))
     data = subprocess.run(["import", "-window", window, "-depth", "8", "rgb:-"], capture_output=True).stdout
-    return width, height, data
+
+    def at(x, y):
+        i = 3 * (y * width + x)
+        return tuple(data[i:i + 3])
+
+    return at
 
 
-time.sleep(0.3)  # a frame or two
-width, height, data = pixels()
+def drag_painted():
+    """The pixels, once a frame shows the drag and the focus outline."""
+    at = pixels()
+    return at if (at(370, 280) == (0, 0, 255) and at(240, 260) == (255, 192, 128)
+                  and at(0, 0) == (0, 0, 0) and at(1, 1) == (255, 255, 255)) else None
 
 
-def at(x, y):
-    i = 3 * (y * width + x)
-    return tuple(data[i:i + 3])
-
-
+at = wait_for("a frame that shows the drag", drag_painted) or pixels()
 # Hind3 was 224..321 x 208..289 px; 60 px to the right now.
 check(f"Hind3's fill shows 60 px to the right ({at(370, 280)})", at(370, 280) == (0, 0, 255))
 check(f"where it was the background shows ({at(240, 260)})", at(240, 260) == (255, 192, 128))
@@ -134,8 +163,16 @@ text = "Pointer at 196, 210. Ball placed at 196, 210."
 said = hears(text)
 check(f"after Enter it says {text!r} ({said!r})", said == text)
 key("shift+Tab", "Right")
-time.sleep(0.3)
 
+
+def recorded(line):
+    with open(recording) as f:
+        return line in f.read().splitlines()
+
+
+# The recording is written as the game runs, at least once a second:
+# SIGTERM once it holds the slider's key, the last sent.
+wait_for("the live recording to hold the slider's key", lambda: recorded("slider 11"))
 game.terminate()
 game.wait(timeout=20)
 check("SIGTERM ends the program with status 0", game.returncode == 0)

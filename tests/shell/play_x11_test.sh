@@ -12,18 +12,15 @@ program=$1
 bar=$(dirname "$0")/player_bar.py
 work=$(mktemp -d)
 trap 'kill $wm 2>/dev/null; rm -rf "$work"' EXIT
-source "$(dirname "$0")/checks.sh"
+checks=$(dirname "$0")/checks.sh
+source "$checks"
 
 start_window_manager
-
-window_of() {  # the program's visible window
-  xdotool search --sync --onlyvisible --pid "$1" --name "$2" 2>/dev/null | head -n 1
-}
 
 # --- A session recorded by the real program --------------------------------
 "$program" --record "$work/session.replay" &
 pid=$!
-id=$(window_of $pid '^Kullerfeld$')
+id=$(window_of $pid)
 check "the game shows" test -n "$id"
 xdotool windowactivate --sync "$id"
 sleep 0.5
@@ -32,22 +29,34 @@ at 240 220; xdotool mousedown 1; at 280 240; at 330 260; xdotool mouseup 1; slee
 at 400 257; xdotool mousedown 1; at 405 280; xdotool mouseup 1; sleep 0.05             # Hind1 by its bottom edge
 at 100 100; xdotool click --repeat 2 --delay 60 1; sleep 0.3                          # the double-click
 for key in Right Page_Up; do xdotool key "$key"; sleep 0.1; done                       # the slider's keys
-xdotool windowsize --sync "$id" 500 400; sleep 0.5                                      # a window resize
+xdotool windowsize --sync "$id" 500 400                                                # a window resize
+# The recording is written as the program runs, at least once a second:
+# SIGTERM once it holds the resize, the last of the session.
+wait_for "the live recording to hold the resize to 500 x 400" grep -q '^window 7500 6000 ' "$work/session.replay"
 kill -TERM $pid
 wait $pid
 check "the recording was written" grep -q '^expect ' "$work/session.replay"
 
 # What the bar says with the player at the recording's end (--at beyond it).
+# What the session bus says goes nowhere; what was waited for in vain, to
+# standard error.
 bar_at_end() {  # FILE
   dbus-run-session -- bash -c '
+    exec 2>&3 3>&-
+    source "$4"
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
-    sleep 1
+    # The player finds the accessibility bus when it starts.
+    a11y_bus_runs() {
+      dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q "boolean true"
+    }
+    wait_for "the accessibility bus" a11y_bus_runs
     QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "$1" --play "$2" --at 100000 --paused 2>/dev/null &
     player=$!
     "$3"
     status=$?
     kill $player
-    exit $status' bar "$program" "$1" "$bar" 2>/dev/null
+    exit $status' bar "$program" "$1" "$bar" "$checks" 3>&2 2>/dev/null
 }
 
 said=$(bar_at_end "$work/session.replay")

@@ -1,11 +1,13 @@
 #!/usr/bin/python3
 # Prints what the player's transport bar says, read the way a screen reader
 # reads it (AT-SPI): one line per described part, "WHAT: TEXT", for the
-# application named kullerfeld. Waits up to 10 s for it to appear.
+# application named kullerfeld. Waits for it to appear (up to 20 s).
 import sys
-import time
 
 import pyatspi
+
+sys.dont_write_bytecode = True  # run from the source tree: no compiled copy left in it
+from waiting import wait_for  # noqa: E402
 
 
 def labels():
@@ -27,12 +29,13 @@ def labels():
     return None
 
 
-for _ in range(50):
+def bar():
     found = labels()
-    if found and "Closing check" in found:
-        for name, text in sorted(found.items()):
-            print(f"{name}: {text}")
-        sys.exit(0)
-    time.sleep(0.2)
-print("no player found on the accessibility bus", file=sys.stderr)
-sys.exit(1)
+    return found if found and "Closing check" in found else None
+
+
+found = wait_for("a player's transport bar on the accessibility bus", bar)
+if not found:
+    sys.exit(1)
+for name, text in sorted(found.items()):
+    print(f"{name}: {text}")

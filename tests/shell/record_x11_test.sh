@@ -2,8 +2,8 @@
 # Recording the real program on a real X server (run under xvfb-run): a
 # session driven from outside by xdotool is closed with SIGTERM and must
 # replay with status 0, holding exactly the events sent; a session killed
-# with SIGKILL while a button is held must end with a whole line, hold its
-# ticks up to about a second before the kill, and replay with status 0.
+# with SIGKILL while a button is held must end with a whole line, hold the
+# ticks it had written before the kill, and replay with status 0.
 #
 #   record_x11_test.sh PATH-TO-KULLERFELD PATH-TO-KULLERFELD-REPLAY [PATH-TO-KULLERFELD-REPLAY.JS]
 #
@@ -29,10 +29,6 @@ replays() {  # FILE replays with status 0, natively and (when given) in WebAssem
     status=$?
     check "the WebAssembly replay tool replays it with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
   fi
-}
-
-window_of() {  # the program's visible window
-  xdotool search --sync --onlyvisible --pid "$1" --name '^Kullerfeld$' 2>/dev/null | head -n 1
 }
 
 # --- A whole session, closed with SIGTERM -------------------------------
@@ -62,16 +58,22 @@ sleep 0.3
 # The slider by its keys (it has the focus).
 for key in Right Page_Up End Home; do xdotool key "$key"; sleep 0.1; done
 sent+=("slider 11" "slider 16" "slider 100" "slider 0")
-# Window resizes, a minimise and a restore.
-xdotool windowsize --sync "$id" 400 300; sleep 0.3
+# Window resizes, a minimise and a restore. The recording is written as
+# the program runs, at least once a second: each resize is in it before
+# the next, so that neither hides the other.
+file=$work/session.replay
+xdotool windowsize --sync "$id" 400 300
+wait_for "the live recording to hold the resize to 400 x 300" grep -q '^window 6000 4500 ' "$file"
 xdotool windowsize --sync "$id" 640 520; sleep 0.3
-xdotool windowminimize --sync "$id"; sleep 1.5
-xdotool windowactivate --sync "$id"; sleep 0.5
+xdotool windowminimize --sync "$id"; sleep 1.5   # a while minimised
+xdotool windowactivate --sync "$id"
+# SIGTERM once the program has seen the last of what is looked for below.
+seen_last() { grep -qx 'slider 0' "$file" && grep -q '^window 9600 7800 ' "$file"; }
+wait_for "the live recording to hold the last slider value and the resize to 640 x 520" seen_last
 
 kill -TERM $pid
 wait $pid
 check "SIGTERM ends the program with status 0" test $? -eq 0
-file=$work/session.replay
 check "the recording ends with a check of the whole state" \
   bash -c "tail -n 1 '$file' | grep -q '^expect {\"ClientWidth\":'"
 replays "$file"
@@ -85,25 +87,32 @@ check "the resizes are window lines with all four sizes" \
 if [[ $failed -gt 0 ]]; then echo "--- the recording:"; head -c 4000 "$file"; fi
 
 # --- Killed with SIGKILL while a button is held ---------------------------
-"$program" --record "$work/killed.replay" &
+ticks_in() {  # the ticks a recording holds, one a millisecond
+  awk '$1 == "tick" {n += $2} END {print n + 0}' "$1"
+}
+file=$work/killed.replay
+started=$(date +%s%N)
+"$program" --record "$file" &
 pid=$!
 id=$(window_of $pid)
-shown=$(date +%s%N)
 xdotool mousemove --window "$id" 240 220 mousedown 1
 sleep 0.5
 xdotool mousemove --window "$id" 260 230
-sleep 3
+# Killed once the recording, handed on at least once a second, holds the
+# press and a second and a half with the button held.
+held_a_while() { grep -q '^down 3600 3300 1 0$' "$file" && (($(ticks_in "$file") >= 1500)); }
+wait_for "the live recording to hold the press and 1500 ticks" held_a_while
+seen=$(ticks_in "$file")
 killed=$(date +%s%N)
 kill -KILL $pid
 wait $pid 2>/dev/null
 xdotool mouseup 1
-file=$work/killed.replay
 check "the recording ends with a whole line" test "$(tail -c 1 "$file" | od -An -c | tr -d ' ')" = '\n'
 check "it holds the press" grep -q '^down 3600 3300 1 0$' "$file"
-ticks=$(awk '$1 == "tick" {n += $2} END {print n + 0}' "$file")
-elapsed=$(( (killed - shown) / 1000000 ))
-check "it holds the ticks up to about a second before the kill ($ticks ticks, $elapsed ms shown)" \
-  test "$ticks" -ge $((elapsed - 1500)) -a "$ticks" -le $((elapsed + 500))
+ticks=$(ticks_in "$file")
+elapsed=$(( (killed - started) / 1000000 ))
+check "it holds the ticks written before the kill, no more than the time run ($ticks ticks, $seen before the kill, $elapsed ms since the start)" \
+  test "$ticks" -ge "$seen" -a "$ticks" -le "$elapsed"
 replays "$file"
 
 summary

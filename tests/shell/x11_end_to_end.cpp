@@ -9,7 +9,7 @@
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
-#include <QThread>
+#include <QtCore/qtestsupport_core.h>
 #include <cstdio>
 #include <functional>
 
@@ -23,17 +23,27 @@ void check(bool ok, const char* what) {
     ++(ok ? passed : failures);
 }
 
+// A first run or a loaded machine is slow: what the program is to have
+// done is waited for this long before a check looks.
+constexpr int PatienceMs = 20000;
+
 QString run(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
-    p.waitForFinished(10000);
+    p.waitForFinished(PatienceMs);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
-QImage grab(WId window) {
-    QThread::msleep(300);  // a few display frames for the repaint
-    QGuiApplication::processEvents();
-    return QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+// The window's pixels as the server holds them, read again until `ready`
+// says the program has painted what is looked for (or PatienceMs passed).
+QImage grabWhen(WId window, const char* what, const std::function<bool(const QImage&)>& ready) {
+    QImage image;
+    const bool painted = QTest::qWaitFor([&] {
+        image = QGuiApplication::primaryScreen()->grabWindow(window).toImage();
+        return ready(image);
+    }, PatienceMs);
+    if (!painted) std::printf("gave up after %d ms waiting for %s\n", PatienceMs, what);
+    return image;
 }
 
 const QColor Background(255, 192, 128);
@@ -60,14 +70,16 @@ int main(int argc, char** argv) {
     QProcess program;
     program.setProcessChannelMode(QProcess::ForwardedChannels);
     program.start(QString::fromLocal8Bit(argv[1]), {});
-    check(program.waitForStarted(5000), "the program starts");
+    check(program.waitForStarted(PatienceMs), "the program starts");
 
     const QString id = run({"search", "--sync", "--onlyvisible", "--name", "^Kullerfeld$"}).section('\n', 0, 0);
     const WId window = id.toULongLong();
     check(window != 0, "its window \"Kullerfeld\" maps");
     if (window == 0) return 1;
 
-    const QImage before = grab(window);
+    const QImage before = grabWhen(window, "the first paint", [](const QImage& image) {
+        return image.size() == QSize(554, 486) && shows(image, {272, 248}, Blue) && shows(image, {500, 60}, Background);
+    });
     check(before.size() == QSize(554, 486), "the client area is 554 x 486 pixels");
     check(shows(before, {500, 60}, Background) && shows(before, {60, 400}, Background), "the background colour");
     check(shows(before, {272, 248}, Blue), "Hind3 at its design place");
@@ -83,14 +95,16 @@ int main(int argc, char** argv) {
     }
     run({"mouseup", "1"});
 
-    const QImage after = grab(window);
+    const QImage after = grabWhen(window, "the repaint after the drag", [](const QImage& image) {
+        return shows(image, {400, 320}, Blue) && shows(image, {232, 214}, Background);
+    });
     check(shows(after, {232, 214}, Background), "Hind3's old place shows the background");
     check(shows(after, {400, 320}, Blue), "Hind3 shows at its new place");
     check(shows(after, {500, 60}, Background), "the background elsewhere is untouched");
     check(after.pixelColor(277, 473) == band, "the slider band is unchanged");
 
     program.terminate();  // SIGTERM
-    check(program.waitForFinished(5000), "SIGTERM ends the program");
+    check(program.waitForFinished(PatienceMs), "SIGTERM ends the program");
     check(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0, "with exit status 0");
 
     std::printf("%d passed, %d failed\n", passed, failures);

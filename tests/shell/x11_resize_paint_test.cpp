@@ -6,9 +6,11 @@
 //   kullerfeld-x11-resize-paint-test    (DISPLAY set)
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QProcess>
+#include <QResizeEvent>
 #include <QScreen>
 #include <QThread>
 #include <QTimer>
@@ -47,6 +49,10 @@ private:
     bool stopped_ = false;
 };
 
+// A first run or a loaded machine is slow: what the window is to have done
+// is waited for this long.
+constexpr int PatienceMs = 20000;
+
 int passed = 0;
 int failed = 0;
 
@@ -55,64 +61,9 @@ void check(bool ok, const QString& what) {
     ++(ok ? passed : failed);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    StoppableClock clock;
-    shell::Form1 form(&clock);
-    form.show();
-    form.slider()->setValue(100);  // fast: many bounces at edges and obstacles
-    const QString id = QString::number(form.winId());
-
-    constexpr int Resizes = 40;
-    std::atomic<bool> done{false};
-    std::thread resizer([&] {
-        QThread::msleep(300);
-        const char* sizes[][2] = {{"700", "600"}, {"554", "486"}, {"640", "520"}, {"600", "560"}};
-        QStringList args;
-        for (int n = 0; n < Resizes; ++n) {
-            args << "windowsize" << id << sizes[n % 4][0] << sizes[n % 4][1] << "sleep" << "0.25";
-        }
-        QProcess xdotool;
-        xdotool.start(QStringLiteral("xdotool"), args);
-        xdotool.waitForFinished(60000);
-        done = true;
-    });
-
-    int resizeEvents = 0;
-    struct Counter : QObject {
-        int* count;
-        bool eventFilter(QObject*, QEvent* e) override {
-            if (e->type() == QEvent::Resize) ++*count;
-            return false;
-        }
-    } counter;
-    counter.count = &resizeEvents;
-    form.installEventFilter(&counter);
-
-    QImage server;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (!done) return;
-        poll.stop();
-        clock.stop();
-        // A few frames for the last paint to reach the server, then its
-        // pixels, read back while the window is still up.
-        QTimer::singleShot(400, &app, [&] {
-            server = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
-            QApplication::quit();
-        });
-    });
-    poll.start(20);
-    QApplication::exec();
-    resizer.join();
-
-    check(resizeEvents >= Resizes / 2, QStringLiteral("%1 resizes asked for, %2 reached the window")
-                                           .arg(Resizes).arg(resizeEvents));
-    check(form.ticksRun() > 5000, QStringLiteral("the ball moved all along (%1 ticks)").arg(form.ticksRun()));
-    check(form.shownScene() == pacing::Scene::of(form.playfield()), "the last frame shows the last state");
-
+// How many of the server's pixels above the slider differ from a whole
+// paint of the scene the window last showed, and the first of them.
+int differingPixels(const shell::Form1& form, const QImage& server, QString& first) {
     QImage whole(server.size(), QImage::Format_RGB32);
     {
         QPainter painter(&whole);
@@ -120,7 +71,6 @@ int main(int argc, char** argv) {
     }
     const int rows = std::min(server.height(), form.slider()->geometry().top());
     int differing = 0;
-    QString first;
     for (int y = 0; y < rows; ++y) {
         for (int x = 0; x < server.width(); ++x) {
             if (server.pixel(x, y) == whole.pixel(x, y)) continue;
@@ -134,6 +84,113 @@ int main(int argc, char** argv) {
             }
         }
     }
+    return differing;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    StoppableClock clock;
+    shell::Form1 form(&clock);
+    form.show();
+    form.slider()->setValue(100);  // fast: many bounces at edges and obstacles
+    const QString id = QString::number(form.winId());
+
+    constexpr int Resizes = 40;
+    std::atomic<int> resizeEvents{0};
+    std::atomic<int> width{0}, height{0};  // as the last resize event said
+    struct Counter : QObject {
+        std::atomic<int>* count;
+        std::atomic<int>* width;
+        std::atomic<int>* height;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Resize) {
+                const QSize size = static_cast<QResizeEvent*>(e)->size();
+                *width = size.width();
+                *height = size.height();
+                ++*count;
+            }
+            return false;
+        }
+    } counter;
+    counter.count = &resizeEvents;
+    counter.width = &width;
+    counter.height = &height;
+    form.installEventFilter(&counter);
+
+    // The window's wake-ups, counted: the first after the clock stops runs
+    // every tick still due.
+    const auto* frameTimer = form.findChild<QTimer*>(QStringLiteral("FrameTimer"));
+    if (!frameTimer) {
+        std::printf("FAILED: the window has no frame timer to watch\n");
+        return 1;
+    }
+    int wakeUps = 0;
+    QObject::connect(frameTimer, &QTimer::timeout, [&] { ++wakeUps; });
+
+    // The resizes start once the window has painted: on the screen.
+    std::atomic<bool> painted{false};
+    QObject::connect(&form, &shell::Form1::painted, [&] { painted = true; });
+    std::atomic<bool> done{false};
+    std::thread resizer([&] {
+        const QDeadlineTimer shown(PatienceMs);
+        while (!painted && !shown.hasExpired()) QThread::msleep(5);
+        if (!painted) std::printf("gave up after %d ms waiting for the window's first paint\n", PatienceMs);
+        const int sizes[][2] = {{700, 600}, {554, 486}, {640, 520}, {600, 560}};
+        for (int n = 0; n < Resizes; ++n) {
+            const int w = sizes[n % 4][0];
+            const int h = sizes[n % 4][1];
+            QProcess xdotool;
+            xdotool.start(QStringLiteral("xdotool"),
+                          {"windowsize", id, QString::number(w), QString::number(h)});
+            xdotool.waitForFinished(PatienceMs);
+            // Each size reaches the window before the next is asked for,
+            // and the ball flies a quarter of a second at it.
+            const QDeadlineTimer patience(PatienceMs);
+            while ((width != w || height != h) && !patience.hasExpired()) QThread::msleep(5);
+            if (width != w || height != h) {
+                std::printf("gave up after %d ms waiting for the resize to %d x %d\n", PatienceMs, w, h);
+                break;
+            }
+            QThread::msleep(250);
+        }
+        done = true;
+    });
+
+    QImage server;
+    QElapsedTimer sinceStopped;
+    int wakeUpsBeforeStop = 0;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (!done) return;
+        if (!sinceStopped.isValid()) {
+            clock.stop();
+            sinceStopped.start();
+            wakeUpsBeforeStop = wakeUps;
+        }
+        // The server's pixels, read back while the window is still up, once
+        // a frame after the stop has shown the last state and its paint has
+        // reached the server (or they have had their time).
+        server = form.screen()->grabWindow(form.winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        QString first;
+        const bool shown = wakeUps > wakeUpsBeforeStop && form.shownScene() == pacing::Scene::of(form.playfield()) &&
+                           server.size() == form.size() && differingPixels(form, server, first) == 0;
+        if (!shown && sinceStopped.elapsed() < PatienceMs) return;
+        poll.stop();
+        QApplication::quit();
+    });
+    poll.start(20);
+    QApplication::exec();
+    resizer.join();
+
+    check(resizeEvents >= Resizes / 2, QStringLiteral("%1 resizes asked for, %2 reached the window")
+                                           .arg(Resizes).arg(resizeEvents.load()));
+    check(form.ticksRun() > 5000, QStringLiteral("the ball moved all along (%1 ticks)").arg(form.ticksRun()));
+    check(form.shownScene() == pacing::Scene::of(form.playfield()), "the last frame shows the last state");
+
+    QString first;
+    const int differing = differingPixels(form, server, first);
     check(server.size() == form.size(), QStringLiteral("the server holds the window at %1 x %2")
                                             .arg(server.width()).arg(server.height()));
     check(differing == 0, QStringLiteral("the server's pixels above the slider are the shown scene: %1 differ%2")

@@ -7,10 +7,13 @@
 //   kullerfeld-x11-stress-test    (DISPLAY set, screen 4096 x 4096)
 
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
 #include <QProcess>
 #include <QThread>
+#include <QtCore/qtestsupport_core.h>
 #include <atomic>
 #include <cstdio>
 #include <random>
@@ -43,11 +46,32 @@ public:
     }
 };
 
+// A first run or a loaded machine is slow: what the window or the window
+// manager is to have done is waited for this long.
+constexpr int PatienceMs = 20000;
+
 int run(const QStringList& args) {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
     p.waitForFinished(60000);
     return p.exitCode();
+}
+
+QString output(const QString& program, const QStringList& args) {
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(PatienceMs);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The last step of openbox's start, once it manages the windows there are:
+// the keyboard focus on its own window, the one it names on the root
+// window. A window shown before then may never be mapped.
+bool windowManagerRuns() {
+    const QString own = output(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"}).section("# ", 1).trimmed();
+    bool ok = false;
+    const qulonglong id = own.toULongLong(&ok, 16);
+    return ok && id != 0 && output(QStringLiteral("xdotool"), {"getwindowfocus"}).trimmed().toULongLong() == id;
 }
 
 }  // namespace
@@ -60,7 +84,10 @@ int main(int argc, char** argv) {
         std::printf("FAILED: openbox does not start\n");
         return 1;
     }
-    QThread::msleep(700);  // let it take over the screen
+    if (!QTest::qWaitFor(windowManagerRuns, PatienceMs)) {
+        std::printf("FAILED: openbox does not take over the screen within %d ms\n", PatienceMs);
+        return 1;
+    }
 
     shell::Form1 form;
     app.form = &form;
@@ -96,9 +123,14 @@ int main(int argc, char** argv) {
     form.installEventFilter(&counter);
 
     constexpr int Resizes = 1200;
+    // The storm starts once the window has painted: on the screen.
+    std::atomic<bool> painted{false};
+    QObject::connect(&form, &shell::Form1::painted, [&] { painted = true; });
     std::atomic<bool> done{false};
     std::thread storm([&] {
-        QThread::msleep(300);
+        const QDeadlineTimer shown(PatienceMs);
+        while (!painted && !shown.hasExpired()) QThread::msleep(5);
+        if (!painted) std::printf("gave up after %d ms waiting for the window's first paint\n", PatienceMs);
         std::mt19937 rng(20261213);
         std::uniform_int_distribution<int> size(1, 4000);
         for (int batch = 0; batch < Resizes / 100; ++batch) {
@@ -119,7 +151,8 @@ int main(int argc, char** argv) {
                 const auto until = [&](std::atomic<long>& count, long before, const QStringList& request) {
                     for (int attempt = 0; attempt < 3 && count == before; ++attempt) {
                         run(request);
-                        for (int wait = 0; wait < 100 && count == before; ++wait) QThread::msleep(20);
+                        const QDeadlineTimer patience(PatienceMs / 3);
+                        while (count == before && !patience.hasExpired()) QThread::msleep(20);
                     }
                 };
                 until(minimised, minimised, {"windowminimize", "--sync", id});
@@ -127,20 +160,24 @@ int main(int argc, char** argv) {
             }
         }
         // A busy machine may deliver the last restore late: wait for it
-        // (a while) before looking.
-        for (int wait = 0; wait < 500 && restored < minimised; ++wait) QThread::msleep(20);
+        // before looking.
+        const QDeadlineTimer patience(PatienceMs);
+        while (restored < minimised && !patience.hasExpired()) QThread::msleep(20);
         run({"windowsize", id, "554", "486"});
-        QThread::msleep(300);
         done = true;
     });
 
     const std::uint64_t ticksBefore = form.ticksRun();
     bool backOnScreen = false;
+    QElapsedTimer sinceDone;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         if (!done) return;
-        // Before quitting, which closes the window.
+        if (!sinceDone.isValid()) sinceDone.start();
+        // Looked at before quitting, which closes the window: once it is
+        // back on the screen at the last size asked for, or has had its time.
         backOnScreen = form.isVisible() && form.windowHandle()->isExposed() && !form.isMinimized();
+        if ((!backOnScreen || form.size() != QSize(554, 486)) && sinceDone.elapsed() < PatienceMs) return;
         QApplication::quit();
     });
     poll.start(50);
