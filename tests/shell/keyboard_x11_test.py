@@ -193,6 +193,8 @@ status = subprocess.run([replay, recording], capture_output=True, text=True)
 check(f"it replays with status 0 ({status.returncode} {status.stderr[:200]})", status.returncode == 0)
 
 wm.kill()
+# The launcher's bus outlives the launcher: it goes first.
+subprocess.run(["pkill", "-P", str(bus.pid)])
 bus.kill()
 print(f"{passed} passed, {failed} failed")
 sys.exit(1 if failed else 0)

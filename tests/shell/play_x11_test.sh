@@ -45,6 +45,7 @@ bar_at_end() {  # FILE
     exec 2>&3 3>&-
     source "$4"
     /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+    launcher=$!
     # The player finds the accessibility bus when it starts.
     a11y_bus_runs() {
       dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
@@ -56,6 +57,9 @@ bar_at_end() {  # FILE
     "$3"
     status=$?
     kill $player
+    # The launcher'"'"'s bus outlives the launcher: it goes first.
+    pkill -P $launcher
+    kill $launcher
     exit $status' bar "$program" "$1" "$bar" "$checks" 3>&2 2>/dev/null
 }
 
