@@ -557,6 +557,10 @@ function startPage(module, canvas, slider) {
 
   return Object.freeze({
     state: () => JSON.parse(module.UTF8ToString(module._kf_state(page))),
+    // The records as the module hands them out, for a test to read by the
+    // names the page reads them by.
+    shown: () => ({scene: [...floats(module._kf_frame(page, performance.now()), SceneField.Count)],
+      controls: [...floats(module._kf_controls(page), ControlField.Count)]}),
     ticks: () => module._kf_ticks(page),
     recording,
     player: watch.api,

@@ -393,6 +393,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
       duration: () => kf('duration'),
       playing: () => kf('playing') === 1,
       state: () => JSON.parse(text(kf('state'))),
+      shown: () => ({values: [...shown], time: text(timeTextAt)}),  // the last frame's record
       verdict: () => text(kf('verdict')),
     }),
   };
