@@ -2,10 +2,11 @@
 // device pixels: Hind1 to Hind5 in that order, each its outline colour edge
 // to edge with its fill one device pixel inside, then the ball, smoothed,
 // on top, with the canvas's transform the identity before and after.
-// `scene` is a record of SceneField: Ball, Hind1 .. Hind5 in twips, L T W H each. Boxes of device
-// pixels are [x1, y1, x2, y2]. The records' fields, the keys' numbers and
-// the design values (TwipsPerPixel, BackColor, HindFill ...) are the names
-// the build writes from the module's C++ ahead of this script.
+// `scene` is a record of SceneField: Ball, Hind1 .. Hind5 in twips, L T W H
+// each. Boxes of device pixels are [x1, y1, x2, y2]. The records' fields,
+// the keys' numbers and the design values (TwipsPerPixel, BackColor,
+// HindFill ...) are names the build writes from the module's C++ ahead of
+// this script.
 const Outline = '#000';  // the desktop's default palette draws obstacle outlines black
 const HindColours = HindFill.flatMap((fill) => [Outline, fill]);
 // Where each obstacle's rectangle lies in a scene.
