@@ -1,13 +1,23 @@
 # Writes the one-file page: the template with the module's script, its
-# WebAssembly compressed (deflate_base64.cjs), the page's script and the
-# icon put in.
+# WebAssembly compressed (deflate_base64.cjs), the page's script (after the
+# names it reads the module by) and the icon put in.
 # The page's own scripts go in minified by terser (minify_script.cjs):
 # every byte counts in the one file.
-#   cmake -DTEMPLATE=... -DMODULE=... -DWASM=... -DPAGE=... [-DPLAYER=...] -DICON=... -DOUTPUT=...
+#   cmake -DTEMPLATE=... -DMODULE=... -DWASM=... -DNAMES=... -DPAGE=... [-DPLAYER=...] -DICON=... -DOUTPUT=...
 #         -DNODE=... -DMINIFIER=.../minify_script.cjs -DDEFLATER=.../deflate_base64.cjs -P inline_page.cmake
 file(READ ${TEMPLATE} html)
 file(READ ${MODULE} module)
+file(READ ${NAMES} names)
 file(READ ${PAGE} page)
+string(PREPEND page "${names}\n")
+# The template's @Name@ are the names' values: a number, or a colour.
+string(REGEX MATCHALL "const [A-Za-z]+ = ('#[0-9a-f]+'|[0-9]+)" values "${names}")
+foreach(value IN LISTS values)
+  string(REGEX REPLACE "const ([A-Za-z]+) = '?([^']+)'?" "\\1;\\2" value "${value}")
+  list(GET value 0 name)
+  list(GET value 1 value)
+  string(REPLACE "@${name}@" "${value}" html "${html}")
+endforeach()
 if(DEFINED PLAYER)
   file(READ ${PLAYER} player)
   string(APPEND page "\n${player}")

@@ -51,11 +51,15 @@ void Recorder::flush() {
     buffer_.clear();
 }
 
+void appendClosingCheck(std::string& out, const Playfield& pf) {
+    out += "expect ";
+    out += dumpJson(pf);
+    out += '\n';
+}
+
 void Recorder::finish(const Playfield& pf) {
     writePendingTicks();
-    buffer_ += "expect ";
-    buffer_ += dumpJson(pf);
-    endLine();
+    appendClosingCheck(buffer_, pf);
     flush();
 }
 

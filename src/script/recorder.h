@@ -21,6 +21,11 @@ public:
     virtual bool write(std::string_view lines) = 0;
 };
 
+// The check that closes a recording: one `expect` line stating the whole
+// state, as the end of a session writes it and as a save of a session that
+// goes on ends its copy.
+void appendClosingCheck(std::string& out, const Playfield& pf);
+
 class Recorder {
 public:
     static constexpr std::chrono::nanoseconds FlushPeriod = std::chrono::seconds(1);

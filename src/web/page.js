@@ -2,15 +2,15 @@
 // device pixels: Hind1 to Hind5 in that order, each its outline colour edge
 // to edge with its fill one device pixel inside, then the ball, smoothed,
 // on top, with the canvas's transform the identity before and after.
-// `scene` is Ball, Hind1 .. Hind5 in twips, L T W H each. Boxes of device
-// pixels are [x1, y1, x2, y2].
-const TwipsPerPixel = 15;
-const Background = 'rgb(255,192,128)';
-const Outline = 'rgb(0,0,0)';  // the desktop's default palette draws obstacle outlines black
-const HindFill = ['rgb(255,255,0)', 'rgb(0,255,0)', 'rgb(0,0,255)', 'rgb(255,255,255)', 'rgb(255,0,0)'];
+// `scene` is a record of SceneField: Ball, Hind1 .. Hind5 in twips, L T W H
+// each. Boxes of device pixels are [x1, y1, x2, y2]. The records' fields,
+// the keys' numbers and the design values (TwipsPerPixel, BackColor,
+// HindFill ...) are names the build writes from the module's C++ ahead of
+// this script.
+const Outline = '#000';  // the desktop's default palette draws obstacle outlines black
 const HindColours = HindFill.flatMap((fill) => [Outline, fill]);
-const BallFill = 'rgb(128,255,255)';
-const BallOutline = 'rgb(0,0,0)';
+// Where each obstacle's rectangle lies in a scene.
+const HindFields = [SceneField.Hind1, SceneField.Hind2, SceneField.Hind3, SceneField.Hind4, SceneField.Hind5];
 // Whether the box at `i` in `a` and the one at `j` in `b` overlap; boxes
 // kept four numbers each in one array, as a frame keeps them.
 const meetsAt = (a, i, b, j) => a[i] < b[j + 2] && b[j] < a[i + 2] && a[i + 1] < b[j + 3] && b[j + 1] < a[i + 3];
@@ -47,7 +47,7 @@ function hindPixels(scene, ratio, pixels) {
     pixels[at + 3] = qRound((top + height) * scale);
   };
   for (let i = 0; i < 5; ++i) {
-    const l = scene[4 + 4 * i], t = scene[5 + 4 * i], w = scene[6 + 4 * i], h = scene[7 + 4 * i];
+    const at = HindFields[i], l = scene[at], t = scene[at + 1], w = scene[at + 2], h = scene[at + 3];
     put(8 * i, l, t, w, h);
     put(8 * i + 4, l + devicePixel, t + devicePixel, w - 2 * devicePixel, h - 2 * devicePixel);
   }
@@ -73,15 +73,15 @@ function drawHindsIn(ctx, pixels, bx1, by1, bx2, by2) {
   }
 }
 
-// The ball: the circle of radius 1 stretched and moved onto its outline's
-// ellipse, then onto its fill's one device pixel inside (fewer calls into
-// the canvas than a path made anew).
-function drawBall(ctx, scene, ratio) {
+// The ball, a rectangle L T W H: the circle of radius 1 stretched and
+// moved onto its outline's ellipse, then onto its fill's one device pixel
+// inside (fewer calls into the canvas than a path made anew).
+function drawBall(ctx, ball, ratio) {
   const scale = (1 / TwipsPerPixel) * ratio;
   const devicePixel = TwipsPerPixel / ratio;
   for (let k = 0; k < 2; ++k) {
-    const x = scene[0] + k * devicePixel, y = scene[1] + k * devicePixel;
-    const width = scene[2] - 2 * k * devicePixel, height = scene[3] - 2 * k * devicePixel;
+    const x = ball[0] + k * devicePixel, y = ball[1] + k * devicePixel;
+    const width = ball[2] - 2 * k * devicePixel, height = ball[3] - 2 * k * devicePixel;
     if (width <= 0 || height <= 0) continue;
     ctx.setTransform((width / 2) * scale, 0, 0, (height / 2) * scale, (x + width / 2) * scale, (y + height / 2) * scale);
     ctx.fillStyle = k ? BallFill : BallOutline;
@@ -99,20 +99,20 @@ function drawBall(ctx, scene, ratio) {
 const ballPictures = new Map();
 let lastBall = [NaN, NaN, NaN, null];
 function copyBall(ctx, scene, ratio) {
-  const k = ratio / TwipsPerPixel;
+  const k = ratio / TwipsPerPixel, at = SceneField.Ball, width = scene[at + 2], height = scene[at + 3];
   let picture = lastBall[3];
-  if (scene[2] !== lastBall[0] || scene[3] !== lastBall[1] || ratio !== lastBall[2]) {
-    picture = ballPicture(scene, ratio);
-    lastBall = [scene[2], scene[3], ratio, picture];
+  if (width !== lastBall[0] || height !== lastBall[1] || ratio !== lastBall[2]) {
+    picture = ballPicture(width, height, ratio);
+    lastBall = [width, height, ratio, picture];
   }
-  ctx.drawImage(picture, Math.round(scene[0] * k), Math.round(scene[1] * k));
+  ctx.drawImage(picture, Math.round(scene[at] * k), Math.round(scene[at + 1] * k));
 }
-function ballPicture(scene, ratio) {
-  const k = ratio / TwipsPerPixel, look = `${scene[2]} ${scene[3]} ${ratio}`;
+function ballPicture(width, height, ratio) {
+  const k = ratio / TwipsPerPixel, look = `${width} ${height} ${ratio}`;
   let picture = ballPictures.get(look);
   if (!picture) {
-    const canvas = new OffscreenCanvas(Math.ceil(scene[2] * k) + 1, Math.ceil(scene[3] * k) + 1);
-    drawBall(canvas.getContext('2d'), [0, 0, scene[2], scene[3]], ratio);
+    const canvas = new OffscreenCanvas(Math.ceil(width * k) + 1, Math.ceil(height * k) + 1);
+    drawBall(canvas.getContext('2d'), [0, 0, width, height], ratio);
     // A bitmap: copied without a snapshot of a canvas each time.
     picture = canvas.transferToImageBitmap();
     ballPictures.set(look, picture);
@@ -130,7 +130,8 @@ const Arrow = [[0, 0], [0, 16], [4, 12], [7, 18], [9.5, 17], [6.5, 11], [12, 11]
 const doubleArrow = (h) => [[-h, 0], [4 - h, -4], [4 - h, -1.5], [h - 4, -1.5], [h - 4, -4], [h, 0],
   [h - 4, 4], [h - 4, 1.5], [4 - h, 1.5], [4 - h, 4]];
 // Shape: its arrows, each a half length and a turn.
-const Glyphs = {6: [[11, -45]], 7: [[10, 90]], 8: [[11, 45]], 9: [[10, 0]], 15: [[11, 0], [11, 90]]};
+const Glyphs = {[PointerShape.SizeNESW]: [[11, -45]], [PointerShape.SizeNS]: [[10, 90]],
+  [PointerShape.SizeNWSE]: [[11, 45]], [PointerShape.SizeWE]: [[10, 0]], [PointerShape.SizeAll]: [[11, 0], [11, 90]]};
 const glyphPaths = {};
 function glyphPath(shape) {
   if (glyphPaths[shape]) return glyphPaths[shape];
@@ -189,8 +190,9 @@ function drawPointerGlyph(ctx, x, y, ratio, shape, held, ring) {
 // elements.
 function startPage(module, canvas, slider) {
   'use strict';
-  const Cursors = {0: 'default', 6: 'nesw-resize', 7: 'ns-resize', 8: 'nwse-resize', 9: 'ew-resize', 15: 'move'};
-  const PointerDown = 0, PointerMove = 1, PointerUp = 2;
+  const Cursors = {[PointerShape.Default]: 'default', [PointerShape.SizeNESW]: 'nesw-resize',
+    [PointerShape.SizeNS]: 'ns-resize', [PointerShape.SizeNWSE]: 'nwse-resize', [PointerShape.SizeWE]: 'ew-resize',
+    [PointerShape.SizeAll]: 'move'};
 
   const ctx = canvas.getContext('2d', {alpha: false});
   // Help: F1 or ?, from anywhere on the page; Esc closes it. It pauses
@@ -232,12 +234,14 @@ function startPage(module, canvas, slider) {
   const floats = (pointer, count) => new Float32Array(module.HEAPF32.buffer, pointer, count);
   // The scene drawn last, copied out of the module's memory, which the next
   // frame overwrites.
-  const scene = new Float32Array(24);
+  const scene = new Float32Array(SceneField.Count);
   let dirty = true;  // the next frame draws everything
 
   // After every handler: the slider's place and value, the pointer shape.
   function afterHandler() {
-    const [left, top, width, height, value, shape, keysX, keysY, held] = floats(module._kf_controls(page), 9);
+    const shown = floats(module._kf_controls(page), ControlField.Count), at = ControlField.Slid;
+    const left = shown[at], top = shown[at + 1], width = shown[at + 2], height = shown[at + 3];
+    const value = shown[ControlField.Value], shape = shown[ControlField.PointerShape];
     const style = slider.style;
     style.left = left / TwipsPerPixel + 'px';
     style.top = top / TwipsPerPixel + 'px';
@@ -247,7 +251,7 @@ function startPage(module, canvas, slider) {
     canvas.style.cursor = Cursors[shape] || 'default';
     // The outline runs along the slider's top: a new one draws it all.
     if (focused && top !== keysPointer[4]) dirty = true;
-    keysPointer = [keysX, keysY, held, shape, top];
+    keysPointer = [shown[ControlField.KeysX], shown[ControlField.KeysY], shown[ControlField.ButtonHeld], shape, top];
   }
 
   // The canvas's backing store follows the device pixel ratio, so that one
@@ -283,7 +287,7 @@ function startPage(module, canvas, slider) {
     k = ratio / TwipsPerPixel;
     focused = document.activeElement === canvas;
     hindPixels(scene, ratio, hinds);
-    putBox(ballBox, 0, scene, 0, k, 2);
+    putBox(ballBox, 0, scene, SceneField.Ball, k, 2);
     pointerShown = focused;
     if (focused) putPointerBox(pointerBox);
     boxes[0] = 0, boxes[1] = 0, boxes[2] = canvas.width, boxes[3] = canvas.height;
@@ -296,18 +300,19 @@ function startPage(module, canvas, slider) {
   function drawChanges(next) {
     let n = 0;  // numbers in `boxes`
     let hindsMoved = false;
-    for (let at = 0; at < 24; at += 4) {
+    for (let i = -1; i < 5; ++i) {
+      const at = i < 0 ? SceneField.Ball : HindFields[i];
       if (next[at] === scene[at] && next[at + 1] === scene[at + 1] && next[at + 2] === scene[at + 2] &&
           next[at + 3] === scene[at + 3]) continue;
-      const margin = at ? 1 : 2;
+      const margin = i < 0 ? 2 : 1;
       putBox(boxes, n, scene, at, k, margin);
       putBox(boxes, n + 4, next, at, k, margin);
       n += 8;
-      if (at) hindsMoved = true;
+      if (i >= 0) hindsMoved = true;
     }
     scene.set(next);
     if (hindsMoved) hindPixels(scene, ratio, hinds);
-    if (n) putBox(ballBox, 0, scene, 0, k, 2);
+    if (n) putBox(ballBox, 0, scene, SceneField.Ball, k, 2);
     if (focused) putPointerBox(newPointerBox);
     const same = pointerShown === focused && (!focused || (newPointerBox[0] === pointerBox[0] &&
       newPointerBox[1] === pointerBox[1] && newPointerBox[2] === pointerBox[2] && newPointerBox[3] === pointerBox[3]));
@@ -371,7 +376,7 @@ function startPage(module, canvas, slider) {
       }
     }
     const x1 = b[i], y1 = b[i + 1], x2 = b[i + 2], y2 = b[i + 3];
-    ctx.fillStyle = Background;
+    ctx.fillStyle = BackColor;
     ctx.fillRect(x1, y1, x2 - x1, y2 - y1);
     drawHindsIn(ctx, hinds, x1, y1, x2, y2);
     if (meetsAt(b, i, ballBox, 0)) copyBall(ctx, scene, ratio);
@@ -405,7 +410,7 @@ function startPage(module, canvas, slider) {
   // The scene the module's frame hands back, read where the module wrote
   // it, without a copy: its place never changes, and the view is taken
   // again when the memory grows, which leaves the old one empty.
-  let next = floats(module._kf_frame(page, performance.now()), 24);
+  let next = floats(module._kf_frame(page, performance.now()), SceneField.Count);
   scene.set(next);
   function frame() {
     const now = performance.now();
@@ -418,7 +423,7 @@ function startPage(module, canvas, slider) {
       return;
     }
     const at = module._kf_frame(page, now);
-    if (!next.length) next = floats(at, 24);
+    if (!next.length) next = floats(at, SceneField.Count);
     if (dirty) {
       scene.set(next);
       draw();
@@ -446,7 +451,7 @@ function startPage(module, canvas, slider) {
     // lets the pointer's shape, the grab and the double-click see it where
     // it touched.
     if (e.pointerType !== 'mouse') {
-      module._kf_pointer(page, PointerMove, 0, shiftOf(e), e.clientX, e.clientY, now);
+      module._kf_pointer(page, PointerKind.Move, 0, shiftOf(e), e.clientX, e.clientY, now);
     }
     const second = lastPress && lastPress.button === e.button && now - lastPress.time <= DoubleClickMs &&
       Math.abs(e.clientX - lastPress.x) <= DoubleClickPixels && Math.abs(e.clientY - lastPress.y) <= DoubleClickPixels;
@@ -456,19 +461,19 @@ function startPage(module, canvas, slider) {
       module._kf_dblclick(page, now);
     } else {
       lastPress = {button: e.button, time: now, x: e.clientX, y: e.clientY};
-      module._kf_pointer(page, PointerDown, buttonOf(e), shiftOf(e), e.clientX, e.clientY, now);
+      module._kf_pointer(page, PointerKind.Down, buttonOf(e), shiftOf(e), e.clientX, e.clientY, now);
     }
     afterHandler();
     e.preventDefault();
   });
   canvas.addEventListener('pointermove', (e) => {
     if (watch.active()) return;
-    module._kf_pointer(page, PointerMove, buttonsOf(e), shiftOf(e), e.clientX, e.clientY, performance.now());
+    module._kf_pointer(page, PointerKind.Move, buttonsOf(e), shiftOf(e), e.clientX, e.clientY, performance.now());
     afterHandler();
   });
   const release = (e) => {
     if (watch.active() && !canvas.hasPointerCapture(e.pointerId)) return;
-    module._kf_pointer(page, PointerUp, buttonOf(e), shiftOf(e), e.clientX, e.clientY, performance.now());
+    module._kf_pointer(page, PointerKind.Up, buttonOf(e), shiftOf(e), e.clientX, e.clientY, performance.now());
     afterHandler();
   };
   canvas.addEventListener('pointerup', release);
@@ -477,15 +482,16 @@ function startPage(module, canvas, slider) {
 
   // The slider: its keys as on the desktop (arrows 1, Page Up/Down 5, Home,
   // End), and every change of its value runs the change handler once.
-  const Keys = {ArrowRight: 1, ArrowUp: 1, ArrowLeft: -1, ArrowDown: -1, PageUp: 5, PageDown: -5};
+  const Keys = {ArrowRight: SlidSmallChange, ArrowUp: SlidSmallChange, ArrowLeft: -SlidSmallChange,
+    ArrowDown: -SlidSmallChange, PageUp: SlidLargeChange, PageDown: -SlidLargeChange};
   slider.addEventListener('keydown', (e) => {
     let value = Number(slider.value);
     if (e.key in Keys) value += Keys[e.key];
-    else if (e.key === 'Home') value = 0;
-    else if (e.key === 'End') value = 100;
+    else if (e.key === 'Home') value = SlidMin;
+    else if (e.key === 'End') value = SlidMax;
     else return;
     e.preventDefault();
-    value = Math.min(100, Math.max(0, value));
+    value = Math.min(SlidMax, Math.max(SlidMin, value));
     if (value === Number(slider.value)) return;
     slider.value = String(value);
     module._kf_slider(page, value, performance.now());
@@ -505,9 +511,9 @@ function startPage(module, canvas, slider) {
   const tell = (pointer) => {
     said.data = module.UTF8ToString(pointer);
   };
-  // Numbered as the module counts them.
-  const PlayfieldKeys = {ArrowLeft: 0, ArrowRight: 1, ArrowUp: 2, ArrowDown: 3, ' ': 4, Escape: 5, Enter: 6,
-    1: 7, 2: 8, 3: 9, 4: 10, 5: 11};
+  const PlayfieldKeys = {ArrowLeft: PlayfieldKey.Left, ArrowRight: PlayfieldKey.Right, ArrowUp: PlayfieldKey.Up,
+    ArrowDown: PlayfieldKey.Down, ' ': PlayfieldKey.Press, Escape: PlayfieldKey.Release, Enter: PlayfieldKey.DoubleClick,
+    1: PlayfieldKey.Hind1, 2: PlayfieldKey.Hind2, 3: PlayfieldKey.Hind3, 4: PlayfieldKey.Hind4, 5: PlayfieldKey.Hind5};
   canvas.addEventListener('keydown', (e) => {
     const key = PlayfieldKeys[e.key];
     if (watch.active() || e.ctrlKey || e.metaKey || e.altKey || key === undefined) return;
@@ -552,6 +558,10 @@ function startPage(module, canvas, slider) {
 
   return Object.freeze({
     state: () => JSON.parse(module.UTF8ToString(module._kf_state(page))),
+    // The records as the module hands them out, for a test to read by the
+    // names the page reads them by.
+    shown: () => ({scene: [...floats(module._kf_frame(page, performance.now()), SceneField.Count)],
+      controls: [...floats(module._kf_controls(page), ControlField.Count)]}),
     ticks: () => module._kf_ticks(page),
     recording,
     player: watch.api,

@@ -4,6 +4,7 @@
 // pixels, and draws what they hand back; no rule of the game is written in
 // JavaScript.
 
+#include <cstddef>
 #include <cstdint>
 #include <emscripten/emscripten.h>
 #include <string>
@@ -11,32 +12,37 @@
 #include "pacing/driver.h"
 #include "pacing/keyboard_help.h"
 #include "pacing/scene.h"
+#include "playfield/design.h"
 #include "playfield/layout.h"
 #include "script/dump.h"
 #include "script/memory_sink.h"
+#include "script/recorder.h"
 #include "web/module_values.h"
+#include "web/records.h"
 
 namespace {
 
 using kullerfeld::Playfield;
 using kullerfeld::script::Event;
 using kullerfeld::web::at;
+using kullerfeld::web::ControlField;
+using kullerfeld::web::PointerKind;
 using kullerfeld::web::put;
+using kullerfeld::web::SceneField;
 
 struct Page {
     kullerfeld::pacing::Driver driver;
     kullerfeld::script::MemorySink recording;  // kept whole from load on
     kullerfeld::script::Recorder recorder{recording};
-    // The scene of the last frame, then the slider's rectangle, its value,
-    // the pointer's shape, and where the keys hold the pointer and whether
-    // a button is down, as floats for the script to read: Ball, Hind1 ..
-    // Hind5, Slid, each L T W H.
-    float shown[33] = {};
+    // The scene of the last frame, and what shows besides it after a
+    // handler, as floats for the script to read (web/records.h).
+    float scene[SceneField::Count] = {};
+    float controls[ControlField::Count] = {};
     std::string text;
 };
 
-// 15 twips to a CSS pixel, as to a Qt pixel on the desktop.
-float twips(double cssPixels) { return static_cast<float>(cssPixels * 15.0); }
+// Twips to a CSS pixel as to a Qt pixel on the desktop.
+float twips(double cssPixels) { return static_cast<float>(cssPixels * static_cast<double>(kullerfeld::design::TwipsPerPixel)); }
 
 // The viewport is the client area; the outer size is the design frame
 // around it, as the replay's `window W H` has it.
@@ -44,11 +50,16 @@ void readViewport(Page& page, double width, double height) {
     page.driver.setWindowSizes(kullerfeld::withDesignFrame(twips(width), twips(height)));
 }
 
-void takeScene(Page& page) {
-    const Playfield& pf = page.driver.playfield();
-    put(page.shown, pf.Ball);
-    for (int k = 1; k <= 5; ++k) put(page.shown + 4 * k, pf.hind(k));
+Event::Kind eventKind(PointerKind kind) {
+    switch (kind) {
+        case PointerKind::Down: return Event::Kind::Down;
+        case PointerKind::Move: return Event::Kind::Move;
+        case PointerKind::Up: return Event::Kind::Up;
+    }
+    return Event::Kind::Move;
 }
+
+void takeScene(Page& page) { put(page.scene, kullerfeld::pacing::Scene::of(page.driver.playfield())); }
 
 }  // namespace
 
@@ -56,17 +67,16 @@ extern "C" {
 
 
 // A frame: the first starts the clock; the ticks due run, and the scene is
-// taken. Returns the scene (and the slider's rectangle after it).
+// taken. Returns the scene.
 EMSCRIPTEN_KEEPALIVE const float* kf_frame(Page* page, double now) {
     page->driver.frame(at(now));
     takeScene(*page);
-    return page->shown;
+    return page->scene;
 }
 
-// Pointer events: kind 0 press, 1 move, 2 release; positions in CSS pixels.
+// Pointer events, of a PointerKind; positions in CSS pixels.
 EMSCRIPTEN_KEEPALIVE void kf_pointer(Page* page, int kind, int button, int shift, double x, double y, double now) {
-    const Event::Kind kinds[] = {Event::Kind::Down, Event::Kind::Move, Event::Kind::Up};
-    page->driver.handle(Event::pointer(kinds[kind], static_cast<std::int16_t>(button),
+    page->driver.handle(Event::pointer(eventKind(static_cast<PointerKind>(kind)), static_cast<std::int16_t>(button),
                                        static_cast<std::int16_t>(shift), twips(x), twips(y)),
                         at(now));
 }
@@ -98,14 +108,15 @@ EMSCRIPTEN_KEEPALIVE Page* kf_create(double width, double height) {
 // rectangle and value, and the pointer's shape.
 EMSCRIPTEN_KEEPALIVE const float* kf_controls(Page* page) {
     const Playfield& pf = page->driver.playfield();
-    put(page->shown + 24, pf.Slid);
-    page->shown[28] = static_cast<float>(pf.Value);
-    page->shown[29] = static_cast<float>(static_cast<int>(pf.Pointer));
+    float* const shown = page->controls;
+    put(shown + ControlField::Slid, pf.Slid);
+    shown[ControlField::Value] = static_cast<float>(pf.Value);
+    shown[ControlField::PointerShape] = static_cast<float>(static_cast<int>(pf.Pointer));
     const kullerfeld::pacing::PointerPlace keys = page->driver.keyboardPointer();
-    page->shown[30] = keys.x;
-    page->shown[31] = keys.y;
-    page->shown[32] = page->driver.buttonHeld() ? 1.0f : 0.0f;
-    return page->shown + 24;
+    shown[ControlField::KeysX] = keys.x;
+    shown[ControlField::KeysY] = keys.y;
+    shown[ControlField::ButtonHeld] = page->driver.buttonHeld() ? 1.0f : 0.0f;
+    return shown;
 }
 
 // A key of the playfield, numbered as PlayfieldKey counts them, Shift held
@@ -140,9 +151,7 @@ EMSCRIPTEN_KEEPALIVE const char* kf_recording(Page* page, double now) {
     page->driver.frame(at(now));
     page->recorder.flush();
     page->text = page->recording.text;
-    page->text += "expect ";
-    page->text += kullerfeld::script::dumpJson(page->driver.playfield());
-    page->text += '\n';
+    kullerfeld::script::appendClosingCheck(page->text, page->driver.playfield());
     return page->text.c_str();
 }
 

@@ -12,29 +12,35 @@
 #include <optional>
 #include <string>
 
+#include "player/frame.h"
+#include "player/keys.h"
 #include "player/playback.h"
 #include "player/player.h"
 #include "script/dump.h"
 #include "web/module_values.h"
+#include "web/records.h"
 
 namespace {
 
+using kullerfeld::player::Command;
+using kullerfeld::player::CommandOutcome;
+using kullerfeld::player::Frame;
+using kullerfeld::player::KeyPress;
+using kullerfeld::player::NamedKey;
 using kullerfeld::player::Playback;
 using kullerfeld::player::Player;
 using kullerfeld::player::Position;
 using kullerfeld::web::at;
+using kullerfeld::web::KeyAnswer;
 using kullerfeld::web::put;
+using kullerfeld::web::WatchField;
 
 // What a frame shows, in one record that the page reads after one call a
-// frame: client width and height (twips), the scene (Ball, Hind1 .. Hind5),
-// the slider's rectangle and value, the pointer (known, x, y, buttons,
-// shape), whether a double-click is marked, then the time shown (ms),
-// whether it plays and the speed; after them, the time as the bar writes it.
+// frame (web/records.h); the time's text right after its numbers.
 struct Shown {
-    double values[40] = {};
-    char time[16] = {};
+    double values[WatchField::Count] = {};
+    char time[kullerfeld::web::TimeChars] = {};
 };
-constexpr std::size_t TimeShown = 37, PlayingShown = 38, SpeedShown = 39;
 static_assert(offsetof(Shown, time) == sizeof Shown::values, "the page reads the time's text right after the values");
 
 struct Watch {
@@ -47,32 +53,38 @@ struct Watch {
     Position position;
     std::string text;   // the last text handed out
     Shown shown;
-    float largest[2] = {};  // the largest client width and height (twips)
 };
 
 void show(Watch& w, Position p) {
     w.position = p;
     double* const shown = w.shown.values;
-    const kullerfeld::Playfield& pf = w.player->state(p);
-    shown[0] = static_cast<double>(pf.ClientWidth);
-    shown[1] = static_cast<double>(pf.ClientHeight);
-    put(shown + 2, pf.Ball);
-    for (int k = 1; k <= 5; ++k) put(shown + 2 + 4 * k, pf.hind(k));
-    put(shown + 26, pf.Slid);
-    shown[30] = pf.Value;
-    const kullerfeld::player::Pointer pointer = w.player->pointer(p);
-    shown[31] = pointer.known ? 1 : 0;
-    shown[32] = static_cast<double>(pointer.x);
-    shown[33] = static_cast<double>(pointer.y);
-    shown[34] = pointer.buttons;
-    shown[35] = static_cast<int>(pointer.shape);
-    shown[36] = w.player->doubleClickMarked(p) ? 1 : 0;
-    shown[TimeShown] = static_cast<double>(p.ticks);
+    const Frame f = Frame::at(*w.player, p);
+    shown[WatchField::ClientWidth] = static_cast<double>(f.sizes.ClientWidth);
+    shown[WatchField::ClientHeight] = static_cast<double>(f.sizes.ClientHeight);
+    put(shown + WatchField::Scene, f.scene);
+    put(shown + WatchField::Slid, f.slider);
+    shown[WatchField::Value] = f.value;
+    shown[WatchField::PointerKnown] = f.pointer.known ? 1 : 0;
+    shown[WatchField::PointerX] = static_cast<double>(f.pointer.x);
+    shown[WatchField::PointerY] = static_cast<double>(f.pointer.y);
+    shown[WatchField::PointerButtons] = f.pointer.buttons;
+    shown[WatchField::PointerShape] = static_cast<int>(f.pointer.shape);
+    shown[WatchField::DoubleClick] = f.doubleClick ? 1 : 0;
+    shown[WatchField::Time] = static_cast<double>(p.ticks);
     const std::string time = kullerfeld::player::formatTime(p.ticks);
     *std::copy_n(time.data(), std::min(time.size(), sizeof w.shown.time - 1), w.shown.time) = '\0';
 }
 
 void goTo(Watch& w, double now) { show(w, w.player->positionAt(w.playback.time(at(now)))); }
+
+// A command as the desktop players give it: the clock and the point shown
+// as `apply` leaves them, the frame after it showing the rest.
+KeyAnswer run(Watch& w, Command command, double now) {
+    const CommandOutcome outcome = apply(command, *w.player, w.playback, w.position, at(now));
+    if (outcome.close) return KeyAnswer::Close;
+    if (outcome.position != w.position) show(w, outcome.position);
+    return KeyAnswer::Done;
+}
 
 // What the page says of a file too large for its memory.
 constexpr char tooLarge[] = "too large to play in the page";
@@ -109,6 +121,9 @@ EMSCRIPTEN_KEEPALIVE const char* kf_watch_open(Watch* w, double now) {
     }
     w->player.emplace(std::move(*loaded.player));
     w->playback = Playback(w->player->duration());
+    const kullerfeld::WindowSizes largest = w->player->largestClient();
+    w->shown.values[WatchField::LargestWidth] = static_cast<double>(largest.ClientWidth);
+    w->shown.values[WatchField::LargestHeight] = static_cast<double>(largest.ClientHeight);
     w->playback.play(at(now));
     goTo(*w, now);
     return nullptr;
@@ -122,17 +137,9 @@ EMSCRIPTEN_KEEPALIVE void kf_watch_close(Watch* w) {
 // A frame: the time at `now`, what it shows, and the bar's state.
 EMSCRIPTEN_KEEPALIVE const double* kf_watch_frame(Watch* w, double now) {
     if (w->playback.frame(at(now))) goTo(*w, now);
-    w->shown.values[PlayingShown] = w->playback.playing() ? 1 : 0;
-    w->shown.values[SpeedShown] = w->playback.speed();
+    w->shown.values[WatchField::Playing] = w->playback.playing() ? 1 : 0;
+    w->shown.values[WatchField::Speed] = w->playback.speed();
     return w->shown.values;
-}
-
-// The view's size: the largest client area of the script.
-EMSCRIPTEN_KEEPALIVE const float* kf_watch_largest(Watch* w) {
-    const kullerfeld::WindowSizes largest = w->player->largestClient();
-    w->largest[0] = largest.ClientWidth;
-    w->largest[1] = largest.ClientHeight;
-    return w->largest;
 }
 
 EMSCRIPTEN_KEEPALIVE double kf_watch_time(Watch* w) { return static_cast<double>(w->position.ticks); }
@@ -144,22 +151,19 @@ EMSCRIPTEN_KEEPALIVE void kf_watch_seek(Watch* w, double ms, double now) {
     w->playback.seek(w->playback.within(ms), at(now));
     goTo(*w, now);
 }
-EMSCRIPTEN_KEEPALIVE void kf_watch_seek_by(Watch* w, double ms, double now) {
-    w->playback.seekBy(static_cast<std::int64_t>(ms), at(now));
-    goTo(*w, now);
-}
-EMSCRIPTEN_KEEPALIVE void kf_watch_toggle(Watch* w, double now) { w->playback.toggle(at(now)); }
-EMSCRIPTEN_KEEPALIVE void kf_watch_speed_step(Watch* w, int step, double now) {
-    step > 0 ? w->playback.faster(at(now)) : w->playback.slower(at(now));
+
+// A key of the player, as the desktop players take it: a NamedKey, or
+// with None the character on it, Shift held or not. Answers a KeyAnswer:
+// whether it was one of the player's keys, and whether it closes the player.
+EMSCRIPTEN_KEEPALIVE int kf_watch_key(Watch* w, int named, int character, int shift, double now) {
+    const std::optional<Command> command = commandFor(
+        KeyPress{static_cast<NamedKey>(named), static_cast<char32_t>(character), shift != 0});
+    return static_cast<int>(command ? run(*w, *command, now) : KeyAnswer::None);
 }
 
-// To the point right after the next (step > 0) or previous event, paused.
-EMSCRIPTEN_KEEPALIVE void kf_watch_step_event(Watch* w, int step, double now) {
-    const auto to = step > 0 ? w->player->nextEvent(w->position) : w->player->previousEvent(w->position);
-    if (!to) return;
-    w->playback.pause(at(now));
-    w->playback.seek(to->ticks, at(now));
-    show(*w, *to);
+// A Command given other than by a key (the play button's).
+EMSCRIPTEN_KEEPALIVE int kf_watch_command(Watch* w, int command, double now) {
+    return static_cast<int>(run(*w, static_cast<Command>(command), now));
 }
 
 // The state shown, as the replay tool dumps it; the closing check; a time

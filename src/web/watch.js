@@ -12,13 +12,10 @@ function startWatch(module, canvas, ctx, gameSlider) {
   const kf = (name, ...args) => module[`_kf_watch_${name}`](watch, ...args);
   const text = (pointer) => module.UTF8ToString(pointer);
   const now = () => performance.now();
-  // What the module's frame shows, one call a frame: client width and
-  // height, the scene (Ball, Hind1 .. Hind5), the slider and its value, the
-  // pointer (known, x, y, buttons, shape), a double-click's mark; then the
-  // time, whether it plays and the speed; after them the time's characters.
-  // Read where the module wrote them, without a copy. `drawn` is what the
-  // canvas holds.
-  const TimeShown = 37, PlayingShown = 38, SpeedShown = 39, Shown = 40;
+  // What the module's frame shows, one call a frame: a record of
+  // WatchField, then the time's characters. Read where the module wrote
+  // them, without a copy. `drawn` is what the canvas holds.
+  const W = WatchField, BallAt = W.Scene + SceneField.Ball, SlidAt = W.Slid;
   let shown = null, scene = null, timeChars = null, timeTextAt = 0;
   let open = false, whole = true, laidOut = false, zoom = 1, ratio = 1;
 
@@ -45,7 +42,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
     button = element('button', '', bar);
     // Like the keys: the bar and the view follow at once, from the module's frame.
     button.addEventListener('click', () => {
-      kf('toggle', now());
+      kf('command', PlayerCommand.PlayPause, now());
       frame(now());
     });
     // Never so short that it cannot be dragged with some care.
@@ -85,13 +82,13 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // time, which the canvas draws.
   let last = {};
   function update() {
-    const playing = shown[PlayingShown], t = shown[TimeShown];
+    const playing = shown[W.Playing], t = shown[W.Time];
     if (last.playing !== playing) {
       button.textContent = (last.playing = playing) ? 'Pause' : 'Play';
       laidOut = false;  // its other word may move the parts after it to another row
     }
-    if (last.speed !== shown[SpeedShown]) {
-      last.speed = shown[SpeedShown];
+    if (last.speed !== shown[W.Speed]) {
+      last.speed = shown[W.Speed];
       speed.textContent = text(kf('speed_text'));
     }
     // Setting a range's value lays it out again: only when its handle moves.
@@ -112,7 +109,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // The view is the recording's largest client area in the top-left corner,
   // scaled down by one factor only when it does not fit above the bar.
   function measure() {
-    const [width, height] = new Float32Array(module.HEAPF32.buffer, kf('largest'), 2);
+    const width = shown[W.LargestWidth], height = shown[W.LargestHeight];
     ratio = devicePixelRatio || 1;
     msPerPixel = Math.max(1, kf('duration') / Math.max(1, position.clientWidth));
     zoom = Math.min(1, innerWidth * TwipsPerPixel / width, (innerHeight - bar.offsetHeight) * TwipsPerPixel / height);
@@ -130,7 +127,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // and new places are drawn again. This runs every frame, where each
   // function it calls costs more than its work (its code is no longer at
   // hand by the next frame): few functions, no clip.
-  const drawn = new Float64Array(Shown);
+  const drawn = new Float64Array(W.Count);
   const hinds = new Float64Array(40);  // the obstacles' device pixels, as drawn last whole
   let drawnBoxes = [];  // the ball's, the slider's and the pointer's box, as drawn last
   const differs = (from, to) => {
@@ -155,7 +152,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
     if (b[3] > c[3] && b[0] < c[2]) ctx.fillRect(b[0], c[3], Math.min(b[2], c[2]) - b[0], b[3] - c[3]);
     const part = [Math.max(b[0], 0), Math.max(b[1], 0), Math.min(b[2], c[2]), Math.min(b[3], c[3])];
     if (part[2] > part[0] && part[3] > part[1]) {
-      ctx.fillStyle = Background;
+      ctx.fillStyle = BackColor;
       ctx.fillRect(part[0], part[1], part[2] - part[0], part[3] - part[1]);
       drawHinds(ctx, hinds, part);
       if (meets(part, things[0])) copyBall(ctx, scene, ratio * zoom);
@@ -164,13 +161,16 @@ function startWatch(module, canvas, ctx, gameSlider) {
     if (things[2] && meets(b, things[2])) drawPointer(things[2]);
   }
   function paint() {
-    const k = ratio * zoom / TwipsPerPixel, client = [0, 0, qRound(shown[0] * k), qRound(shown[1] * k)];
+    const k = ratio * zoom / TwipsPerPixel;
+    const client = [0, 0, qRound(shown[W.ClientWidth] * k), qRound(shown[W.ClientHeight] * k)];
     // The pointer's hot spot on a whole device pixel; its look is not
     // scaled with the view.
-    const reach = Math.ceil(PointerReach * ratio), x = Math.round(shown[32] * k), y = Math.round(shown[33] * k);
-    const things = [boxOf(shown, 2, k, 2), boxOf(shown, 26, k, 0), shown[31] ? [x - reach, y - reach, x + reach, y + reach] : null];
+    const reach = Math.ceil(PointerReach * ratio), x = Math.round(shown[W.PointerX] * k), y = Math.round(shown[W.PointerY] * k);
+    const things = [boxOf(shown, BallAt, k, 2), boxOf(shown, SlidAt, k, 0),
+      shown[W.PointerKnown] ? [x - reach, y - reach, x + reach, y + reach] : null];
     const boxes = [];
-    if (whole || differs(0, 2) || differs(6, 26)) {
+    // Runs of fields, each from one up to the next (see the record's list).
+    if (whole || differs(W.ClientWidth, W.Scene) || differs(W.Scene + SceneField.Hind1, W.Scene + SceneField.Count)) {
       ctx.fillStyle = Outside;
       ctx.fillRect(0, 0, canvas.width, canvas.height);
       ctx.fillStyle = BarColour;
@@ -179,9 +179,9 @@ function startWatch(module, canvas, ctx, gameSlider) {
       drawnLength = -1;
       boxes.push(client);
     } else {
-      if (differs(2, 6)) boxes.push(drawnBoxes[0], things[0]);
-      if (differs(26, 31)) boxes.push(drawnBoxes[1], things[1]);
-      if (differs(31, 37)) boxes.push(drawnBoxes[2], things[2]);
+      if (differs(BallAt, BallAt + 4)) boxes.push(drawnBoxes[0], things[0]);
+      if (differs(W.Slid, W.PointerKnown)) boxes.push(drawnBoxes[1], things[1]);
+      if (differs(W.PointerKnown, W.Time)) boxes.push(drawnBoxes[2], things[2]);
     }
     // Boxes that meet are drawn as one.
     for (let i = 0; i < boxes.length; ++i) {
@@ -250,9 +250,10 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // The recorded slider: a picture of the page's own, disabled, at its
   // recorded place and value.
   function drawSlider() {
-    const k = ratio * zoom / TwipsPerPixel, l = shown[26] * k, t = shown[27] * k, w = shown[28] * k, h = shown[29] * k;
+    const k = ratio * zoom / TwipsPerPixel;
+    const l = shown[SlidAt] * k, t = shown[SlidAt + 1] * k, w = shown[SlidAt + 2] * k, h = shown[SlidAt + 3] * k;
     const r = ratio * zoom, left = l + 4 * r, right = l + w - 4 * r, middle = t + h / 2;
-    const at = left + 8 * r + (right - left - 16 * r) * (shown[30] / 100);
+    const at = left + 8 * r + (right - left - 16 * r) * ((shown[W.Value] - SlidMin) / (SlidMax - SlidMin));
     ctx.fillStyle = BarColour;
     ctx.fillRect(Math.round(l), Math.round(t), Math.round(w), Math.round(h));
     const groove = (from, to, colour) => {
@@ -273,7 +274,8 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // scaled with the view.
   function drawPointer(box) {
     const reach = Math.ceil(PointerReach * ratio);
-    drawPointerGlyph(ctx, box[0] + reach, box[1] + reach, ratio, shown[35], shown[34], shown[36]);
+    drawPointerGlyph(ctx, box[0] + reach, box[1] + reach, ratio, shown[W.PointerShape], shown[W.PointerButtons],
+      shown[W.DoubleClick]);
   }
 
   // A frame of the page: the player's, when it shows. Says whether it does.
@@ -283,10 +285,10 @@ function startWatch(module, canvas, ctx, gameSlider) {
     // The frame's place never changes; its views are taken again when the
     // memory grows, which leaves the old ones empty.
     if (!shown || !shown.length) {
-      shown = new Float64Array(module.HEAPF64.buffer, at, Shown);
-      scene = shown.subarray(2, 26);
+      shown = new Float64Array(module.HEAPF64.buffer, at, W.Count);
+      scene = shown.subarray(W.Scene, W.Scene + SceneField.Count);
       timeTextAt = at + shown.byteLength;
-      timeChars = new Uint8Array(module.HEAPF64.buffer, timeTextAt, 16);
+      timeChars = new Uint8Array(module.HEAPF64.buffer, timeTextAt, TimeChars);
     }
     update();
     paint();
@@ -356,22 +358,11 @@ function startWatch(module, canvas, ctx, gameSlider) {
     chooser.value = '';
   });
 
-  // The desktop player's keys, while it shows.
-  const Keys = {
-    ' ': () => kf('toggle', now()),
-    k: () => kf('toggle', now()),
-    ArrowLeft: (e) => kf('seek_by', e.shiftKey ? -1 : -1000, now()),
-    ArrowRight: (e) => kf('seek_by', e.shiftKey ? 1 : 1000, now()),
-    j: () => kf('seek_by', -10000, now()),
-    l: () => kf('seek_by', 10000, now()),
-    ',': () => kf('step_event', -1, now()),
-    '.': () => kf('step_event', 1, now()),
-    '[': () => kf('speed_step', -1, now()),
-    ']': () => kf('speed_step', 1, now()),
-    Home: () => kf('seek', 0, now()),
-    End: () => kf('seek', kf('duration'), now()),
-    Escape: close,
-  };
+  // The desktop player's keys, while it shows: a key goes to the module as
+  // the desktop players' shells hand it to the player (one of PlayerKey,
+  // or the character on it), which decides what it does.
+  const PlayerKeys = {ArrowLeft: PlayerKey.Left, ArrowRight: PlayerKey.Right, Home: PlayerKey.Home,
+    End: PlayerKey.End, Escape: PlayerKey.Escape};
   addEventListener('keydown', (e) => {
     if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === 'o') {
       e.preventDefault();
@@ -379,17 +370,14 @@ function startWatch(module, canvas, ctx, gameSlider) {
       return;
     }
     if (!open || e.ctrlKey || e.metaKey || e.altKey) return;
-    const key = e.key.length === 1 ? e.key.toLowerCase() : e.key;
-    let act = Keys[key];
-    if (!act && key >= '0' && key <= '9') {
-      const d = kf('duration');
-      act = () => kf('seek', Math.floor((d * Number(key)) / 10), now());
-    }
-    if (!act) return;
+    const named = PlayerKeys[e.key], character = named === undefined && e.key.length === 1 ? e.key.codePointAt(0) : 0;
+    if (named === undefined && !character) return;
+    const answer = kf('key', named === undefined ? PlayerKey.None : named, character, e.shiftKey, now());
+    if (answer === KeyAnswer.None) return;
     e.preventDefault();
     e.stopPropagation();
-    act(e);
-    if (open) frame(now());
+    if (answer === KeyAnswer.Close) close();
+    else frame(now());
   }, true);
 
   addEventListener('resize', () => { laidOut = false; });
@@ -405,6 +393,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
       duration: () => kf('duration'),
       playing: () => kf('playing') === 1,
       state: () => JSON.parse(text(kf('state'))),
+      shown: () => ({values: [...shown], time: text(timeTextAt)}),  // the last frame's record
       verdict: () => text(kf('verdict')),
     }),
   };

@@ -10,7 +10,7 @@ import assert from 'node:assert/strict';
 import { execFileSync, spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve } from 'node:path';
+import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
 
@@ -21,6 +21,10 @@ const replayJs = resolve(process.env.KULLERFELD_REPLAY_JS ?? 'build/web/kullerfe
 const desktop = process.env.KULLERFELD_DESKTOP && resolve(process.env.KULLERFELD_DESKTOP);
 const playerWindowTests = process.env.KULLERFELD_PLAYER_WINDOW_TESTS && resolve(process.env.KULLERFELD_PLAYER_WINDOW_TESTS);
 const url = pathToFileURL(html).href;
+// The names the build wrote for the page from the module's C++, which the
+// page's script reads the module's records by.
+const names = new Function(`${readFileSync(join(dirname(html), 'src/web/page_names.js'), 'utf8')}
+  return { SceneField, ControlField, WatchField };`)();
 const work = mkdtempSync(join(tmpdir(), 'kullerfeld-web-'));
 
 let browser;
@@ -586,6 +590,87 @@ test('an hour\'s recording opens in the page, its memory growing to hold it', as
   for (let i = 0; i < 216000; ++i) lines.push(`move ${3000 + (i % 900)} ${3000 + (i % 700)} 0 0`, 'tick 17');
   await page.evaluate((text) => window.kullerfeld.player.open(text), lines.join('\n') + '\n');
   assert.equal(await page.evaluate(() => window.kullerfeld.player.duration()), 216000 * 17);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Each field of a record, by the name the page reads it by, against what it
+// is to hold; every name has its expectation, and no other.
+function assertFields(record, fields, expected, base = 0) {
+  const { Count, ...places } = fields;
+  assert.deepEqual(Object.keys(places).sort(), Object.keys(expected).sort());
+  for (const [name, at] of Object.entries(places)) {
+    const want = [expected[name]].flat();
+    assert.deepEqual(record.slice(base + at, base + at + want.length), want, name);
+  }
+  assert.equal(Count, Object.values(expected).flat().length);
+}
+const sceneOf = (state) => Object.fromEntries(Object.keys(names.SceneField).filter((n) => n !== 'Count')
+  .map((n) => [n, state[n]]));
+
+test('the module\'s records read by the names written from its C++ hold the state the replay tool dumps', async () => {
+  const { page, context, state } = await open();
+  // The keys hold the pointer on the blue obstacle, and its button down:
+  // the pointer events they made put the playfield's pointer there too.
+  await page.keyboard.press('Tab');
+  await page.keyboard.press('3');
+  await page.keyboard.press('Space');
+  const game = await page.evaluate(() => window.kullerfeld.shown());
+  const s = await state();
+  assertFields(game.scene, names.SceneField, sceneOf(s));
+  assertFields(game.controls, names.ControlField, {
+    Slid: s.Slid, Value: s.Value, PointerShape: s.Pointer, KeysX: s.PointerX, KeysY: s.PointerY, ButtonHeld: 1,
+  });
+
+  // The player paused right on the recording's double-click.
+  const { script } = recordedSession();
+  await page.evaluate((text) => window.kullerfeld.player.open(text), script);
+  await page.evaluate(() => document.querySelector('[role=toolbar] button').click());
+  await page.evaluate(() => window.kullerfeld.player.seek(3550));
+  await page.clock.runFor(20);
+  const shown = await page.evaluate(() => window.kullerfeld.player.shown());
+  const p = await page.evaluate(() => window.kullerfeld.player.state());
+  const W = names.WatchField;
+  assertFields(shown.values, names.SceneField, sceneOf(p), W.Scene);
+  const { Scene, ...rest } = W;
+  assertFields(shown.values, { ...rest, Count: W.Count - names.SceneField.Count }, {
+    ClientWidth: p.ClientWidth, ClientHeight: p.ClientHeight, Slid: p.Slid, Value: p.Value,
+    PointerKnown: 1, PointerX: 1500, PointerY: 1500, PointerButtons: 0, PointerShape: p.Pointer, DoubleClick: 1,
+    Time: 3550, Playing: 0, Speed: 1, LargestWidth: 8310, LargestHeight: 7290,
+  });
+  assert.equal(shown.time, '0:03.550');
+  await context.close();
+});
+
+// The player's key sequences that the core's tests run through commandFor
+// and apply (tests/player/key_sequences.txt): the page's player comes to
+// the same time, speed and state of play.
+test('the page\'s player keys lead where the desktop players\' key decisions lead', async () => {
+  const lines = readFileSync(resolve(import.meta.dirname, '../player/key_sequences.txt'), 'utf8').split('\n');
+  const script = lines.filter((l) => l.startsWith('script ')).map((l) => l.slice(7) + '\n').join('');
+  const rows = lines.filter((l) => l && !l.startsWith('#') && !l.startsWith('script '))
+    .map((l) => l.split('|').map((column) => column.trim().split(/\s+/)));
+  assert.ok(rows.length > 10);
+  const { page, context, errors } = await open();
+  const player = (call, ...args) => page.evaluate(([c, a]) => window.kullerfeld.player[c](...a), [call, args]);
+  const bar = () => page.evaluate(() => document.querySelector('[role=toolbar]'));
+  const speedText = (speed) => ({ 0.25: '\u00bc\u00d7', 0.5: '\u00bd\u00d7' })[speed] ?? `${speed}\u00d7`;
+  for (const [[name], [from, fromState], keys, end] of rows) {
+    await player('open', script);
+    await player('seek', Number(from));
+    // Paused by the play button, as the core's test pauses with its command.
+    if (fromState === 'paused') await page.evaluate(() => document.querySelector('[role=toolbar] button').click());
+    for (const key of keys) await page.keyboard.press(key);
+    if (end[0] === 'closed') {
+      assert.equal(await bar(), null, name);
+      continue;
+    }
+    const [time, speed, state] = end;
+    assert.equal(await player('time'), Number(time), name);
+    assert.equal(await player('playing'), state === 'playing', name);
+    assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar] [aria-label=Speed]').textContent),
+      speedText(Number(speed)), name);
+  }
   assert.deepEqual(errors, []);
   await context.close();
 });

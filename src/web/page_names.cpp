@@ -1,0 +1,197 @@
+// Writes the names the page's script reads the module by, as JavaScript
+// constants: the places of the records' fields (web/records.h), the numbers
+// of the keys and commands the module takes, the pointer's shapes, and the
+// design values the page draws and lays out with. Built with the page and
+// run by the build, so that the page's script counts nothing by hand: each
+// number here is the C++ side's own.
+//   node kullerfeld-page-names.js > page_names.js
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+
+#include "pacing/keyboard_pointer.h"
+#include "player/keys.h"
+#include "playfield/design.h"
+#include "playfield/pointer_shape.h"
+#include "web/records.h"
+
+namespace {
+
+using kullerfeld::PointerShape;
+using kullerfeld::pacing::PlayfieldKey;
+using kullerfeld::player::Command;
+using kullerfeld::player::NamedKey;
+using kullerfeld::web::KeyAnswer;
+using kullerfeld::web::PointerKind;
+
+// Each enumerator's name, by a switch without a default: an enumerator
+// added later and left out here is a warning (an error where warnings are).
+const char* nameOf(PlayfieldKey key) {
+    switch (key) {
+        case PlayfieldKey::Left: return "Left";
+        case PlayfieldKey::Right: return "Right";
+        case PlayfieldKey::Up: return "Up";
+        case PlayfieldKey::Down: return "Down";
+        case PlayfieldKey::Press: return "Press";
+        case PlayfieldKey::Release: return "Release";
+        case PlayfieldKey::DoubleClick: return "DoubleClick";
+        case PlayfieldKey::Hind1: return "Hind1";
+        case PlayfieldKey::Hind2: return "Hind2";
+        case PlayfieldKey::Hind3: return "Hind3";
+        case PlayfieldKey::Hind4: return "Hind4";
+        case PlayfieldKey::Hind5: return "Hind5";
+    }
+    return nullptr;
+}
+
+const char* nameOf(NamedKey key) {
+    switch (key) {
+        case NamedKey::None: return "None";
+        case NamedKey::Left: return "Left";
+        case NamedKey::Right: return "Right";
+        case NamedKey::Home: return "Home";
+        case NamedKey::End: return "End";
+        case NamedKey::Escape: return "Escape";
+    }
+    return nullptr;
+}
+
+// The commands the page gives other than by a key: its play button's.
+const char* nameOf(Command command) {
+    switch (command) {
+        case Command::PlayPause: return "PlayPause";
+        default: return nullptr;
+    }
+}
+
+const char* nameOf(PointerKind kind) {
+    switch (kind) {
+        case PointerKind::Down: return "Down";
+        case PointerKind::Move: return "Move";
+        case PointerKind::Up: return "Up";
+    }
+    return nullptr;
+}
+
+const char* nameOf(KeyAnswer answer) {
+    switch (answer) {
+        case KeyAnswer::None: return "None";
+        case KeyAnswer::Done: return "Done";
+        case KeyAnswer::Close: return "Close";
+    }
+    return nullptr;
+}
+
+const char* nameOf(PointerShape shape) {
+    switch (shape) {
+        case PointerShape::Default: return "Default";
+        case PointerShape::SizeNESW: return "SizeNESW";
+        case PointerShape::SizeNS: return "SizeNS";
+        case PointerShape::SizeNWSE: return "SizeNWSE";
+        case PointerShape::SizeWE: return "SizeWE";
+        case PointerShape::SizeAll: return "SizeAll";
+    }
+    return nullptr;
+}
+
+std::string out;
+
+void number(long long value) { out += std::to_string(value); }
+
+// `const Name = {A: 0, B: 4, ...};` of the enumerators from 0 to `last`
+// that have a name.
+template <class Enum>
+void enumeration(const char* name, Enum last) {
+    out += "const ";
+    out += name;
+    out += " = {";
+    const char* comma = "";
+    for (long long v = 0; v <= static_cast<long long>(last); ++v) {
+        const char* member = nameOf(static_cast<Enum>(v));
+        if (!member) continue;
+        out += comma;
+        out += member;
+        out += ": ";
+        number(v);
+        comma = ", ";
+    }
+    out += "};\n";
+}
+
+// A record's fields, each by its place, and how many numbers the record
+// holds: `const Name = {Ball: 0, Hind1: 4, ..., Count: 24};`.
+void field(const char* name, std::size_t at) {
+    out += name;
+    out += ": ";
+    number(static_cast<long long>(at));
+    out += ", ";
+}
+#define KULLERFELD_NAME(name, size) field(#name, Fields::name);
+#define KULLERFELD_RECORD(Record, FIELDS) \
+    {                                     \
+        using Fields = Record;            \
+        out += "const " #Record " = {";   \
+        FIELDS(KULLERFELD_NAME)           \
+        out += "Count: ";                 \
+        number(static_cast<long long>(Fields::Count)); \
+        out += "};\n";                    \
+    }
+
+// A colour of the design, 0x00BBGGRR, as CSS writes it: #rrggbb.
+std::string colour(std::uint32_t bgr) {
+    static const char digits[] = "0123456789abcdef";
+    std::string css = "'#";
+    for (const int shift : {0, 8, 16}) {
+        const auto byte = (bgr >> shift) & 0xFFu;
+        css += digits[byte >> 4];
+        css += digits[byte & 0xFu];
+    }
+    return css + "'";
+}
+
+void constant(const char* name, const std::string& value) {
+    out += "const ";
+    out += name;
+    out += " = ";
+    out += value;
+    out += ";\n";
+}
+
+}  // namespace
+
+int main() {
+    using namespace kullerfeld::web;
+    out += "// Written by the build (src/web/page_names.cpp) from the module's C++: the\n"
+           "// places of the fields of the records the module hands out, the numbers of\n"
+           "// what it takes, and the design values the page uses.\n";
+    KULLERFELD_RECORD(SceneField, KULLERFELD_SCENE_FIELDS)
+    KULLERFELD_RECORD(ControlField, KULLERFELD_CONTROL_FIELDS)
+    KULLERFELD_RECORD(WatchField, KULLERFELD_WATCH_FIELDS)
+    constant("TimeChars", std::to_string(TimeChars));
+    enumeration("PointerKind", PointerKind::Up);
+    enumeration("PlayfieldKey", PlayfieldKey::Hind5);
+    enumeration("PlayerKey", NamedKey::Escape);
+    enumeration("PlayerCommand", Command::Close);
+    enumeration("KeyAnswer", KeyAnswer::Close);
+    enumeration("PointerShape", PointerShape::SizeAll);
+
+    namespace design = kullerfeld::design;
+    static_assert(design::TwipsPerPixel == static_cast<float>(static_cast<int>(design::TwipsPerPixel)));
+    constant("TwipsPerPixel", std::to_string(static_cast<int>(design::TwipsPerPixel)));
+    constant("BackColor", colour(design::BackColor));
+    constant("BallFill", colour(design::BallFill));
+    constant("BallOutline", colour(design::BallOutline));
+    std::string hinds = "[";
+    for (const std::uint32_t fill : design::HindFill) hinds += (hinds.size() > 1 ? ", " : "") + colour(fill);
+    constant("HindFill", hinds + "]");
+    constant("SlidMin", std::to_string(design::SlidMin));
+    constant("SlidMax", std::to_string(design::SlidMax));
+    constant("SlidSmallChange", std::to_string(design::SlidSmallChange));
+    constant("SlidLargeChange", std::to_string(design::SlidLargeChange));
+    // The slider's value from load on, which the page shows before its module starts.
+    constant("StartSpeedX", std::to_string(design::StartSpeedX));
+    return std::fputs(out.c_str(), stdout) >= 0 ? 0 : 1;
+}
