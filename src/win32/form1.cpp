@@ -62,6 +62,34 @@ LRESULT CALLBACK sliderKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
+// A virtual key as the playfield's bindings name it; 1 to 5 on the top
+// row or the number pad.
+pacing::KeyCode keyCode(WPARAM key) {
+    using pacing::KeyCode;
+    switch (key) {
+        case VK_LEFT: return KeyCode::Left;
+        case VK_RIGHT: return KeyCode::Right;
+        case VK_UP: return KeyCode::Up;
+        case VK_DOWN: return KeyCode::Down;
+        case VK_SPACE: return KeyCode::Space;
+        case VK_ESCAPE: return KeyCode::Escape;
+        case VK_RETURN: return KeyCode::Enter;
+        default: break;
+    }
+    int digit = -1;
+    if (key >= '1' && key <= '5') digit = static_cast<int>(key - '1');
+    if (key >= VK_NUMPAD1 && key <= VK_NUMPAD5) digit = static_cast<int>(key - VK_NUMPAD1);
+    if (digit < 0) return KeyCode::Other;
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + digit);
+}
+
+// The modifiers held with the key now being handled.
+unsigned heldModifiers() {
+    const auto held = [](int key) { return GetKeyState(key) < 0; };
+    return (held(VK_SHIFT) ? pacing::ShiftKey : 0U) | (held(VK_CONTROL) ? pacing::ControlKey : 0U) |
+           (held(VK_MENU) ? pacing::AltKey : 0U) | (held(VK_LWIN) || held(VK_RWIN) ? pacing::MetaKey : 0U);
+}
+
 }  // namespace
 
 void Form1::registerClass(HINSTANCE instance) {
@@ -237,18 +265,22 @@ void Form1::applyToWindow() {
 }
 
 RECT Form1::outlineArea() const {
-    // The playfield: the client area above the slider.
+    // The playfield: the client area above the slider, all of it until the
+    // slider is first put in place.
     RECT client{};
     GetClientRect(hwnd_, &client);
-    if (placedSlider_.right > placedSlider_.left) {
-        client.bottom = std::max<LONG>(std::min<LONG>(client.bottom, placedSlider_.top), 0);
-    }
-    return client;
+    const bool placed = placedSlider_.right > placedSlider_.left;
+    const pacing::PixelRect area =
+        pacing::playfieldArea(client.right, client.bottom, placed ? placedSlider_.top : client.bottom);
+    return {area.left, area.top, area.right, area.bottom};
 }
 
 void Form1::invalidateOutline() {
     const FocusOutline outline(outlineArea(), dpi() / 96.0);
-    for (const RECT& side : outline.sides()) InvalidateRect(hwnd_, &side, FALSE);
+    for (std::size_t i = 0; i < FocusOutline::bands(); ++i) {
+        const RECT band = outline.band(i);
+        if (!IsRectEmpty(&band)) InvalidateRect(hwnd_, &band, FALSE);
+    }
 }
 
 void Form1::showKeyboardPointer() {
@@ -314,7 +346,6 @@ void Form1::pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, 
 }
 
 bool Form1::keyDown(WPARAM key) {
-    using pacing::PlayfieldKey;
     switch (key) {
         case VK_TAB:
             // Two places take the keys: Tab and Shift+Tab go from one to
@@ -331,34 +362,14 @@ bool Form1::keyDown(WPARAM key) {
         default: break;
     }
     if (!playfieldFocus_) return false;
-    switch (key) {
-        case VK_LEFT: playfieldKey(PlayfieldKey::Left); return true;
-        case VK_RIGHT: playfieldKey(PlayfieldKey::Right); return true;
-        case VK_UP: playfieldKey(PlayfieldKey::Up); return true;
-        case VK_DOWN: playfieldKey(PlayfieldKey::Down); return true;
-        case VK_SPACE: playfieldKey(PlayfieldKey::Press); return true;
-        case VK_ESCAPE: playfieldKey(PlayfieldKey::Release); return true;
-        case VK_RETURN: playfieldKey(PlayfieldKey::DoubleClick); return true;
-        default: break;
-    }
-    // 1 to 5, on the top row or the number pad.
-    const auto hind = [](WPARAM k) -> int {
-        if (k >= '1' && k <= '5') return static_cast<int>(k - '1');
-        if (k >= VK_NUMPAD1 && k <= VK_NUMPAD5) return static_cast<int>(k - VK_NUMPAD1);
-        return -1;
-    }(key);
-    if (hind < 0) return false;
-    playfieldKey(static_cast<PlayfieldKey>(static_cast<int>(PlayfieldKey::Hind1) + hind));
-    return true;
-}
-
-void Form1::playfieldKey(pacing::PlayfieldKey key) {
     // As a mouse's event: the sizes first, the ticks due, then what follows
     // from it shown.
     readWindowSizes();
-    const std::string said = driver_.key(key, GetKeyState(VK_SHIFT) < 0, twipsPerPixel(), now());
+    const std::optional<std::string> said = driver_.key(keyCode(key), heldModifiers(), twipsPerPixel(), now());
+    if (!said) return false;
     applyToWindow();
-    accessible_->describe(fromUtf8(said));
+    accessible_->describe(fromUtf8(*said));
+    return true;
 }
 
 void Form1::focusGained() {
@@ -369,9 +380,10 @@ void Form1::focusGained() {
         return;
     }
     playfieldFocus_ = true;
+    const std::string said = driver_.focusPlayfield(twipsPerPixel());
     invalidateOutline();
     showKeyboardPointer();
-    accessible_->describe(fromUtf8(driver_.describeKeyboardPointer(twipsPerPixel())));
+    accessible_->describe(fromUtf8(said));
 }
 
 void Form1::focusLost(HWND to) {

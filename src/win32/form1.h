@@ -112,7 +112,6 @@ private:
     void pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, LPARAM at);
     void sliderMoved();
     bool keyDown(WPARAM key);
-    void playfieldKey(pacing::PlayfieldKey key);
     void focusGained();
     void focusLost(HWND to);
     void invalidateOutline();
