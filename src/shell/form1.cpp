@@ -148,19 +148,9 @@ void Form1::resized() {
 }
 
 void Form1::readWindowSizes() {
-    const float clientWidth = toTwips(width());
-    const float clientHeight = toTwips(height());
     const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const int left = inner.left() - outer.left();
-    const int right = outer.right() - inner.right();
-    const int top = inner.top() - outer.top();
-    const int bottom = outer.bottom() - inner.bottom();
-    // Where no window manager reports a frame, the one of the design.
-    driver_.setWindowSizes(left == 0 && right == 0 && top == 0 && bottom == 0
-                               ? withDesignFrame(clientWidth, clientHeight)
-                               : WindowSizes{clientWidth, clientHeight, toTwips(width() + left + right),
-                                             toTwips(height() + top + bottom)});
+    driver_.setWindowSizes(
+        measuredSizes(toTwips(width()), toTwips(height()), toTwips(outer.width()), toTwips(outer.height())));
 }
 
 void Form1::applyToWidgets() {

@@ -231,14 +231,8 @@ void Form1::readWindowSizes() {
     GetWindowRect(hwnd_, &outer);
     const double tpp = twipsPerPixel();
     const auto twips = [tpp](LONG pixels) { return static_cast<float>(pixels * tpp); };
-    const float clientWidth = twips(client.right - client.left);
-    const float clientHeight = twips(client.bottom - client.top);
-    const LONG outerWidth = outer.right - outer.left;
-    const LONG outerHeight = outer.bottom - outer.top;
-    // Where the window has no frame of its own, the one of the design.
-    driver_.setWindowSizes(outerWidth == client.right - client.left && outerHeight == client.bottom - client.top
-                               ? withDesignFrame(clientWidth, clientHeight)
-                               : WindowSizes{clientWidth, clientHeight, twips(outerWidth), twips(outerHeight)});
+    driver_.setWindowSizes(measuredSizes(twips(client.right - client.left), twips(client.bottom - client.top),
+                                         twips(outer.right - outer.left), twips(outer.bottom - outer.top)));
 }
 
 void Form1::applyToWindow() {
