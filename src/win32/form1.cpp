@@ -17,7 +17,9 @@
 #include "playfield/design.h"
 #include "pointer_cursor.h"
 #include "shell_library.h"
+#include "size_move_frames.h"
 #include "update_parts.h"
+#include "window_class.h"
 
 namespace kullerfeld::win32 {
 
@@ -28,7 +30,6 @@ constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Files may be dropped on it: the style DragAcceptFiles would set, given at
 // once so that the start does not wait for the shell's library.
 constexpr DWORD ExStyle = WS_EX_ACCEPTFILES;
-constexpr UINT_PTR MoveSizeTimer = 1;
 constexpr UINT_PTR SliderKeysId = 1;
 
 // Button 1, 2, 4 for left, right, middle; Shift 1, 2, 4 for Shift, Ctrl,
@@ -92,21 +93,6 @@ unsigned heldModifiers() {
 
 }  // namespace
 
-void Form1::registerClass(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    // Double-clicks arrive as their own message, standing in for the
-    // second press; the whole window is painted again after a resize.
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = WindowBinding<Form1>::proc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    wc.lpszClassName = ClassName;
-    RegisterClassExW(&wc);
-}
-
 namespace {
 
 // A client length in whole device pixels for a length in twips.
@@ -129,8 +115,9 @@ Form1::Form1(HINSTANCE instance)
       shownPointer_(driver_.playfield().Pointer) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    static const bool registered = (registerClass(instance), true);
-    (void)registered;
+    // Double-clicks arrive as their own message, standing in for the
+    // second press; the whole window is painted again after a resize.
+    registerClassOf<Form1>({ClassName, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ProgramIcon});
     // Per-monitor DPI awareness comes from the manifest; a host without
     // one (a test program) asks for it here.
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -534,16 +521,9 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam && settledIn_) loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
         case WM_ENTERSIZEMOVE:
-            // Windows runs a loop of its own while the frame is dragged:
-            // frames come from a timer meanwhile.
-            SetTimer(hwnd_, MoveSizeTimer, USER_TIMER_MINIMUM, nullptr);
-            return 0;
         case WM_EXITSIZEMOVE:
-            KillTimer(hwnd_, MoveSizeTimer);
-            loop_.setRefreshRate(client_, refreshRateOf(hwnd_));  // perhaps on another monitor now
-            return 0;
         case WM_TIMER:
-            if (wParam == MoveSizeTimer) frame();
+            sizeMoveFrames(hwnd_, message, wParam, loop_, client_, [this] { frame(); });
             return 0;
         case WM_SETCURSOR:
             if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT) {
@@ -603,7 +583,7 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(hwnd_);
             return 0;
         case WM_DESTROY:
-            KillTimer(hwnd_, MoveSizeTimer);
+            stopSizeMoveFrames(hwnd_);
             if (quitOnDestroy_) PostQuitMessage(0);
             return 0;
         default:

@@ -101,7 +101,6 @@ public:
     [[nodiscard]] UINT dpi() const { return dpi_; }
 
 private:
-    static void registerClass(HINSTANCE instance);
     friend class WindowBinding<Form1>;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
