@@ -91,10 +91,6 @@ unsigned heldModifiers() {
            (held(VK_MENU) ? pacing::AltKey : 0U) | (held(VK_LWIN) || held(VK_RWIN) ? pacing::MetaKey : 0U);
 }
 
-}  // namespace
-
-namespace {
-
 // A client length in whole device pixels for a length in twips.
 int devicePixels(float twips, UINT dpi) {
     return pacing::roundToGrid(static_cast<double>(twips) * dpi / 1440.0);
