@@ -35,4 +35,10 @@ std::string Driver::key(PlayfieldKey key, bool fine, float twipsPerPixel, Nanose
     return describePointer(pf_, keyboardPointer(), twipsPerPixel, key == PlayfieldKey::DoubleClick);
 }
 
+std::optional<std::string> Driver::key(KeyCode code, unsigned modifiers, float twipsPerPixel, Nanoseconds now) {
+    const std::optional<PlayfieldBinding> bound = playfieldBinding(code, modifiers);
+    if (!bound) return std::nullopt;
+    return key(bound->key, bound->fine, twipsPerPixel, now);
+}
+
 }  // namespace kullerfeld::pacing

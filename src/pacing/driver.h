@@ -7,8 +7,10 @@
 // its frames and its drawing.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
+#include "pacing/key_bindings.h"
 #include "pacing/keyboard_pointer.h"
 #include "pacing/tick_clock.h"
 #include "playfield/playfield.h"
@@ -49,6 +51,9 @@ public:
     // what a screen reader is to be told of the pointer now. `fine`: Shift
     // held; `twipsPerPixel`: the window's logical pixel.
     std::string key(PlayfieldKey key, bool fine, float twipsPerPixel, Nanoseconds now);
+    // A key as a shell names it (key_bindings.h): run as above when it is
+    // one of the playfield's, none when it is not, for the shell to pass on.
+    std::optional<std::string> key(KeyCode code, unsigned modifiers, float twipsPerPixel, Nanoseconds now);
 
     // Where the keyboard holds the pointer, and what a screen reader is told
     // of it when the playfield takes the focus.
@@ -57,6 +62,12 @@ public:
     [[nodiscard]] bool buttonHeld() const { return keys_.holding(); }
     [[nodiscard]] std::string describeKeyboardPointer(float twipsPerPixel) const {
         return describePointer(pf_, keyboardPointer(), twipsPerPixel, false);
+    }
+    // The playfield takes the focus: the keys' pointer starts where it can
+    // be seen, above the slider; returns what a screen reader is told.
+    std::string focusPlayfield(float twipsPerPixel) {
+        keys_.takeFocus(twipsPerPixel);
+        return describeKeyboardPointer(twipsPerPixel);
     }
 
     void setRecorder(script::Recorder* recorder) { recorder_ = recorder; }

@@ -42,6 +42,9 @@ void appendPixels(std::string& out, PointerPlace at, float twipsPerPixel) {
 }  // namespace
 
 void KeyboardPointer::saw(const Event& event) {
+    const bool pointerEvent = event.kind == Event::Kind::Down || event.kind == Event::Kind::Move ||
+                              event.kind == Event::Kind::Up;
+    if (pointerEvent) abovePixel_ = 0;  // the game's pointer is where it is shown again
     switch (event.kind) {
         case Event::Kind::Down:
             seen_ = true;
@@ -56,9 +59,18 @@ void KeyboardPointer::saw(const Event& event) {
     }
 }
 
+void KeyboardPointer::takeFocus(float twipsPerPixel) {
+    abovePixel_ = holding_ ? 0 : twipsPerPixel;
+}
+
 PointerPlace KeyboardPointer::place(const Playfield& pf) const {
-    if (seen_) return {pf.PointerX, pf.PointerY};
-    return {std::floor(pf.ClientWidth / 2), std::floor(std::max(pf.Slid.Top, 0.0f) / 2)};
+    if (!seen_) return {std::floor(pf.ClientWidth / 2), std::floor(std::max(pf.Slid.Top, 0.0f) / 2)};
+    if (abovePixel_ == 0) return {pf.PointerX, pf.PointerY};
+    // The mouse may have left the pointer over the slider or beyond a
+    // window made smaller since: its last pixel above the slider at most.
+    const float right = std::max(pf.ClientWidth - abovePixel_, 0.0f);
+    const float bottom = std::max(pf.Slid.Top - abovePixel_, 0.0f);
+    return {std::clamp(pf.PointerX, 0.0f, right), std::clamp(pf.PointerY, 0.0f, bottom)};
 }
 
 KeyEvents KeyboardPointer::press(const Playfield& pf, PlayfieldKey key, bool fine, float twipsPerPixel) const {
@@ -66,7 +78,7 @@ KeyEvents KeyboardPointer::press(const Playfield& pf, PlayfieldKey key, bool fin
     const PointerPlace at = place(pf);
     const auto button = static_cast<std::int16_t>(holding_ ? 1 : 0);
     const auto moveTo = [&](PointerPlace p) {
-        if (p == at && seen_) return;  // nowhere new: no event
+        if (seen_ && p == PointerPlace{pf.PointerX, pf.PointerY}) return;  // nowhere new: no event
         out.add(Event::pointer(Event::Kind::Move, button, 0, p.x, p.y));
     };
     const auto step = [&](float dx, float dy) {

@@ -9,7 +9,8 @@
 // Positions are twips in client coordinates. The pointer goes on from
 // wherever the game's pointer last was (moved by the mouse or by keys); a
 // game whose pointer never moved starts it in the middle of the area above
-// the slider.
+// the slider. When the playfield takes the focus, the pointer starts where
+// it can be seen: never under the slider, which would hide it.
 
 #include <array>
 #include <cstddef>
@@ -58,6 +59,11 @@ public:
     // from where the mouse left the pointer.
     void saw(const script::Event& event);
 
+    // The playfield takes the keys: until the pointer next moves, it is
+    // held inside the client area above the slider (`twipsPerPixel` its
+    // last pixel). A held button keeps it where it holds.
+    void takeFocus(float twipsPerPixel);
+
     // Where the keyboard holds the pointer in `pf`.
     [[nodiscard]] PointerPlace place(const Playfield& pf) const;
     [[nodiscard]] bool holding() const { return holding_; }
@@ -70,6 +76,7 @@ public:
 private:
     bool seen_ = false;     // the game's pointer has a place
     bool holding_ = false;  // a button is down
+    float abovePixel_ = 0;  // while above the slider: a pixel in twips, else 0
 };
 
 // What a screen reader says of the playfield after a key: where the

@@ -82,5 +82,9 @@ inline constexpr std::array<std::uint32_t, 5> HindFill{
     0x00FFFFFF,  // white
     0x000000FF,  // red
 };
+// The playfield's focus outline: a line along the edge and one inside it,
+// one of which stands out against the background and every obstacle.
+inline constexpr std::uint32_t FocusEdge = 0x00000000;    // black
+inline constexpr std::uint32_t FocusInside = 0x00FFFFFF;  // white
 
 }  // namespace kullerfeld::design

@@ -26,6 +26,11 @@ WindowSizes withDesignFrame(float clientWidth, float clientHeight) {
             sumSingle(clientHeight, design::FrameTop + design::FrameBottom)};
 }
 
+WindowSizes measuredSizes(float clientWidth, float clientHeight, float outerWidth, float outerHeight) {
+    if (outerWidth == clientWidth && outerHeight == clientHeight) return withDesignFrame(clientWidth, clientHeight);
+    return {clientWidth, clientHeight, outerWidth, outerHeight};
+}
+
 Playfield startedPlayfield() {
     Playfield pf;
     Form_Load(pf);

@@ -36,6 +36,11 @@ struct WindowSizes {
 // bottom, 450 on top), for a window system that reports no frame.
 [[nodiscard]] WindowSizes withDesignFrame(float clientWidth, float clientHeight);
 
+// The sizes a window measured of itself, in twips: as measured where it has
+// a frame, with the design's where its outer size is its client area's
+// (no window manager, or one that reports no frame).
+[[nodiscard]] WindowSizes measuredSizes(float clientWidth, float clientHeight, float outerWidth, float outerHeight);
+
 // A new Playfield after load and the first resize, as the window shows it.
 [[nodiscard]] Playfield startedPlayfield();
 

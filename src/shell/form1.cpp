@@ -10,6 +10,7 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
+#include "pacing/focus_outline.h"
 #include "pacing/keyboard_help.h"
 #include "paint_at_once.h"
 #include "playfield/layout.h"
@@ -77,11 +78,13 @@ Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
 
     // Made first, so that it lies beneath the slider and Tab goes on from
     // the slider to it and back.
-    field_ = new PlayfieldFocus(this, [this](pacing::PlayfieldKey key, bool fine) { keyPressed(key, fine); });
+    field_ = new PlayfieldFocus(this, [this](pacing::KeyCode key, unsigned modifiers) {
+        return keyPressed(key, modifiers);
+    });
     field_->setGeometry(rect());
     connect(field_, &PlayfieldFocus::focusChanged, this, [this](bool focused) {
         update();  // the outline along the whole edge
-        if (focused) field_->tell(driver_.describeKeyboardPointer(TwipsPerPixel));
+        if (focused) field_->tell(driver_.focusPlayfield(TwipsPerPixel));
     });
     // Help from anywhere in the window; it pauses nothing.
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
@@ -115,11 +118,13 @@ void Form1::handle(const script::Event& event) {
     applyToWidgets();
 }
 
-void Form1::keyPressed(pacing::PlayfieldKey key, bool fine) {
+bool Form1::keyPressed(pacing::KeyCode key, unsigned modifiers) {
     readWindowSizes();
-    const std::string said = driver_.key(key, fine, TwipsPerPixel, clock_->now());
+    const std::optional<std::string> said = driver_.key(key, modifiers, TwipsPerPixel, clock_->now());
+    if (!said) return false;
     applyToWidgets();
-    field_->tell(said);
+    field_->tell(*said);
+    return true;
 }
 
 void Form1::showHelp() {
@@ -143,19 +148,9 @@ void Form1::resized() {
 }
 
 void Form1::readWindowSizes() {
-    const float clientWidth = toTwips(width());
-    const float clientHeight = toTwips(height());
     const QRect outer = frameGeometry();
-    const QRect inner = geometry();
-    const int left = inner.left() - outer.left();
-    const int right = outer.right() - inner.right();
-    const int top = inner.top() - outer.top();
-    const int bottom = outer.bottom() - inner.bottom();
-    // Where no window manager reports a frame, the one of the design.
-    driver_.setWindowSizes(left == 0 && right == 0 && top == 0 && bottom == 0
-                               ? withDesignFrame(clientWidth, clientHeight)
-                               : WindowSizes{clientWidth, clientHeight, toTwips(width() + left + right),
-                                             toTwips(height() + top + bottom)});
+    driver_.setWindowSizes(
+        measuredSizes(toTwips(width()), toTwips(height()), toTwips(outer.width()), toTwips(outer.height())));
 }
 
 void Form1::applyToWidgets() {
@@ -275,19 +270,18 @@ void Form1::showChanges(const QRegion& changed) {
 }
 
 void Form1::paintFocus(QPainter& painter, const QRect& area) {
-    // The outline of the playfield above the slider: a black line along the
-    // edge and a white one inside it, so that one of the two stands out
-    // against the background and every obstacle.
-    const QRect field(0, 0, width(), slid_->y());
-    if (!field.adjusted(FocusLines, FocusLines, -FocusLines, -FocusLines).contains(area)) {
-        const auto frame = [&painter](const QRect& r, const QColor& colour) {
-            painter.fillRect(r.left(), r.top(), r.width(), 1, colour);
-            painter.fillRect(r.left(), r.bottom(), r.width(), 1, colour);
-            painter.fillRect(r.left(), r.top(), 1, r.height(), colour);
-            painter.fillRect(r.right(), r.top(), 1, r.height(), colour);
-        };
-        frame(field, Qt::black);
-        frame(field.adjusted(1, 1, -1, -1), Qt::white);
+    // The outline of the playfield above the slider, in the device pixels
+    // every shell lights for it; each band given back in this painter's
+    // logical pixels lands on exactly those.
+    const double dpr = devicePixelRatioF();
+    const auto device = [dpr](int logical) { return pacing::roundToGrid(logical * dpr); };
+    const pacing::PixelRect field = pacing::playfieldArea(device(width()), device(height()), device(slid_->y()));
+    const QRectF part(area.x() * dpr, area.y() * dpr, area.width() * dpr, area.height() * dpr);
+    for (const pacing::OutlineBand& band : pacing::focusOutline(field, dpr)) {
+        const pacing::PixelRect& p = band.pixels;
+        const QRectF pixels(p.left, p.top, p.right - p.left, p.bottom - p.top);
+        if (p.empty() || !pixels.intersects(part)) continue;
+        painter.fillRect(QRectF(pixels.topLeft() / dpr, pixels.size() / dpr), fromBgr(band.colour));
     }
     if (keyboardPointerShown_ && keyboardPointerArea().intersects(area)) {
         pointers_.draw(painter, {toPixels(keyboardPointerAt_.x), toPixels(keyboardPointerAt_.y)}, keyboardPointerLook_,

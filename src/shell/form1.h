@@ -92,8 +92,9 @@ private:
     void frame();
     void wakeSoon();
 
-    // A key of the playfield, run as the pointer events it makes.
-    void keyPressed(pacing::PlayfieldKey key, bool fine);
+    // A key, run as the pointer events it makes where it is one of the
+    // playfield's; false where it is not.
+    bool keyPressed(pacing::KeyCode key, unsigned modifiers);
     void showHelp();
     // The keyboard pointer as the frame shows it: where and how, while the
     // playfield has the focus; returns its old and new places when either
@@ -102,7 +103,6 @@ private:
     [[nodiscard]] QRect keyboardPointerArea() const;
     // The focus outline and the keyboard pointer, over the scene.
     void paintFocus(QPainter& painter, const QRect& area);
-    static constexpr int FocusLines = 2;  // pixels of outline along the edge
 
     void readWindowSizes();
     void applyToWidgets();

@@ -17,6 +17,7 @@
 #include "player_view.h"
 #include "time_display.h"
 #include "transport_layout.h"
+#include "window_icon.h"
 
 namespace kullerfeld::shell {
 
@@ -51,6 +52,7 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
       frames_(frames ? frames : ownFrames_.get()) {
     setObjectName(QStringLiteral("Player"));
     setWindowTitle(QStringLiteral("Kullerfeld \u2013 ") + fileName);
+    setWindowIcon(recordingIcon32());
 
     view_ = new PlayerView(player_.largestClient(), this);
     play_ = new QToolButton(this);

@@ -2,31 +2,38 @@
 
 #include <QAccessible>
 #include <QKeyEvent>
-#include <optional>
 
 namespace kullerfeld::shell {
 
 namespace {
 
-using pacing::PlayfieldKey;
+using pacing::KeyCode;
 
-std::optional<PlayfieldKey> playfieldKey(int key) {
+// Qt's name for a key as the playfield's bindings know it; the number
+// pad's digits arrive as the digits themselves.
+KeyCode keyCode(int key) {
     switch (key) {
-        case Qt::Key_Left: return PlayfieldKey::Left;
-        case Qt::Key_Right: return PlayfieldKey::Right;
-        case Qt::Key_Up: return PlayfieldKey::Up;
-        case Qt::Key_Down: return PlayfieldKey::Down;
-        case Qt::Key_Space: return PlayfieldKey::Press;
-        case Qt::Key_Escape: return PlayfieldKey::Release;
+        case Qt::Key_Left: return KeyCode::Left;
+        case Qt::Key_Right: return KeyCode::Right;
+        case Qt::Key_Up: return KeyCode::Up;
+        case Qt::Key_Down: return KeyCode::Down;
+        case Qt::Key_Space: return KeyCode::Space;
+        case Qt::Key_Escape: return KeyCode::Escape;
         case Qt::Key_Return:
-        case Qt::Key_Enter: return PlayfieldKey::DoubleClick;
-        case Qt::Key_1: return PlayfieldKey::Hind1;
-        case Qt::Key_2: return PlayfieldKey::Hind2;
-        case Qt::Key_3: return PlayfieldKey::Hind3;
-        case Qt::Key_4: return PlayfieldKey::Hind4;
-        case Qt::Key_5: return PlayfieldKey::Hind5;
-        default: return std::nullopt;
+        case Qt::Key_Enter: return KeyCode::Enter;
+        case Qt::Key_1: return KeyCode::Digit1;
+        case Qt::Key_2: return KeyCode::Digit2;
+        case Qt::Key_3: return KeyCode::Digit3;
+        case Qt::Key_4: return KeyCode::Digit4;
+        case Qt::Key_5: return KeyCode::Digit5;
+        default: return KeyCode::Other;
     }
+}
+
+unsigned modifierBits(Qt::KeyboardModifiers modifiers) {
+    return (modifiers & Qt::ShiftModifier ? pacing::ShiftKey : 0U) |
+           (modifiers & Qt::ControlModifier ? pacing::ControlKey : 0U) |
+           (modifiers & Qt::AltModifier ? pacing::AltKey : 0U) | (modifiers & Qt::MetaModifier ? pacing::MetaKey : 0U);
 }
 
 }  // namespace
@@ -48,9 +55,8 @@ void PlayfieldFocus::tell(const std::string& text) {
 }
 
 void PlayfieldFocus::keyPressEvent(QKeyEvent* event) {
-    const std::optional<PlayfieldKey> key = playfieldKey(event->key());
-    if (!key) return QWidget::keyPressEvent(event);
-    onKey_(*key, (event->modifiers() & Qt::ShiftModifier) != 0);
+    // What is not the playfield's goes on to the window (Tab, shortcuts).
+    if (!onKey_(keyCode(event->key()), modifierBits(event->modifiers()))) QWidget::keyPressEvent(event);
 }
 
 void PlayfieldFocus::focusInEvent(QFocusEvent* event) {

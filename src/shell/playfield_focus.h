@@ -10,14 +10,16 @@
 #include <QWidget>
 #include <functional>
 
-#include "pacing/keyboard_pointer.h"
+#include "pacing/key_bindings.h"
 
 namespace kullerfeld::shell {
 
 class PlayfieldFocus final : public QWidget {
     Q_OBJECT
 public:
-    using KeyHandler = std::function<void(pacing::PlayfieldKey key, bool fine)>;
+    // A key as the playfield's bindings name it, with its modifiers'
+    // bits; true where the playfield took it.
+    using KeyHandler = std::function<bool(pacing::KeyCode key, unsigned modifiers)>;
     PlayfieldFocus(QWidget* window, KeyHandler onKey);
 
     // What a screen reader is told now: the accessible description, whose

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "argument_bytes.h"
+#include "player/dropped_recordings.h"
 #include "player_window.h"
 #include "script_file.h"
 
@@ -71,39 +72,37 @@ void RecordingDrops::drop(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
-    for (const std::string& path : files) open(path);
+    std::vector<std::string> names;
+    for (const std::string& path : files) names.push_back(displayedFileName(path).toStdString());
+    const std::string told = player::openDropped(names, [&](std::size_t i) { return open(files[i]); });
+    if (!told.empty()) complaint_(QString::fromUtf8(told));
 }
 
-void RecordingDrops::open(const std::string& path) {
+std::string RecordingDrops::open(const std::string& path) {
     LoadedScript script = loadScriptFile(path);
-    if (!script.player) {
-        complaint_(QString::fromLocal8Bit(script.error).trimmed());
-        return;
-    }
+    if (!script.player) return script.error;
     auto* player = new PlayerWindow(std::move(*script.player), displayedFileName(path), PlayerOptions{});
     player->setAttribute(Qt::WA_DeleteOnClose);
     placeBesideGame(player);
     players_.removeAll(nullptr);
     players_.append(player);
     player->show();
+    return {};
 }
 
-void RecordingDrops::placeBesideGame(QWidget* player) const {
-    // To the right of the game, or to its left where the right has no
-    // room; each further player a step down and across from the last.
-    const QRect game = game_->frameGeometry();
-    const int step = 24 * static_cast<int>(std::count_if(players_.begin(), players_.end(),
-                                                          [](const QPointer<PlayerWindow>& p) { return !p.isNull(); }));
-    QPoint at(game.right() + 1 + step, game.top() + step);
-    if (const QScreen* screen = game_->screen()) {
-        const QRect room = screen->availableGeometry();
-        if (at.x() + player->width() > room.right() && game.left() - player->width() - step >= room.left()) {
-            at.setX(game.left() - player->width() - step);
-        }
-        at.setX(std::clamp(at.x(), room.left(), std::max(room.left(), room.right() - player->width())));
-        at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() - player->height())));
-    }
-    player->move(at);
+void RecordingDrops::placeBesideGame(QWidget* window) const {
+    // Logical pixels throughout, as Qt places windows.
+    const auto onScreen = [](const QRect& r) {
+        return player::ScreenRect{r.left(), r.top(), r.right() + 1, r.bottom() + 1};
+    };
+    constexpr player::ScreenRect Anywhere{-(1 << 20), -(1 << 20), 1 << 20, 1 << 20};  // no screen to keep it on
+    const QScreen* screen = game_->screen();
+    const int open = static_cast<int>(std::count_if(players_.begin(), players_.end(),
+                                                    [](const QPointer<PlayerWindow>& p) { return !p.isNull(); }));
+    const player::ScreenPoint at =
+        player::besideGame(onScreen(game_->frameGeometry()), window->width(), window->height(),
+                           screen ? onScreen(screen->availableGeometry()) : Anywhere, open, 1.0);
+    window->move(at.x, at.y);
 }
 
 void RecordingDrops::closePlayers() {

@@ -1,9 +1,9 @@
 #pragma once
 
-// Recordings dropped on the game window. Each local file dropped opens a
-// player window of its own beside the game (the player of --play, from the
-// start at speed 1); one that does not play is told with the replay tool's
-// message. The game runs on meanwhile: a drag over it and a drop are not
+// Recordings dropped on the game window, as player::openDropped decides:
+// each local file dropped opens a player window of its own beside the game
+// (the player of --play, from the start at speed 1); those that do not play
+// are told together in one message box. The game runs on meanwhile: a drag over it and a drop are not
 // pointer events, and none of them reaches the game or its recording.
 
 #include <QList>
@@ -26,8 +26,8 @@ class PlayerWindow;
 class RecordingDrops final : public QObject {
     Q_OBJECT
 public:
-    // How a file that does not play is told; by default a message box over
-    // the game that does not stop it.
+    // How the files that do not play are told, once a drop; by default a
+    // message box over the game that does not stop it.
     using Complaint = std::function<void(const QString& message)>;
 
     explicit RecordingDrops(QWidget* game);
@@ -47,8 +47,9 @@ public:
     [[nodiscard]] static std::vector<std::string> localFiles(const QMimeData* data);
 
 private:
-    void open(const std::string& path);
-    void placeBesideGame(QWidget* player) const;
+    // Empty where its player opened, else the replay tool's message.
+    std::string open(const std::string& path);
+    void placeBesideGame(QWidget* window) const;
 
     QWidget* game_;
     QList<QPointer<PlayerWindow>> players_;

@@ -7,12 +7,12 @@
 
 namespace kullerfeld::shell {
 
-namespace {
-
 QColor fromBgr(std::uint32_t bgr) {
     return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                   static_cast<int>((bgr >> 16) & 0xFF));
 }
+
+namespace {
 
 // The ball in `ball` (twips), on a painter already mapping twips.
 void drawBall(QPainter& painter, const QRectF& ball, double devicePixel) {

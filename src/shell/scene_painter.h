@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QPainter>
 #include <QRect>
+#include <cstdint>
 
 #include "pacing/scene.h"
 
@@ -15,6 +16,9 @@ namespace kullerfeld::shell {
 // Whether the ball is drawn with the rest. The player copies the ball from a
 // picture of it instead: two smoothed ellipses cost more than all else a
 // frame paints.
+// A colour as design.h writes it, 0x00BBGGRR.
+[[nodiscard]] QColor fromBgr(std::uint32_t bgr);
+
 enum class WithBall : bool { No, Yes };
 
 // Draws what of `scene` falls into `area` (device-independent pixels) on a

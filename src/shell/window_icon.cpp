@@ -72,4 +72,6 @@ QImage recordingIconImage(int size) {
 
 QIcon windowIcon32() { return QIcon(QPixmap::fromImage(windowIconImage())); }
 
+QIcon recordingIcon32() { return QIcon(QPixmap::fromImage(recordingIconImage())); }
+
 }  // namespace kullerfeld::shell

@@ -13,5 +13,7 @@ QIcon windowIcon32();
 // The icon of a recording's file: a sheet of script with the ball and a
 // play mark on it, in the same 16 colours, clear around the sheet.
 QImage recordingIconImage(int size = 32);
+// The player windows' icon: the recording's, for the window shows one.
+QIcon recordingIcon32();
 
 }  // namespace kullerfeld::shell

@@ -11,6 +11,11 @@
 
 namespace kullerfeld::win32 {
 
+// A design colour (0x00BBGGRR) as the buffer's memory holds it: 0x00RRGGBB.
+[[nodiscard]] constexpr std::uint32_t pixelOf(std::uint32_t bgr) {
+    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
+}
+
 class DibBuffer {
 public:
     DibBuffer() = default;

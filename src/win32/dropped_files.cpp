@@ -2,39 +2,13 @@
 
 #include <windows.h>
 
-#include <algorithm>
 #include <thread>
 
+#include "console.h"
+#include "player/dropped_recordings.h"
 #include "recording_file.h"
 
 namespace kullerfeld::win32 {
-
-void openDropped(const std::vector<std::wstring>& paths, const OpenFile& open, const Tell& tell) {
-    std::wstring refused;
-    for (const std::wstring& path : paths) {
-        std::wstring message = open(path);
-        if (message.empty()) continue;
-        // The replay tool's messages end with a line end; one box lists
-        // them one a line.
-        if (message.back() != L'\n') message += L'\n';
-        refused += message;
-    }
-    if (refused.empty()) return;
-    refused.pop_back();
-    tell(refused);
-}
-
-POINT besideGame(const RECT& game, SIZE size, const RECT& work, int index) {
-    const LONG step = 30 * (index % 8);
-    const LONG right = game.right + step;
-    const LONG left = game.left - size.cx - step;
-    LONG x = right + size.cx <= work.right ? right : left >= work.left ? left : work.right - size.cx;
-    LONG y = game.top + step;
-    // Its top left corner stays on the work area, the caption reachable.
-    x = std::max(work.left, std::min(x, work.right - size.cx));
-    y = std::max(work.top, std::min(y, work.bottom - size.cy));
-    return {x, y};
-}
 
 void tellAside(const std::wstring& message) {
     // A box on the game's own thread would run a loop of its own, in which
@@ -48,7 +22,10 @@ void DroppedPlayers::open(const std::vector<std::wstring>& paths) {
     // Players closed since the last drop go now: not from their own
     // window procedure, where they learn they are closed.
     std::erase_if(players_, [](const auto& p) { return !p->isOpen(); });
-    openDropped(paths, [this](const std::wstring& path) { return openOne(path); }, tell_);
+    std::vector<std::string> names;
+    for (const std::wstring& path : paths) names.push_back(toUtf8(fileNameOf(path)));
+    const std::string told = player::openDropped(names, [&](std::size_t i) { return toUtf8(openOne(paths[i])); });
+    if (!told.empty()) tell_(fromUtf8(told));
 }
 
 std::wstring DroppedPlayers::openOne(const std::wstring& path) {
@@ -61,8 +38,11 @@ std::wstring DroppedPlayers::openOne(const std::wstring& path) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     if (GetMonitorInfoW(MonitorFromWindow(game_, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const POINT at = besideGame(game, {outer.right - outer.left, outer.bottom - outer.top}, monitor.rcWork,
-                                    static_cast<int>(players_.size()));
+        const RECT& work = monitor.rcWork;
+        const player::ScreenPoint at =
+            player::besideGame({game.left, game.top, game.right, game.bottom}, outer.right - outer.left,
+                               outer.bottom - outer.top, {work.left, work.top, work.right, work.bottom},
+                               static_cast<int>(players_.size()), GetDpiForWindow(game_) / 96.0);
         SetWindowPos(window->hwnd(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     window->show(SW_SHOWNORMAL);

@@ -2,35 +2,28 @@
 
 #include <algorithm>
 
-#include "pacing/pixel_grid.h"
+#include "dib_buffer.h"
 
 namespace kullerfeld::win32 {
 
-FocusOutline::FocusOutline(const RECT& area, double devicePixelRatio) : origin_{area.left, area.top} {
-    // Whole device pixels, at least one: a line of half pixels would be
-    // smeared into grey at the scale factors in between.
-    const int unit = std::max(1, pacing::roundToGrid(devicePixelRatio));
-    dash_ = 3 * unit;
-    const RECT line{area.left + unit, area.top + unit, area.right - unit, area.bottom - unit};
-    if (line.right - line.left < 2 * unit || line.bottom - line.top < 2 * unit) return;
-    sides_ = {RECT{line.left, line.top, line.right, line.top + unit},
-              RECT{line.left, line.bottom - unit, line.right, line.bottom},
-              RECT{line.left, line.top + unit, line.left + unit, line.bottom - unit},
-              RECT{line.right - unit, line.top + unit, line.right, line.bottom - unit}};
+FocusOutline::FocusOutline(const RECT& area, double devicePixelRatio)
+    : bands_(pacing::focusOutline({area.left, area.top, area.right, area.bottom}, devicePixelRatio)) {}
+
+RECT FocusOutline::band(std::size_t i) const {
+    const pacing::PixelRect& p = bands_[i].pixels;
+    return {p.left, p.top, p.right, p.bottom};
 }
 
 void FocusOutline::drawOn(std::uint32_t* pixels, int stride, const RECT& painted) const {
     if (!pixels) return;
-    for (std::size_t i = 0; i < sides_.size(); ++i) {
+    for (std::size_t i = 0; i < bands_.size(); ++i) {
+        const RECT side = band(i);
         RECT part;
-        if (!IntersectRect(&part, &sides_[i], &painted)) continue;
-        const bool across = i < 2;  // the top and the bottom dash along x, the sides along y
+        if (!IntersectRect(&part, &side, &painted)) continue;
+        const std::uint32_t colour = pixelOf(bands_[i].colour);
         for (LONG y = part.top; y < part.bottom; ++y) {
             std::uint32_t* row = pixels + static_cast<std::ptrdiff_t>(y - painted.top) * stride - painted.left;
-            for (LONG x = part.left; x < part.right; ++x) {
-                const LONG along = across ? x - origin_.x : y - origin_.y;
-                row[x] = (along / dash_) % 2 == 0 ? Dark : Light;
-            }
+            std::fill(row + part.left, row + part.right, colour);
         }
     }
 }

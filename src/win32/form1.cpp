@@ -17,7 +17,9 @@
 #include "playfield/design.h"
 #include "pointer_cursor.h"
 #include "shell_library.h"
+#include "size_move_frames.h"
 #include "update_parts.h"
+#include "window_class.h"
 
 namespace kullerfeld::win32 {
 
@@ -28,7 +30,6 @@ constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // Files may be dropped on it: the style DragAcceptFiles would set, given at
 // once so that the start does not wait for the shell's library.
 constexpr DWORD ExStyle = WS_EX_ACCEPTFILES;
-constexpr UINT_PTR MoveSizeTimer = 1;
 constexpr UINT_PTR SliderKeysId = 1;
 
 // Button 1, 2, 4 for left, right, middle; Shift 1, 2, 4 for Shift, Ctrl,
@@ -62,24 +63,33 @@ LRESULT CALLBACK sliderKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
 
-}  // namespace
-
-void Form1::registerClass(HINSTANCE instance) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    // Double-clicks arrive as their own message, standing in for the
-    // second press; the whole window is painted again after a resize.
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = WindowBinding<Form1>::proc;
-    wc.hInstance = instance;
-    wc.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(1));
-    wc.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                               GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-    wc.lpszClassName = ClassName;
-    RegisterClassExW(&wc);
+// A virtual key as the playfield's bindings name it; 1 to 5 on the top
+// row or the number pad.
+pacing::KeyCode keyCode(WPARAM key) {
+    using pacing::KeyCode;
+    switch (key) {
+        case VK_LEFT: return KeyCode::Left;
+        case VK_RIGHT: return KeyCode::Right;
+        case VK_UP: return KeyCode::Up;
+        case VK_DOWN: return KeyCode::Down;
+        case VK_SPACE: return KeyCode::Space;
+        case VK_ESCAPE: return KeyCode::Escape;
+        case VK_RETURN: return KeyCode::Enter;
+        default: break;
+    }
+    int digit = -1;
+    if (key >= '1' && key <= '5') digit = static_cast<int>(key - '1');
+    if (key >= VK_NUMPAD1 && key <= VK_NUMPAD5) digit = static_cast<int>(key - VK_NUMPAD1);
+    if (digit < 0) return KeyCode::Other;
+    return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + digit);
 }
 
-namespace {
+// The modifiers held with the key now being handled.
+unsigned heldModifiers() {
+    const auto held = [](int key) { return GetKeyState(key) < 0; };
+    return (held(VK_SHIFT) ? pacing::ShiftKey : 0U) | (held(VK_CONTROL) ? pacing::ControlKey : 0U) |
+           (held(VK_MENU) ? pacing::AltKey : 0U) | (held(VK_LWIN) || held(VK_RWIN) ? pacing::MetaKey : 0U);
+}
 
 // A client length in whole device pixels for a length in twips.
 int devicePixels(float twips, UINT dpi) {
@@ -101,8 +111,9 @@ Form1::Form1(HINSTANCE instance)
       shownPointer_(driver_.playfield().Pointer) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
-    static const bool registered = (registerClass(instance), true);
-    (void)registered;
+    // Double-clicks arrive as their own message, standing in for the
+    // second press; the whole window is painted again after a resize.
+    registerClassOf<Form1>({ClassName, CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, ProgramIcon});
     // Per-monitor DPI awareness comes from the manifest; a host without
     // one (a test program) asks for it here.
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -203,14 +214,8 @@ void Form1::readWindowSizes() {
     GetWindowRect(hwnd_, &outer);
     const double tpp = twipsPerPixel();
     const auto twips = [tpp](LONG pixels) { return static_cast<float>(pixels * tpp); };
-    const float clientWidth = twips(client.right - client.left);
-    const float clientHeight = twips(client.bottom - client.top);
-    const LONG outerWidth = outer.right - outer.left;
-    const LONG outerHeight = outer.bottom - outer.top;
-    // Where the window has no frame of its own, the one of the design.
-    driver_.setWindowSizes(outerWidth == client.right - client.left && outerHeight == client.bottom - client.top
-                               ? withDesignFrame(clientWidth, clientHeight)
-                               : WindowSizes{clientWidth, clientHeight, twips(outerWidth), twips(outerHeight)});
+    driver_.setWindowSizes(measuredSizes(twips(client.right - client.left), twips(client.bottom - client.top),
+                                         twips(outer.right - outer.left), twips(outer.bottom - outer.top)));
 }
 
 void Form1::applyToWindow() {
@@ -237,18 +242,22 @@ void Form1::applyToWindow() {
 }
 
 RECT Form1::outlineArea() const {
-    // The playfield: the client area above the slider.
+    // The playfield: the client area above the slider, all of it until the
+    // slider is first put in place.
     RECT client{};
     GetClientRect(hwnd_, &client);
-    if (placedSlider_.right > placedSlider_.left) {
-        client.bottom = std::max<LONG>(std::min<LONG>(client.bottom, placedSlider_.top), 0);
-    }
-    return client;
+    const bool placed = placedSlider_.right > placedSlider_.left;
+    const pacing::PixelRect area =
+        pacing::playfieldArea(client.right, client.bottom, placed ? placedSlider_.top : client.bottom);
+    return {area.left, area.top, area.right, area.bottom};
 }
 
 void Form1::invalidateOutline() {
     const FocusOutline outline(outlineArea(), dpi() / 96.0);
-    for (const RECT& side : outline.sides()) InvalidateRect(hwnd_, &side, FALSE);
+    for (std::size_t i = 0; i < FocusOutline::bands(); ++i) {
+        const RECT band = outline.band(i);
+        if (!IsRectEmpty(&band)) InvalidateRect(hwnd_, &band, FALSE);
+    }
 }
 
 void Form1::showKeyboardPointer() {
@@ -314,7 +323,6 @@ void Form1::pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, 
 }
 
 bool Form1::keyDown(WPARAM key) {
-    using pacing::PlayfieldKey;
     switch (key) {
         case VK_TAB:
             // Two places take the keys: Tab and Shift+Tab go from one to
@@ -331,34 +339,14 @@ bool Form1::keyDown(WPARAM key) {
         default: break;
     }
     if (!playfieldFocus_) return false;
-    switch (key) {
-        case VK_LEFT: playfieldKey(PlayfieldKey::Left); return true;
-        case VK_RIGHT: playfieldKey(PlayfieldKey::Right); return true;
-        case VK_UP: playfieldKey(PlayfieldKey::Up); return true;
-        case VK_DOWN: playfieldKey(PlayfieldKey::Down); return true;
-        case VK_SPACE: playfieldKey(PlayfieldKey::Press); return true;
-        case VK_ESCAPE: playfieldKey(PlayfieldKey::Release); return true;
-        case VK_RETURN: playfieldKey(PlayfieldKey::DoubleClick); return true;
-        default: break;
-    }
-    // 1 to 5, on the top row or the number pad.
-    const auto hind = [](WPARAM k) -> int {
-        if (k >= '1' && k <= '5') return static_cast<int>(k - '1');
-        if (k >= VK_NUMPAD1 && k <= VK_NUMPAD5) return static_cast<int>(k - VK_NUMPAD1);
-        return -1;
-    }(key);
-    if (hind < 0) return false;
-    playfieldKey(static_cast<PlayfieldKey>(static_cast<int>(PlayfieldKey::Hind1) + hind));
-    return true;
-}
-
-void Form1::playfieldKey(pacing::PlayfieldKey key) {
     // As a mouse's event: the sizes first, the ticks due, then what follows
     // from it shown.
     readWindowSizes();
-    const std::string said = driver_.key(key, GetKeyState(VK_SHIFT) < 0, twipsPerPixel(), now());
+    const std::optional<std::string> said = driver_.key(keyCode(key), heldModifiers(), twipsPerPixel(), now());
+    if (!said) return false;
     applyToWindow();
-    accessible_->describe(fromUtf8(said));
+    accessible_->describe(fromUtf8(*said));
+    return true;
 }
 
 void Form1::focusGained() {
@@ -369,9 +357,10 @@ void Form1::focusGained() {
         return;
     }
     playfieldFocus_ = true;
+    const std::string said = driver_.focusPlayfield(twipsPerPixel());
     invalidateOutline();
     showKeyboardPointer();
-    accessible_->describe(fromUtf8(driver_.describeKeyboardPointer(twipsPerPixel())));
+    accessible_->describe(fromUtf8(said));
 }
 
 void Form1::focusLost(HWND to) {
@@ -528,16 +517,9 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam && settledIn_) loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
         case WM_ENTERSIZEMOVE:
-            // Windows runs a loop of its own while the frame is dragged:
-            // frames come from a timer meanwhile.
-            SetTimer(hwnd_, MoveSizeTimer, USER_TIMER_MINIMUM, nullptr);
-            return 0;
         case WM_EXITSIZEMOVE:
-            KillTimer(hwnd_, MoveSizeTimer);
-            loop_.setRefreshRate(client_, refreshRateOf(hwnd_));  // perhaps on another monitor now
-            return 0;
         case WM_TIMER:
-            if (wParam == MoveSizeTimer) frame();
+            sizeMoveFrames(hwnd_, message, wParam, loop_, client_, [this] { frame(); });
             return 0;
         case WM_SETCURSOR:
             if (reinterpret_cast<HWND>(wParam) == hwnd_ && LOWORD(lParam) == HTCLIENT) {
@@ -597,7 +579,7 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             DestroyWindow(hwnd_);
             return 0;
         case WM_DESTROY:
-            KillTimer(hwnd_, MoveSizeTimer);
+            stopSizeMoveFrames(hwnd_);
             if (quitOnDestroy_) PostQuitMessage(0);
             return 0;
         default:

@@ -101,7 +101,6 @@ public:
     [[nodiscard]] UINT dpi() const { return dpi_; }
 
 private:
-    static void registerClass(HINSTANCE instance);
     friend class WindowBinding<Form1>;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -112,7 +111,6 @@ private:
     void pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, LPARAM at);
     void sliderMoved();
     bool keyDown(WPARAM key);
-    void playfieldKey(pacing::PlayfieldKey key);
     void focusGained();
     void focusLost(HWND to);
     void invalidateOutline();

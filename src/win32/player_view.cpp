@@ -9,6 +9,7 @@
 #include "pacing/pixel_grid.h"
 #include "playfield/design.h"
 #include "update_parts.h"
+#include "window_class.h"
 
 namespace kullerfeld::win32 {
 
@@ -35,19 +36,9 @@ pacing::Ellipse circle(double x, double y, double radius) {
 }  // namespace
 
 PlayerView::PlayerView(HWND parent, const WindowSizes& largest) : largest_(largest) {
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        // Its own device context, kept as it was left: each frame draws
-        // through it, and a shared one is reset on every fetch.
-        wc.style = CS_OWNDC;
-        wc.lpfnWndProc = WindowBinding<PlayerView>::proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = ClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
+    // Its own device context, kept as it was left: each frame draws
+    // through it, and a shared one is reset on every fetch.
+    registerClassOf<PlayerView>({ClassName, CS_OWNDC, 0, true});
     CreateWindowExW(0, ClassName, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 0, 0, parent, nullptr,
                     GetModuleHandleW(nullptr), this);
     slider_ = CreateWindowExW(0, TRACKBAR_CLASSW, L"Speed", WS_CHILD | WS_DISABLED | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM,

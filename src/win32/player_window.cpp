@@ -8,6 +8,8 @@
 #include "accessible_name.h"
 #include "console.h"
 #include "display.h"
+#include "size_move_frames.h"
+#include "window_class.h"
 
 namespace kullerfeld::win32 {
 
@@ -15,7 +17,6 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"KullerfeldPlayer";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-constexpr UINT_PTR MoveSizeTimer = 1;
 constexpr int PlayId = 1;
 constexpr int MinimumWidth = 320;  // logical pixels of client width
 
@@ -40,20 +41,9 @@ PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, 
       client_(loop_.join([this] { frame(); })) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
-    static const bool registered = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = WindowBinding<PlayerWindow>::proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(1));
-        wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(1), IMAGE_ICON,
-                                                   GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-        wc.lpszClassName = ClassName;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
+    // A recording's icon: the window shows one.
+    registerClassOf<PlayerWindow>(
+        {ClassName, 0, RecordingIcon, true, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const std::wstring caption = L"Kullerfeld \u2013 " + fileName;
     CreateWindowExW(0, ClassName, caption.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -238,16 +228,9 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             loop_.setRefreshRate(client_, refreshRateOf(hwnd_));
             break;
         case WM_ENTERSIZEMOVE:
-            // Windows runs a loop of its own while the frame is dragged:
-            // frames come from a timer meanwhile.
-            SetTimer(hwnd_, MoveSizeTimer, USER_TIMER_MINIMUM, nullptr);
-            return 0;
         case WM_EXITSIZEMOVE:
-            KillTimer(hwnd_, MoveSizeTimer);
-            loop_.setRefreshRate(client_, refreshRateOf(hwnd_));  // perhaps on another monitor now
-            return 0;
         case WM_TIMER:
-            if (wParam == MoveSizeTimer) frame();
+            sizeMoveFrames(hwnd_, message, wParam, loop_, client_, [this] { frame(); });
             return 0;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);

@@ -14,11 +14,6 @@ namespace {
 // Design colours are 0x00BBGGRR, which is what GDI's COLORREF is.
 COLORREF colour(std::uint32_t bgr) { return static_cast<COLORREF>(bgr); }
 
-// A colour as the buffer's memory holds it: 0x00RRGGBB.
-std::uint32_t pixelOf(std::uint32_t bgr) {
-    return ((bgr & 0xFF) << 16) | (bgr & 0xFF00) | ((bgr >> 16) & 0xFF);
-}
-
 void fill(HDC dc, const pacing::PixelRect& r, HBRUSH brush) {
     if (r.empty()) return;
     const RECT rect{r.left, r.top, r.right, r.bottom};

@@ -78,5 +78,29 @@ TEST(SliderLayout, ResizeRestoresALeftThatWasMoved) {
     EXPECT_EQ(pf.Slid.Left, 0.0f);
 }
 
+// The sizes a window hands the resize handler: as it measured them, or with
+// the design's frame where it reports none.
+struct SizesCase {
+    const char* name;
+    float clientWidth, clientHeight, outerWidth, outerHeight;
+    WindowSizes sizes;
+};
+
+class MeasuredSizes : public ::testing::TestWithParam<SizesCase> {};
+
+TEST_P(MeasuredSizes, KeepAFrameAndLendTheDesignsWhereThereIsNone) {
+    const SizesCase& c = GetParam();
+    EXPECT_EQ(measuredSizes(c.clientWidth, c.clientHeight, c.outerWidth, c.outerHeight), c.sizes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Frames, MeasuredSizes,
+    ::testing::Values(SizesCase{"AFrameAsMeasured", 8310, 7290, 8460, 7830, {8310, 7290, 8460, 7830}},
+                      SizesCase{"NoFrameTheDesigns", 8310, 7290, 8310, 7290, {8310, 7290, 8430, 7800}},
+                      SizesCase{"ATitleBarOnlyIsAFrame", 8310, 7290, 8310, 7740, {8310, 7290, 8310, 7740}},
+                      SizesCase{"SidesOnlyAreAFrame", 8310, 7290, 8340, 7290, {8310, 7290, 8340, 7290}},
+                      SizesCase{"EmptyWithNoFrame", 0, 0, 0, 0, {0, 0, 120, 510}}),
+    testing::RowName{});
+
 }  // namespace
 }  // namespace kullerfeld

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -273,17 +274,21 @@ private slots:
                                     .arg(at.x()).arg(at.y()).arg(focused.width()).arg(focused.height())
                                     .arg(focused.pixelColor(at).name())));
         }
-        const int in = int(std::ceil(dpr));  // the first device pixel wholly inside the black line
-        QCOMPARE(focused.pixelColor(in, in), QColor(Qt::white));
-        QCOMPARE(focused.pixelColor(focused.width() - 1 - in, bottom - 1 - in), QColor(Qt::white));
+        // Each line a logical pixel in whole device pixels, as on every shell.
+        const int line = std::max(1, int(std::lround(dpr)));
+        for (const int in : {line, 2 * line - 1}) {
+            QCOMPARE(focused.pixelColor(in, in), QColor(Qt::white));
+            QCOMPARE(focused.pixelColor(focused.width() - 1 - in, bottom - 1 - in), QColor(Qt::white));
+        }
+        QCOMPARE(focused.pixelColor(line - 1, bottom / 2), QColor(Qt::black));
         QVERIFY(before.pixelColor(0, 0) != QColor(Qt::black));
 
         // The pointer the keys move is drawn at its place, and nowhere else
         // does the screen change but along the outline.
         const QRect around(int((277 - 24) * dpr), int((230 - 24) * dpr), int(48 * dpr), int(48 * dpr));
         int changedNearPointer = 0, changedElsewhere = 0;
-        for (int y = 3 * int(dpr); y < bottom - 3 * int(dpr); ++y) {
-            for (int x = 3 * int(dpr); x < focused.width() - 3 * int(dpr); ++x) {
+        for (int y = 2 * line; y < bottom - 2 * line; ++y) {
+            for (int x = 2 * line; x < focused.width() - 2 * line; ++x) {
                 if (focused.pixel(x, y) == before.pixel(x, y)) continue;
                 (around.contains(x, y) ? changedNearPointer : changedElsewhere) += 1;
             }
@@ -303,6 +308,27 @@ private slots:
         const QRect field(0, 0, before.width(), bottom);
         QCOMPARE(grab(*w).copy(field), before.copy(field));
         if (const auto screen = screenHolds(*w)) QCOMPARE(screen->copy(field), screenBefore->copy(field));
+    }
+
+    // Qt's keys as the playfield's bindings name them: the number pad's as
+    // the main keyboard's, and a key held with Ctrl or Alt left to the window.
+    void numberPadKeysAreTheMainOnesAndCtrlOrAltKeysAreNotThePlayfields() {
+        auto w = openWindow();
+        QVERIFY(w);
+        type("Tab");
+        QWidget* field = w->playfieldFocus();
+        QTest::keyClick(field, Qt::Key_3, Qt::KeypadModifier);
+        const Rect hind3 = w->playfield().hind(3);
+        QCOMPARE(w->playfield().PointerX, hind3.Left + std::floor(hind3.Width / 2));
+        const Playfield before = w->playfield();
+        for (const Qt::KeyboardModifier held : {Qt::ControlModifier, Qt::AltModifier}) {
+            for (const Qt::Key key : {Qt::Key_Left, Qt::Key_Space, Qt::Key_1}) QTest::keyClick(field, key, held);
+        }
+        QCOMPARE(w->playfield().PointerX, before.PointerX);
+        QCOMPARE(w->playfield().DragIndex, before.DragIndex);
+        QTest::keyClick(field, Qt::Key_Enter, Qt::KeypadModifier);
+        QCOMPARE(w->playfield().Ball.Left, before.PointerX);
+        QCOMPARE(w->playfield().Ball.Top, before.PointerY);
     }
 
     void helpShowsWithF1AndTheGameGoesOnBeneathIt() {

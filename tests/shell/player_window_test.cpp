@@ -15,6 +15,7 @@
 #include "player_view.h"
 #include "time_display.h"
 #include "player_window.h"
+#include "window_icon.h"
 #include "scene_painter.h"
 #include "script_file.h"
 #include "support/recorded_session.h"
@@ -54,9 +55,13 @@ private:
     }
 
 private slots:
-    void captionNamesTheFile() {
+    void captionNamesTheFileAndTheIconIsTheRecordings() {
         const auto w = open({0, 1, true});
         QCOMPARE(w->windowTitle(), QStringLiteral("Kullerfeld \u2013 session.replay"));
+        QCOMPARE(w->windowIcon().availableSizes().value(0), QSize(32, 32));
+        const QImage shown = w->windowIcon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown, recordingIconImage().convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(shown != windowIconImage().convertToFormat(QImage::Format_ARGB32));
     }
 
     // The view at a time equals a whole paint of the state there, away from

@@ -1,6 +1,7 @@
 // Recordings dropped on the game window, in-process under Wine with a
-// display: which of them open in players and where, what the user is told
-// of the rest, and that the game goes on meanwhile.
+// display: the players open, apart, and the user is told of the rest in
+// one message naming each file, and the game goes on meanwhile. Which
+// message and where each player goes are the player core's own tables.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -15,91 +16,6 @@
 
 namespace kullerfeld::win32 {
 namespace {
-
-struct DropRow {
-    const char* name;
-    std::vector<std::wstring> paths;
-    std::vector<std::pair<std::wstring, std::wstring>> refusals;  // a file that does not play, and its message
-    std::vector<std::wstring> opened;
-    std::vector<std::wstring> told;  // one message box at most, after every player opened
-};
-
-class DroppedFiles : public ::testing::TestWithParam<DropRow> {};
-
-TEST_P(DroppedFiles, OpenEachThatPlaysAndTellTheRestOnce) {
-    const DropRow& row = GetParam();
-    std::vector<std::wstring> opened, told;
-    std::size_t openedBeforeTelling = 0;
-    openDropped(
-        row.paths,
-        [&](const std::wstring& path) -> std::wstring {
-            for (const auto& [refused, message] : row.refusals) {
-                if (refused == path) return message;
-            }
-            opened.push_back(path);
-            return {};
-        },
-        [&](const std::wstring& message) {
-            told.push_back(message);
-            openedBeforeTelling = opened.size();
-        });
-    EXPECT_EQ(opened, row.opened);
-    EXPECT_EQ(told, row.told);
-    if (!told.empty()) {
-        EXPECT_EQ(openedBeforeTelling, row.opened.size());
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Drops, DroppedFiles,
-    ::testing::Values(
-        DropRow{"AllPlay", {L"a.replay", L"b.replay"}, {}, {L"a.replay", L"b.replay"}, {}},
-        DropRow{"OneRefusedAmongOthers",
-                {L"a.replay", L"x.replay", L"b.replay"},
-                {{L"x.replay", L"kullerfeld-replay: x.replay:2: unknown command 'mvoe'\n"}},
-                {L"a.replay", L"b.replay"},
-                {L"kullerfeld-replay: x.replay:2: unknown command 'mvoe'"}},
-        DropRow{"EveryRefusalInOneBoxOneALine",
-                {L"C:\\missing.replay", L"ok.replay", L"C:\\folder"},
-                {{L"C:\\missing.replay", L"kullerfeld-replay: cannot open \"C:\\missing.replay\"\n"},
-                 {L"C:\\folder", L"kullerfeld-replay: cannot read \"C:\\folder\": it is a directory"}},
-                {L"ok.replay"},
-                {L"kullerfeld-replay: cannot open \"C:\\missing.replay\"\n"
-                 L"kullerfeld-replay: cannot read \"C:\\folder\": it is a directory"}},
-        DropRow{"NonePlays",
-                {L"x.replay"},
-                {{L"x.replay", L"kullerfeld-replay: x.replay:1: bad\n"}},
-                {},
-                {L"kullerfeld-replay: x.replay:1: bad"}}),
-    [](const auto& row) { return std::string(row.param.name); });
-
-struct BesideRow {
-    const char* name;
-    RECT game;
-    SIZE size;
-    int index;
-    POINT at;
-};
-
-class BesideTheGame : public ::testing::TestWithParam<BesideRow> {};
-
-TEST_P(BesideTheGame, OnTheWorkAreaAndNotOverAnotherPlayer) {
-    const BesideRow& row = GetParam();
-    const RECT work{0, 0, 1920, 1040};
-    const POINT at = besideGame(row.game, row.size, work, row.index);
-    EXPECT_EQ(at.x, row.at.x);
-    EXPECT_EQ(at.y, row.at.y);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Places, BesideTheGame,
-    ::testing::Values(BesideRow{"RightOfTheGame", {100, 50, 670, 575}, {600, 640}, 0, {670, 50}},
-                      BesideRow{"TheThirdAStepFurther", {100, 50, 670, 575}, {600, 640}, 2, {730, 110}},
-                      BesideRow{"LeftWhereTheRightHasNoRoom", {1300, 50, 1870, 575}, {600, 640}, 0, {700, 50}},
-                      BesideRow{"AtTheRightEdgeWhereNeitherSideHasRoom", {500, 50, 1500, 575}, {600, 640}, 0, {1320, 50}},
-                      BesideRow{"RaisedToKeepItsBottomOnTheWorkArea", {100, 700, 670, 1225}, {600, 640}, 0, {670, 400}},
-                      BesideRow{"WiderThanTheWorkAreaAtItsLeft", {100, 50, 670, 575}, {2000, 640}, 0, {0, 50}}),
-    [](const auto& row) { return std::string(row.param.name); });
 
 // A drop as the shell hands one over: DROPFILES, then the names in UTF-16,
 // the list closed by an empty name.
@@ -206,9 +122,10 @@ TEST_F(Drop, OpensAPlayerForEachThatPlaysAndTellsTheRestOnce) {
     EXPECT_FALSE(first.left == second.left && first.top == second.top) << "the second does not hide the first";
 
     ASSERT_EQ(told.size(), 1u) << "one message for every file that does not play";
-    EXPECT_EQ(told[0], L"kullerfeld-replay: cannot open \"" + missing + L"\"\n" +
-                           L"kullerfeld-replay: cannot read \"" + directory + L"\": it is a directory\n" +
-                           L"kullerfeld-replay: line 2: move: missing value");
+    EXPECT_EQ(told[0], L"\"fehlt.replay\" does not play:\nkullerfeld-replay: cannot open \"" + missing + L"\"\n\n" +
+                           L"\"Ordner\" does not play:\nkullerfeld-replay: cannot read \"" + directory +
+                           L"\": it is a directory\n\n" +
+                           L"\"kaputt.replay\" does not play:\nkullerfeld-replay: line 2: move: missing value");
     // One tick a millisecond all along, caught up by the last frame (a
     // few frames' slack for a busy machine).
     EXPECT_GE(form.ticksRun() - ticksBefore + 100, elapsed) << "the game's ticks go on";

@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "cursor_picture.h"
-#include "focus_outline.h"
 #include "pacing/pixel_grid.h"
 #include "player_window_support.h"
 #include "scene_painter.h"
@@ -361,7 +360,7 @@ protected:
     RECT playfield_{};
 };
 
-TEST_P(FocusShows, AsADashedOutlineInsideThePlayfield) {
+TEST_P(FocusShows, AsASolidOutlineBlackAlongTheEdgeWhiteInside) {
     const auto unfocused = shot();
     const RECT ballBefore = ballNow();
     type({Tab});
@@ -375,53 +374,38 @@ TEST_P(FocusShows, AsADashedOutlineInsideThePlayfield) {
         const POINT p{x, y};
         return PtInRect(&ballBefore, p) || PtInRect(&ballAfter, p);
     };
-    // Each side: the line one logical pixel inside the edge, and the
-    // pixels just outside and just inside it, which it leaves alone.
+    // Each side, from the area's edge inwards: a logical pixel of black, one
+    // of white, then what was there before, all along it as the Qt window
+    // and the page draw it.
     struct Side {
         const char* name;
-        POINT from;
+        POINT from;    // the edge's first pixel beyond the corners
         POINT step;    // along the side
         POINT inward;  // towards the middle
         int length;
     };
     const RECT& a = playfield_;
     const Side sides[] = {
-        {"top", {a.left + 2 * unit, a.top + unit}, {1, 0}, {0, 1}, static_cast<int>(a.right - a.left) - 4 * unit},
-        {"bottom", {a.left + 2 * unit, a.bottom - unit - 1}, {1, 0}, {0, -1}, static_cast<int>(a.right - a.left) - 4 * unit},
-        {"left", {a.left + unit, a.top + 2 * unit}, {0, 1}, {1, 0}, static_cast<int>(a.bottom - a.top) - 4 * unit},
-        {"right", {a.right - unit - 1, a.top + 2 * unit}, {0, 1}, {-1, 0}, static_cast<int>(a.bottom - a.top) - 4 * unit},
+        {"top", {a.left + 2 * unit, a.top}, {1, 0}, {0, 1}, static_cast<int>(a.right - a.left) - 4 * unit},
+        {"bottom", {a.left + 2 * unit, a.bottom - 1}, {1, 0}, {0, -1}, static_cast<int>(a.right - a.left) - 4 * unit},
+        {"left", {a.left, a.top + 2 * unit}, {0, 1}, {1, 0}, static_cast<int>(a.bottom - a.top) - 4 * unit},
+        {"right", {a.right - 1, a.top + 2 * unit}, {0, 1}, {-1, 0}, static_cast<int>(a.bottom - a.top) - 4 * unit},
     };
+    constexpr std::uint32_t Black = 0x000000, White = 0xFFFFFF;
     for (const Side& side : sides) {
         SCOPED_TRACE(side.name);
-        int dark = 0, light = 0, dashLength = 0, run = 0;
-        std::uint32_t last = 1;
+        int checked = 0;
         for (int i = 0; i < side.length; ++i) {
-            for (int across = 0; across < unit; ++across) {
-                const int x = side.from.x + i * side.step.x + across * side.inward.x;
-                const int y = side.from.y + i * side.step.y + across * side.inward.y;
-                if (nearBall(x, y)) {
-                    last = 1;  // no colour of the line: a dash begins again after the ball
-                    continue;
-                }
-                const std::uint32_t p = at(focused, x, y);
-                ASSERT_TRUE(p == FocusOutline::Dark || p == FocusOutline::Light) << x << "," << y << ": " << std::hex << p;
-                (p == FocusOutline::Dark ? dark : light)++;
-                if (across != 0) continue;
-                run = p == last ? run + 1 : 1;
-                last = p;
-                dashLength = std::max(dashLength, run);
-            }
-            // Beside the line, outward and inward, what was there before.
-            for (const int off : {-1, unit}) {
-                const int x = side.from.x + i * side.step.x + off * side.inward.x;
-                const int y = side.from.y + i * side.step.y + off * side.inward.y;
+            for (int in = 0; in <= 2 * unit; ++in) {
+                const int x = side.from.x + i * side.step.x + in * side.inward.x;
+                const int y = side.from.y + i * side.step.y + in * side.inward.y;
                 if (nearBall(x, y)) continue;
-                ASSERT_EQ(at(focused, x, y), at(unfocused, x, y)) << "beside the line at " << x << "," << y;
+                const std::uint32_t expected = in < unit ? Black : in < 2 * unit ? White : at(unfocused, x, y);
+                ASSERT_EQ(at(focused, x, y), expected) << x << "," << y << ", " << in << " in from the edge";
+                ++checked;
             }
         }
-        EXPECT_GT(dark, side.length / 4);
-        EXPECT_GT(light, side.length / 4);
-        EXPECT_EQ(dashLength, 3 * unit) << "dashes of three logical pixels";
+        EXPECT_GT(checked, side.length) << "the ball hid most of the side";
     }
     // Gone again with the focus.
     type({{VK_TAB, true}});

@@ -21,6 +21,7 @@
 #include "recording_file.h"
 #include "scene_painter.h"
 #include "support/recorded_session.h"
+#include "window_class.h"
 #include "player_window_support.h"
 
 namespace kullerfeld::win32 {
@@ -36,9 +37,14 @@ std::wstring textOf(HWND h) {
 
 std::string narrow(const std::wstring& text) { return toUtf8(text); }
 
-TEST(PlayerWindow, CaptionNamesTheFile) {
+TEST(PlayerWindow, CaptionNamesTheFileAndTheIconIsTheRecordings) {
     const auto w = open({0, 1, true});
     EXPECT_EQ(textOf(w->hwnd()), L"Kullerfeld \u2013 session.replay");
+    const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(w->hwnd(), GCLP_HICON));
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(RecordingIcon)));
+    EXPECT_NE(icon, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIcon)));
+    EXPECT_NE(GetClassLongPtrW(w->hwnd(), GCLP_HICONSM), 0) << "the caption's small one too";
 }
 
 struct BarTextRow {

@@ -18,6 +18,7 @@
 #include "options.h"
 #include "pacing/pixel_grid.h"
 #include "window_support.h"
+#include "window_class.h"
 
 namespace kullerfeld::win32 {
 namespace {
@@ -70,6 +71,9 @@ TEST_F(Window, StartsAtTheDesignSizeWithTheSliderAlongTheBottom) {
     wchar_t caption[32] = {};
     GetWindowTextW(form.hwnd(), caption, 32);
     EXPECT_STREQ(caption, L"Kullerfeld");
+    const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(form.hwnd(), GCLP_HICON));
+    EXPECT_NE(icon, nullptr);
+    EXPECT_EQ(icon, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(ProgramIcon))) << "the program's own";
     // The first resize handler ran at show, and the window line says so.
     EXPECT_EQ(linesOf(recorded(), {"window"}).size(), 1u);
 }

@@ -1,0 +1,45 @@
+#include "player/dropped_recordings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kullerfeld::player {
+
+namespace {
+
+constexpr int PlayerStep = 30;  // logical pixels between players beside one game
+constexpr int PlayerSteps = 8;  // then they begin again at the game's top
+
+}  // namespace
+
+std::string refusal(const std::string& fileName, const std::string& message) {
+    std::string text = "\"" + fileName + "\" does not play:\n" + message;
+    // The replay tool's messages end with a line end, the box's lines not.
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    return text;
+}
+
+std::string openDropped(const std::vector<std::string>& fileNames, const OpenDropped& open) {
+    std::string told;
+    for (std::size_t i = 0; i < fileNames.size(); ++i) {
+        const std::string message = open(i);
+        if (message.empty()) continue;
+        if (!told.empty()) told += "\n\n";
+        told += refusal(fileNames[i], message);
+    }
+    return told;
+}
+
+ScreenPoint besideGame(const ScreenRect& game, int width, int height, const ScreenRect& work, int index,
+                       double pixelRatio) {
+    const int step = static_cast<int>(std::lround(PlayerStep * pixelRatio)) * (index % PlayerSteps);
+    const int right = game.right + step;
+    const int left = game.left - width - step;
+    int x = right + width <= work.right ? right : left >= work.left ? left : work.right - width;
+    int y = game.top + step;
+    x = std::max(work.left, std::min(x, work.right - width));
+    y = std::max(work.top, std::min(y, work.bottom - height));
+    return {x, y};
+}
+
+}  // namespace kullerfeld::player
