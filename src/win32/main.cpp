@@ -82,7 +82,7 @@ int play(const win32::Options& options) {
         }
         recordings.emplace_back(std::move(*loaded.player), win32::fileNameOf(path));
     }
-    const win32::PlayerStart start{options.atSeconds, options.speed, options.paused};
+    const player::PlayerStart start{options.atSeconds, options.speed, options.paused};
     std::vector<std::unique_ptr<win32::PlayerWindow>> players;
     std::size_t open = 0;
     for (auto& [recording, name] : recordings) {

@@ -1,8 +1,9 @@
 // The Win32 player window in-process (under Wine with a display in make
 // test): its caption and bar texts, every key, the bar whole and unbroken
 // from 320 pixels wide up, its wake-ups while minimised, and a view that is
-// the game window's own painting of the state at the time shown. Also the
-// command line's recordings to play, and recordings that do not play.
+// the game window's own painting of the state at the time shown; how it
+// starts (--at, --speed, --paused). Also the command line's recordings to
+// play, and recordings that do not play.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -212,6 +213,44 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Player, BarWidths, ::testing::Values(320, 390, 554),
                          [](const auto& row) { return std::to_string(row.param) + "px"; });
+
+struct StartRow {
+    const char* name;
+    double atSeconds;
+    bool paused;
+    bool playing;
+    std::wstring time;  // a second after the start
+};
+
+class Start : public ::testing::TestWithParam<StartRow> {};
+
+// How it starts: where --at puts it, playing unless --paused; at or past
+// the end it shows the end and stands there, however many frames come.
+TEST_P(Start, WhereAndHowTheCommandLineSays) {
+    const StartRow& row = GetParam();
+    Nanoseconds now = std::chrono::seconds(1);
+    PlayerWindow w(load(recordedSession()), L"session.replay", {row.atSeconds, 1, row.paused}, [&now] { return now; });
+    w.show(SW_SHOWNORMAL);
+    EXPECT_EQ(w.playback().playing(), row.playing);
+    now += std::chrono::seconds(1);
+    // Two frames after the clock moved: the first may have been asked for before.
+    const std::uint64_t frames = w.counters().frames;
+    const DWORD deadline = GetTickCount() + 20000;
+    while (w.counters().frames < frames + 2 && static_cast<LONG>(deadline - GetTickCount()) > 0) pumpFor(20);
+    EXPECT_EQ(textOf(w.bar().time()), row.time);
+    EXPECT_EQ(w.playback().playing(), row.playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, Start,
+    ::testing::Values(StartRow{"FromTheStart", 0, false, true, L"0:01.000 / 0:05.000"},
+                      StartRow{"FromInside", 2.5, false, true, L"0:03.500 / 0:05.000"},
+                      StartRow{"PausedInside", 2.5, true, false, L"0:02.500 / 0:05.000"},
+                      StartRow{"AtExactlyTheEnd", 5, false, false, L"0:05.000 / 0:05.000"},
+                      StartRow{"PastTheEnd", 30, false, false, L"0:05.000 / 0:05.000"},
+                      StartRow{"FarPastTheEnd", 99999, false, false, L"0:05.000 / 0:05.000"},
+                      StartRow{"PausedPastTheEnd", 99999, true, false, L"0:05.000 / 0:05.000"}),
+    [](const auto& row) { return std::string(row.param.name); });
 
 // Minimised, playing or not, it wakes at most three times a second and
 // paints nothing.
