@@ -8,9 +8,16 @@
 #include <string>
 #include <string_view>
 
-#include "said.h"
-
 namespace kullerfeld::command_line {
+
+// What the program says before it ends at once: on standard output with
+// status 0, on standard error with any other.
+struct Said {
+    int status = 0;
+    std::string text;  // UTF-8 (on Linux, file names in it are their own bytes), with its line end
+
+    [[nodiscard]] bool onStandardOutput() const { return status == 0; }
+};
 
 // --help and --version, status 0.
 [[nodiscard]] Said help();

@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "messages.h"
 #include "player/start.h"
-#include "said.h"
 
 namespace kullerfeld::command_line {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
+#include "messages.h"
 #include "playfield/playfield.h"
-#include "said.h"
 #include "script/recorder.h"
 
 namespace kullerfeld::command_line {

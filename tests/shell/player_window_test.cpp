@@ -46,8 +46,8 @@ private:
     ManualClock clock_;
     ManualFrames frames_;
 
-    std::unique_ptr<PlayerWindow> open(const PlayerOptions& options, const std::string& text = recordedSession()) {
-        auto w = std::make_unique<PlayerWindow>(load(text), QStringLiteral("session.replay"), options, &clock_,
+    std::unique_ptr<PlayerWindow> open(const player::PlayerStart& start, const std::string& text = recordedSession()) {
+        auto w = std::make_unique<PlayerWindow>(load(text), QStringLiteral("session.replay"), start, &clock_,
                                                 &frames_);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the player did not show");
