@@ -32,7 +32,7 @@ int main(int argc, char** argv) {
         auto loaded = kullerfeld::player::Player::load(kullerfeld::bench::tenMinuteRecording());
         if (!loaded.player) return 1;
         window = std::make_unique<kullerfeld::shell::PlayerWindow>(
-            std::move(*loaded.player), QStringLiteral("bench.replay"), kullerfeld::shell::PlayerOptions{0, 1.0, false},
+            std::move(*loaded.player), QStringLiteral("bench.replay"), kullerfeld::player::PlayerStart{0, 1.0, false},
             &clock, &source);
     } else {
         window = std::make_unique<kullerfeld::shell::Form1>(&clock, &source);

@@ -210,7 +210,7 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         }
         auto p = std::make_unique<kullerfeld::shell::PlayerWindow>(
             std::move(*loaded.player), QStringLiteral("bench.replay"),
-            kullerfeld::shell::PlayerOptions{0, mode == "play1" ? 1.0 : 16.0, false});
+            kullerfeld::player::PlayerStart{0, mode == "play1" ? 1.0 : 16.0, false});
         timer = p->findChild<QTimer*>(QStringLiteral("FrameTimer"));
         window = std::move(p);
     } else {

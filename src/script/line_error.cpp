@@ -38,11 +38,11 @@ std::string quoted(std::string_view word) {
 }
 
 std::string cannotOpen(std::string_view name) {
-    return "kullerfeld-replay: cannot open \"" + std::string(name) + "\"\n";
+    return std::string(ToolName) + "cannot open \"" + std::string(name) + "\"\n";
 }
 
 std::string isADirectory(std::string_view name) {
-    return "kullerfeld-replay: cannot read \"" + std::string(name) + "\": it is a directory\n";
+    return std::string(ToolName) + "cannot read \"" + std::string(name) + "\": it is a directory\n";
 }
 
 }  // namespace kullerfeld::replay

@@ -21,6 +21,9 @@ struct ExpectationFailed {
 // two characters, and its length in bytes.
 std::string quoted(std::string_view word);
 
+// How every message of the replay tool begins.
+inline constexpr std::string_view ToolName = "kullerfeld-replay: ";
+
 // What the replay tool says of a file it cannot read, named as it was
 // given; the players say the very same of a recording they cannot open.
 std::string cannotOpen(std::string_view name);

@@ -200,7 +200,7 @@ void runLine(Playfield& pf, const Line& line, std::string_view text, std::ostrea
 }
 
 std::string badLineMessage(std::uint64_t number, std::string_view what) {
-    return "kullerfeld-replay: line " + std::to_string(number) + ": " + std::string(what);
+    return std::string(ToolName) + "line " + std::to_string(number) + ": " + std::string(what);
 }
 
 std::string failedExpectMessage(std::uint64_t number, std::string_view what) {

@@ -7,20 +7,20 @@
 #include <string>
 #include <string_view>
 
-#include "script/recorder.h"
+#include "command_line/recording.h"
 
 namespace kullerfeld::shell {
 
-class FileSink final : public script::LineSink {
+class FileSink final : public command_line::RecordingFile {
 public:
-    // Opens `path`; on failure ok() is false and error() says why.
+    // Opens `path`; on failure made() is false and error() says why.
     explicit FileSink(const std::string& path);
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
-    [[nodiscard]] bool ok() const { return fd_ >= 0 && error_.empty(); }
-    [[nodiscard]] const std::string& error() const { return error_; }
+    [[nodiscard]] bool made() const override { return fd_ >= 0 && error_.empty(); }
+    [[nodiscard]] std::string error() const override { return error_; }
 
     bool write(std::string_view lines) override;
 

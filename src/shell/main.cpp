@@ -4,18 +4,28 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "argument_bytes.h"
+#include "command_line/messages.h"
+#include "command_line/options.h"
+#include "command_line/recording.h"
 #include "file_sink.h"
 #include "form1.h"
-#include "options.h"
 #include "player_window.h"
 #include "quit_on_signal.h"
 #include "script_file.h"
 #include "toolkit.h"
 
 namespace {
+
+using namespace kullerfeld;
+
+int say(const command_line::Said& said) {
+    std::fputs(said.text.c_str(), said.onStandardOutput() ? stdout : stderr);
+    return said.status;
+}
 
 // Qt's own options come before a --; what follows it is file names only,
 // which the application object must not take for options of its own.
@@ -28,16 +38,12 @@ int toolkitArgumentCount(int argc, char** argv) {
 
 // kullerfeld --play FILE / kullerfeld FILE...: players instead of the game,
 // one window each. Every file is read before any window shows, and one
-// that is not a script the player can play ends the program.
-int play(int argc, char** argv, const kullerfeld::shell::Options& options) {
-    using namespace kullerfeld;
+// that is not a script the player can play ends the program, named.
+int play(int argc, char** argv, const command_line::Options& options) {
     std::vector<player::Player> players;
     for (const std::string& path : options.playPaths) {
         shell::LoadedScript script = shell::loadScriptFile(path);
-        if (!script.player) {
-            std::fputs(script.error.c_str(), stderr);
-            return 2;
-        }
+        if (!script.player) return say(command_line::cannotPlay(path, script.error));
         players.push_back(std::move(*script.player));
     }
     shell::prepareToolkit();
@@ -46,8 +52,7 @@ int play(int argc, char** argv, const kullerfeld::shell::Options& options) {
     std::vector<std::unique_ptr<shell::PlayerWindow>> windows;
     for (std::size_t i = 0; i < players.size(); ++i) {
         windows.push_back(std::make_unique<shell::PlayerWindow>(
-            std::move(players[i]), shell::displayedFileName(options.playPaths[i]),
-            shell::PlayerOptions{options.atSeconds, options.speed, options.paused}));
+            std::move(players[i]), shell::displayedFileName(options.playPaths[i]), options.start));
     }
     shell::closeOnTerminationSignals(&app, [] { QApplication::closeAllWindows(); });
     for (const auto& window : windows) window->show();
@@ -57,46 +62,32 @@ int play(int argc, char** argv, const kullerfeld::shell::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace kullerfeld;
-    const shell::Options options = shell::readOptions(argc, argv);
-    if (options.exitNow) {
-        std::fputs(shell::argumentBytes(options.message).c_str(), options.status == 0 ? stdout : stderr);
-        return options.status;
-    }
-
+    const command_line::Options options =
+        command_line::readOptions({argv + 1, argv + argc}, shell::toolkitOptions());
+    if (options.exit) return say(*options.exit);
     if (!options.playPaths.empty()) return play(argc, argv, options);
 
-    // The recording's file is made before any window shows.
-    std::unique_ptr<shell::FileSink> file;
-    std::unique_ptr<script::Recorder> recorder;
+    std::unique_ptr<command_line::Recording> recording;
     if (!options.recordPath.empty()) {
-        file = std::make_unique<shell::FileSink>(options.recordPath);
-        if (!file->ok()) {
-            std::fprintf(stderr, "kullerfeld: cannot create the recording \"%s\": %s\n", options.recordPath.c_str(),
-                         file->error().c_str());
-            return 2;
-        }
-        recorder = std::make_unique<script::Recorder>(*file);
+        recording = std::make_unique<command_line::Recording>(
+            options.recordPath, std::make_unique<shell::FileSink>(options.recordPath));
+        if (const auto failed = recording->failedToOpen()) return say(*failed);
     }
 
     shell::prepareToolkit();
     int toolkitArgc = toolkitArgumentCount(argc, argv);
     QApplication app(toolkitArgc, argv);
     shell::Form1 form1;
-    form1.setRecorder(recorder.get());
+    form1.setRecorder(recording ? &recording->recorder() : nullptr);
     shell::closeOnTerminationSignals(&form1);
     form1.show();
     const int status = QApplication::exec();
 
-    if (recorder) {
+    if (recording) {
         // Closed normally or by SIGINT or SIGTERM: the state at the end.
-        recorder->finish(form1.playfield());
+        recording->finish(form1.playfield());
         form1.setRecorder(nullptr);
-        if (!recorder->ok()) {
-            std::fprintf(stderr, "kullerfeld: the recording \"%s\" could not be written whole: %s\n",
-                         options.recordPath.c_str(), file->error().c_str());
-            return 1;
-        }
+        if (const auto failed = recording->failedToWrite()) return say(*failed);
     }
     return status;
 }

@@ -41,7 +41,7 @@ player::KeyPress keyPressOf(const QKeyEvent& event) {
 
 }  // namespace
 
-PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const PlayerOptions& options,
+PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const player::PlayerStart& start,
                            const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
     : QWidget(parent),
       player_(std::move(player)),
@@ -115,10 +115,8 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
                                         static_cast<double>(playback_.duration())));
     });
 
-    playback_.setSpeed(options.speed, now());
-    seek(playback_.within(options.atSeconds * 1000));
-    if (!options.paused) playback_.play(now());
-    showPosition();
+    player::start(playback_, start, now());
+    goTo(player_.positionAt(playback_.time(now())));
     frames_->setReceiver([this] { frame(); });
 }
 

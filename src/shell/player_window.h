@@ -15,6 +15,7 @@
 #include "pacing/frame_clock.h"
 #include "player/playback.h"
 #include "player/player.h"
+#include "player/start.h"
 
 class QLabel;
 class QSlider;
@@ -26,16 +27,13 @@ class PaintAtOnce;
 class PlayerView;
 class TimeDisplay;
 
-struct PlayerOptions {
-    double atSeconds = 0;
-    double speed = 1;
-    bool paused = false;
-};
+// The name the drops give their players' start by.
+using PlayerOptions = player::PlayerStart;
 
 class PlayerWindow final : public QWidget {
     Q_OBJECT
 public:
-    PlayerWindow(player::Player player, const QString& fileName, const PlayerOptions& options,
+    PlayerWindow(player::Player player, const QString& fileName, const player::PlayerStart& start,
                  const MonotonicClock* clock = nullptr, FrameSource* frames = nullptr, QWidget* parent = nullptr);
     ~PlayerWindow() override;
 

@@ -6,6 +6,14 @@
 
 namespace kullerfeld::shell {
 
+const command_line::ToolkitOptions& toolkitOptions() {
+    static const command_line::ToolkitOptions options{
+        {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+         "qwindowicon", "qwindowtitle", "session", "display", "geometry", "style", "stylesheet"},
+        {"reverse", "widgetcount"}};
+    return options;
+}
+
 void prepareToolkit() {
     // Wayland shells find the window's icon and name through this.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.kullerfeld.Kullerfeld"));

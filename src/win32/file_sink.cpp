@@ -18,11 +18,13 @@ FileSink::FileSink(const std::wstring& path) {
 }
 
 FileSink::~FileSink() {
-    if (ok()) CloseHandle(file_);
+    if (made()) CloseHandle(file_);
 }
 
+std::string FileSink::error() const { return toUtf8(error_); }
+
 bool FileSink::write(std::string_view lines) {
-    if (!ok()) return false;
+    if (!made()) return false;
     while (!lines.empty()) {
         DWORD written = 0;
         const auto chunk = static_cast<DWORD>(std::min<std::size_t>(lines.size(), 1u << 30));

@@ -8,20 +8,19 @@
 #include <string>
 #include <string_view>
 
-#include "script/recorder.h"
+#include "command_line/recording.h"
 
 namespace kullerfeld::win32 {
 
-class FileSink final : public script::LineSink {
+class FileSink final : public command_line::RecordingFile {
 public:
     explicit FileSink(const std::wstring& path);
     ~FileSink() override;
     FileSink(const FileSink&) = delete;
     FileSink& operator=(const FileSink&) = delete;
 
-    [[nodiscard]] bool ok() const { return file_ != INVALID_HANDLE_VALUE; }
-    // Why the file could not be made or written.
-    [[nodiscard]] const std::wstring& error() const { return error_; }
+    [[nodiscard]] bool made() const override { return file_ != INVALID_HANDLE_VALUE; }
+    [[nodiscard]] std::string error() const override;
 
     bool write(std::string_view lines) override;
 

@@ -10,12 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "command_line/messages.h"
+#include "command_line/options.h"
+#include "command_line/recording.h"
 #include "console.h"
 #include "dropped_files.h"
 #include "file_sink.h"
 #include "form1.h"
 #include "frame_loop.h"
-#include "options.h"
 #include "player_window.h"
 #include "recording_file.h"
 #include "shell_library.h"
@@ -55,38 +57,40 @@ bool hasArguments(const wchar_t* line) {
     return *line != L'\0';
 }
 
-// The words after the program's name. The shell's library splits them, and
-// is loaded only when there are any: a start with none (the Start menu's)
-// does not wait for it.
-std::vector<std::wstring> arguments() {
-    std::vector<std::wstring> out;
+int say(const command_line::Said& said) {
+    win32::tell(said.onStandardOutput() ? win32::Stream::Output : win32::Stream::Error, win32::fromUtf8(said.text));
+    return said.status;
+}
+
+// The words after the program's name, in UTF-8 as the command line reads
+// them. The shell's library splits them, and is loaded only when there are
+// any: a start with none (the Start menu's) does not wait for it.
+std::vector<std::string> arguments() {
+    std::vector<std::string> out;
     const wchar_t* line = GetCommandLineW();
     if (!hasArguments(line)) return out;
     const auto split = win32::shellFunction<decltype(&CommandLineToArgvW)>("CommandLineToArgvW");
     int count = 0;
     LPWSTR* words = split ? split(line, &count) : nullptr;
-    for (int i = 1; i < count; ++i) out.emplace_back(words[i]);
+    for (int i = 1; i < count; ++i) out.push_back(win32::toUtf8(words[i]));
     if (words) LocalFree(words);
     return out;
 }
 
 // Every recording is read before any window shows: one that does not play
-// ends the program with the replay tool's message.
-int play(const win32::Options& options) {
+// ends the program with a message naming it.
+int play(const command_line::Options& options) {
     std::vector<std::pair<player::Player, std::wstring>> recordings;
-    for (const std::wstring& path : options.playPaths) {
+    for (const std::string& name : options.playPaths) {
+        const std::wstring path = win32::fromUtf8(name);
         win32::LoadedRecording loaded = win32::loadRecording(path);
-        if (!loaded.player) {
-            win32::tell(win32::Stream::Error, loaded.error);
-            return 2;
-        }
+        if (!loaded.player) return say(command_line::cannotPlay(name, win32::toUtf8(loaded.error)));
         recordings.emplace_back(std::move(*loaded.player), win32::fileNameOf(path));
     }
-    const win32::PlayerStart start{options.atSeconds, options.speed, options.paused};
     std::vector<std::unique_ptr<win32::PlayerWindow>> players;
     std::size_t open = 0;
     for (auto& [recording, name] : recordings) {
-        players.push_back(std::make_unique<win32::PlayerWindow>(std::move(recording), name, start));
+        players.push_back(std::make_unique<win32::PlayerWindow>(std::move(recording), name, options.start));
         players.back()->setOnClosed([&open] {
             if (--open == 0) PostQuitMessage(0);
         });
@@ -104,34 +108,22 @@ int play(const win32::Options& options) {
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
-    using win32::Stream;
-    const win32::Options options = win32::readOptions(arguments());
-    if (options.exitNow) {
-        win32::tell(options.status == 0 ? Stream::Output : Stream::Error, options.message);
-        return options.status;
-    }
+    const command_line::Options options = command_line::readOptions(arguments());
+    if (options.exit) return say(*options.exit);
     if (!options.playPaths.empty()) return play(options);
 
-    // The recording's file is made before any window shows.
-    std::unique_ptr<win32::FileSink> file;
-    std::unique_ptr<script::Recorder> recorder;
+    std::unique_ptr<command_line::Recording> recording;
     if (!options.recordPath.empty()) {
-        file = std::make_unique<win32::FileSink>(options.recordPath);
-        if (!file->ok()) {
-            win32::tell(Stream::Error, L"kullerfeld: cannot create the recording \"" + options.recordPath +
-                                           L"\": " + file->error() + L"\n");
-            return 2;
-        }
-        recorder = std::make_unique<script::Recorder>(*file);
+        recording = std::make_unique<command_line::Recording>(
+            options.recordPath, std::make_unique<win32::FileSink>(win32::fromUtf8(options.recordPath)));
+        if (const auto failed = recording->failedToOpen()) return say(*failed);
     }
 
     win32::Form1 form1(instance);
-    form1.setRecorder(recorder.get());
-    bool finished = false;
+    form1.setRecorder(recording ? &recording->recorder() : nullptr);
     const auto finish = [&] {
-        if (finished || !recorder) return;
-        finished = true;
-        recorder->finish(form1.playfield());
+        if (!recording || recording->finished()) return;
+        recording->finish(form1.playfield());
         form1.setRecorder(nullptr);
         if (sessionSaved) SetEvent(sessionSaved);
     };
@@ -139,7 +131,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // Recordings dropped on the game open beside it; they close with it.
     win32::DroppedPlayers dropped(form1.hwnd());
     form1.setOnFilesDropped([&dropped](std::vector<std::wstring> paths) { dropped.open(paths); });
-    if (recorder) {
+    if (recording) {
         sessionSaved = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         closeTarget = form1.hwnd();
         win32::joinParentConsole();
@@ -149,10 +141,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const int status = form1.run(showCommand);
     closeTarget = nullptr;
     finish();
-    if (recorder && !recorder->ok()) {
-        win32::tell(Stream::Error, L"kullerfeld: the recording \"" + options.recordPath +
-                                       L"\" could not be written whole: " + file->error() + L"\n");
-        return 1;
+    if (recording) {
+        if (const auto failed = recording->failedToWrite()) return say(*failed);
     }
     return status;
 }

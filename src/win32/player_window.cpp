@@ -33,7 +33,7 @@ SIZE outerFor(int clientWidth, int clientHeight, UINT dpi) {
 
 }  // namespace
 
-PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, const PlayerStart& start,
+PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, const player::PlayerStart& start,
                            Clock clock)
     : player_(std::move(player)),
       playback_(player_.duration()),
@@ -65,10 +65,8 @@ PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, 
     SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     layOut();
 
-    playback_.setSpeed(start.speed, now());
-    seek(playback_.within(start.atSeconds * 1000));
-    if (!start.paused) playback_.play(now());
-    showPosition();
+    player::start(playback_, start, now());
+    goTo(player_.positionAt(playback_.time(now())));
 }
 
 PlayerWindow::~PlayerWindow() {

@@ -27,17 +27,12 @@
 #include "player/keys.h"
 #include "player/playback.h"
 #include "player/player.h"
+#include "player/start.h"
 #include "player_view.h"
 #include "transport_bar.h"
 #include "window_binding.h"
 
 namespace kullerfeld::win32 {
-
-struct PlayerStart {
-    double atSeconds = 0;
-    double speed = 1;
-    bool paused = false;
-};
 
 // What the window has done, for tests and benchmarks.
 struct PlayerCounters {
@@ -51,7 +46,7 @@ public:
 
     // The window, not yet shown. `fileName` is the recording's name without
     // its folder; `clock` (for tests) stands in for the steady clock.
-    PlayerWindow(player::Player player, const std::wstring& fileName, const PlayerStart& start = {},
+    PlayerWindow(player::Player player, const std::wstring& fileName, const player::PlayerStart& start = {},
                  Clock clock = nullptr);
     ~PlayerWindow();
     PlayerWindow(const PlayerWindow&) = delete;

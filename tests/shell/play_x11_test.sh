@@ -81,8 +81,8 @@ printf 'tick 10\nmove 1 2 3\n' >"$work/malformed.replay"
 for file in "$work/missing.replay" "$work/folder" "$work/malformed.replay"; do
   timeout 20 "$program" --play "$file" 2>"$work/err"
   status=$?
-  check "--play $(basename "$file"): status 2 ($status), the replay tool's message ($(head -c 120 "$work/err"))" \
-    bash -c "[[ $status -eq 2 ]] && grep -q '^kullerfeld-replay: ' '$work/err'"
+  check "--play $(basename "$file"): status 2 ($status), a message naming it ($(head -c 120 "$work/err"))" \
+    bash -c "[[ $status -eq 2 ]] && grep -qF 'kullerfeld: cannot ' '$work/err' && grep -qF '\"$file\"' '$work/err'"
 done
 check "no player window showed for them" bash -c "! xdotool search --name '^Kullerfeld – ' >/dev/null 2>&1"
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QSlider>
 #include <QStyle>
+#include <QToolButton>
 #include <cmath>
 
 #include "ball_edge.h"
@@ -46,8 +47,8 @@ private:
     ManualClock clock_;
     ManualFrames frames_;
 
-    std::unique_ptr<PlayerWindow> open(const PlayerOptions& options, const std::string& text = recordedSession()) {
-        auto w = std::make_unique<PlayerWindow>(load(text), QStringLiteral("session.replay"), options, &clock_,
+    std::unique_ptr<PlayerWindow> open(const player::PlayerStart& start, const std::string& text = recordedSession()) {
+        auto w = std::make_unique<PlayerWindow>(load(text), QStringLiteral("session.replay"), start, &clock_,
                                                 &frames_);
         w->show();
         if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the player did not show");
@@ -287,6 +288,38 @@ private slots:
         frames_.fireWhenDue(clock_);
         QCOMPARE(qulonglong(w->position().ticks), 5000ull);
         QVERIFY(!w->playback().playing());
+    }
+
+    // How it starts: where --at puts it, playing unless --paused; at or past
+    // the end it shows the end and stands there, however many frames come.
+    void startsWhereAndHowTheCommandLineSays_data() {
+        QTest::addColumn<double>("atSeconds");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<qulonglong>("time");  // after a second of frames
+        QTest::newRow("from the start") << 0.0 << false << true << 1000ull;
+        QTest::newRow("from inside") << 2.5 << false << true << 3500ull;
+        QTest::newRow("paused inside") << 2.5 << true << false << 2500ull;
+        QTest::newRow("at exactly the end") << 5.0 << false << false << 5000ull;
+        QTest::newRow("past the end") << 30.0 << false << false << 5000ull;
+        QTest::newRow("far past the end") << 99999.0 << false << false << 5000ull;
+        QTest::newRow("paused past the end") << 99999.0 << true << false << 5000ull;
+    }
+    void startsWhereAndHowTheCommandLineSays() {
+        QFETCH(double, atSeconds);
+        QFETCH(bool, paused);
+        QFETCH(bool, playing);
+        QFETCH(qulonglong, time);
+        const auto w = open({atSeconds, 1, paused});
+        QCOMPARE(w->playback().playing(), playing);
+        const shell::Nanoseconds end = clock_.now() + 1s;
+        while (frames_.requested() && *frames_.requested() < end) frames_.fireWhenDue(clock_);
+        clock_.advance(end - clock_.now());
+        frames_.fire();
+        QCOMPARE(qulonglong(w->position().ticks), time);
+        QCOMPARE(w->playback().playing(), playing);
+        QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("PlayPause"))->toolTip(),
+                 playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
     }
 
     void escapeCloses() {

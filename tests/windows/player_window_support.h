@@ -34,7 +34,7 @@ inline void pumpFor(DWORD ms) {
     }
 }
 
-inline std::unique_ptr<PlayerWindow> open(const PlayerStart& start, const std::string& text = testing::recordedSession()) {
+inline std::unique_ptr<PlayerWindow> open(const player::PlayerStart& start, const std::string& text = testing::recordedSession()) {
     auto w = std::make_unique<PlayerWindow>(load(text), L"session.replay", start);
     w->show(SW_SHOWNORMAL);
     SetForegroundWindow(w->hwnd());

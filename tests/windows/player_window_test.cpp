@@ -1,8 +1,8 @@
 // The Win32 player window in-process (under Wine with a display in make
 // test): its caption and bar texts, every key, the bar whole and unbroken
 // from 320 pixels wide up, its wake-ups while minimised, and a view that is
-// the game window's own painting of the state at the time shown. Also the
-// command line's recordings to play, and recordings that do not play.
+// the game window's own painting of the state at the time shown; how it
+// starts (--at, --speed, --paused); and recordings that do not play.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "console.h"
-#include "options.h"
 #include "player_window.h"
 #include "recording_file.h"
 #include "scene_painter.h"
@@ -219,6 +218,44 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
 INSTANTIATE_TEST_SUITE_P(Player, BarWidths, ::testing::Values(320, 390, 554),
                          [](const auto& row) { return std::to_string(row.param) + "px"; });
 
+struct StartRow {
+    const char* name;
+    double atSeconds;
+    bool paused;
+    bool playing;
+    std::wstring time;  // a second after the start
+};
+
+class Start : public ::testing::TestWithParam<StartRow> {};
+
+// How it starts: where --at puts it, playing unless --paused; at or past
+// the end it shows the end and stands there, however many frames come.
+TEST_P(Start, WhereAndHowTheCommandLineSays) {
+    const StartRow& row = GetParam();
+    Nanoseconds now = std::chrono::seconds(1);
+    PlayerWindow w(load(recordedSession()), L"session.replay", {row.atSeconds, 1, row.paused}, [&now] { return now; });
+    w.show(SW_SHOWNORMAL);
+    EXPECT_EQ(w.playback().playing(), row.playing);
+    now += std::chrono::seconds(1);
+    // Two frames after the clock moved: the first may have been asked for before.
+    const std::uint64_t frames = w.counters().frames;
+    const DWORD deadline = GetTickCount() + 20000;
+    while (w.counters().frames < frames + 2 && static_cast<LONG>(deadline - GetTickCount()) > 0) pumpFor(20);
+    EXPECT_EQ(textOf(w.bar().time()), row.time);
+    EXPECT_EQ(w.playback().playing(), row.playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Player, Start,
+    ::testing::Values(StartRow{"FromTheStart", 0, false, true, L"0:01.000 / 0:05.000"},
+                      StartRow{"FromInside", 2.5, false, true, L"0:03.500 / 0:05.000"},
+                      StartRow{"PausedInside", 2.5, true, false, L"0:02.500 / 0:05.000"},
+                      StartRow{"AtExactlyTheEnd", 5, false, false, L"0:05.000 / 0:05.000"},
+                      StartRow{"PastTheEnd", 30, false, false, L"0:05.000 / 0:05.000"},
+                      StartRow{"FarPastTheEnd", 99999, false, false, L"0:05.000 / 0:05.000"},
+                      StartRow{"PausedPastTheEnd", 99999, true, false, L"0:05.000 / 0:05.000"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // Minimised, playing or not, it wakes at most three times a second and
 // paints nothing.
 TEST(PlayerWindow, MinimisedWakesRarelyAndPaintsNothing) {
@@ -287,71 +324,6 @@ TEST_P(ViewAt, IsTheGamesPaintOfTheStateThere) {
 
 INSTANTIATE_TEST_SUITE_P(Player, ViewAt, ::testing::Values(0.5, 1.15, 2.5, 3.5, 4.2),
                          [](const auto& row) { return std::to_string(static_cast<int>(row.param * 1000)) + "ms"; });
-
-struct PlayOptionRow {
-    const char* name;
-    std::vector<std::wstring> arguments;
-    int status;
-    std::vector<std::wstring> playPaths;
-    double at = 0;
-    double speed = 1;
-    bool paused = false;
-    std::wstring message = L"";
-};
-
-class PlayCommandLine : public ::testing::TestWithParam<PlayOptionRow> {};
-
-TEST_P(PlayCommandLine, ReadsAsOnLinux) {
-    const PlayOptionRow& row = GetParam();
-    const Options options = readOptions(row.arguments);
-    EXPECT_EQ(options.status, row.status);
-    EXPECT_EQ(options.message, row.message) << narrow(options.message);
-    EXPECT_EQ(options.playPaths, row.playPaths);
-    EXPECT_EQ(options.atSeconds, row.at);
-    EXPECT_EQ(options.speed, row.speed);
-    EXPECT_EQ(options.paused, row.paused);
-}
-
-std::wstring failure(const std::wstring& what) { return L"kullerfeld: " + what + L"\nTry 'kullerfeld --help'.\n"; }
-
-INSTANTIATE_TEST_SUITE_P(
-    Options, PlayCommandLine,
-    ::testing::Values(
-        PlayOptionRow{"Play", {L"--play", L"s\u00e9ance.replay"}, 0, {L"s\u00e9ance.replay"}},
-        PlayOptionRow{"PlayWithAll", {L"--play=a.replay", L"--at", L"2.5", L"--speed=0.25", L"--paused"}, 0,
-                      {L"a.replay"}, 2.5, 0.25, true},
-        PlayOptionRow{"FilesInOrder", {L"a.replay", L"--play", L"b.replay", L"c.replay"}, 0,
-                      {L"a.replay", L"b.replay", L"c.replay"}},
-        PlayOptionRow{"DashDashEndsOptions", {L"--speed", L"2", L"--", L"-odd.replay", L"--help"}, 0,
-                      {L"-odd.replay", L"--help"}, 0, 2},
-        PlayOptionRow{"AtWithoutARecording", {L"--at", L"1"}, 2, {}, 0, 1, false,
-                      failure(L"--at goes with --play or a FILE")},
-        PlayOptionRow{"PausedWithoutARecording", {L"--paused"}, 2, {}, 0, 1, false,
-                      failure(L"--paused goes with --play or a FILE")},
-        PlayOptionRow{"SpeedNotOfTheSpeeds", {L"x.replay", L"--speed", L"3"}, 2, {}, 0, 1, false,
-                      failure(L"--speed takes 0.25, 0.5, 1, 2, 4, 8 or 16, not '3'")},
-        PlayOptionRow{"AtBelowZero", {L"x.replay", L"--at=-1"}, 2, {}, 0, 1, false,
-                      failure(L"--at takes seconds of 0 or more, not '-1'")},
-        PlayOptionRow{"AtNotANumber", {L"x.replay", L"--at", L"0x10"}, 2, {}, 0, 1, false,
-                      failure(L"--at takes seconds of 0 or more, not '0x10'")},
-        PlayOptionRow{"PlayAndRecord", {L"--record", L"r.replay", L"--play", L"p.replay"}, 2, {}, 0, 1, false,
-                      failure(L"--play and --record cannot go together")},
-        PlayOptionRow{"FileAndRecord", {L"p.replay", L"--record", L"r.replay"}, 2, {}, 0, 1, false,
-                      failure(L"--record cannot go with a recording to play")},
-        PlayOptionRow{"PlayWithoutAName", {L"--play"}, 2, {}, 0, 1, false, failure(L"Missing value after '--play'.")},
-        PlayOptionRow{"PausedTakesNoValue", {L"x.replay", L"--paused=yes"}, 2, {}, 0, 1, false,
-                      failure(L"Unexpected value after '--paused'.")}),
-    [](const auto& row) { return std::string(row.param.name); });
-
-TEST(PlayCommandLine, HelpListsThePlayerAndItsFiles) {
-    const Options options = readOptions({L"--help"});
-    EXPECT_EQ(options.status, 0);
-    for (const wchar_t* part : {L"Usage: kullerfeld [options] [FILE...]\n", L"\n  --play <FILE>    ",
-                                L"\n  --at <SECONDS>   ", L"\n  --speed <X>      ", L"\n  --paused         ",
-                                L"\nArguments:\n  FILE             Recordings to play"}) {
-        EXPECT_NE(options.message.find(part), std::wstring::npos) << narrow(part);
-    }
-}
 
 // A recording that does not play gives the replay tool's very message.
 TEST(Recording, ThatDoesNotPlaySaysWhyAsTheReplayToolDoes) {

@@ -253,13 +253,16 @@ for bad in "$work/missing.replay" "$work/folder" "$work/malformed.replay"; do
       run_windows "$exe" "$(winpath "$bad")" >"$work/out" 2>"$work/err"
     fi
     status=$?
-    "$replay" "$bad" >/dev/null 2>"$work/linux.err"
-    check "$form $(basename "$bad"): status 2 ($status), the replay tool's message ($(head -c 120 "$work/err" | tr -d '\r'))" \
-      bash -c "[[ $status -eq 2 && ! -s '$work/out' ]] && grep -q '^kullerfeld-replay: ' '$work/err'"
+    check "$form $(basename "$bad"): status 2 ($status), a message naming it ($(head -c 120 "$work/err" | tr -d '\r'))" \
+      bash -c "[[ $status -eq 2 && ! -s '$work/out' ]] && grep -qF 'kullerfeld: cannot ' '$work/err' && grep -qF '\"$(winpath "$bad")\"' '$work/err'"
   done
 done
-check "the malformed script's message is the Linux replay tool's, byte for byte" \
-  bash -c "grep -q 'line 2' '$work/linux.err' && cmp -s '$work/linux.err' <(tr -d '\r' <'$work/err')"
+# The malformed script: what the Linux replay tool says of its line, said of the file.
+"$replay" "$work/malformed.replay" >/dev/null 2>"$work/linux.err"
+printf 'kullerfeld: cannot play "%s": %s\n' "$(winpath "$work/malformed.replay")" \
+  "$(sed 's/^kullerfeld-replay: //' "$work/linux.err")" >"$work/want.err"
+check "the malformed script's line is the Linux replay tool's, byte for byte" \
+  bash -c "grep -q 'line 2' '$work/linux.err' && cmp -s '$work/want.err' <(tr -d '\r' <'$work/err')"
 sleep 0.5
 kill $xev
 check "no window showed for any of them ($(grep -c '^MapNotify' "$work/xev.log") mapped)" \

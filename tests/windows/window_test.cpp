@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "frame_waker.h"
-#include "options.h"
 #include "pacing/pixel_grid.h"
 #include "window_support.h"
 #include "window_class.h"
@@ -292,43 +291,6 @@ INSTANTIATE_TEST_SUITE_P(Flushes, BlankPacing,
                                            BlankRow{"AQuickOneAfterAMissedBlank", {16, 1, 16, 0, 1, 16}, true},
                                            BlankRow{"QuickOnesInARowAfterWaiting", {16, 16, 1, 0, 1}, false}),
                          [](const auto& row) { return std::string(row.param.name); });
-
-struct OptionRow {
-    const char* name;
-    std::vector<std::wstring> arguments;
-    int status;
-    bool exitNow;
-    std::wstring recordPath;
-    std::wstring messagePart;
-};
-
-class CommandLine : public ::testing::TestWithParam<OptionRow> {};
-
-TEST_P(CommandLine, ReadsAsOnLinux) {
-    const OptionRow& row = GetParam();
-    const Options options = readOptions(row.arguments);
-    EXPECT_EQ(options.status, row.status);
-    EXPECT_EQ(options.exitNow, row.exitNow);
-    EXPECT_EQ(options.recordPath, row.recordPath);
-    EXPECT_NE(options.message.find(row.messagePart), std::wstring::npos) << std::string(options.message.begin(), options.message.end());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Options, CommandLine,
-    ::testing::Values(
-        OptionRow{"Nothing", {}, 0, false, L"", L""},
-        OptionRow{"Record", {L"--record", L"s\u00e9ance.replay"}, 0, false, L"s\u00e9ance.replay", L""},
-        OptionRow{"RecordWithEquals", {L"--record=a b.replay"}, 0, false, L"a b.replay", L""},
-        OptionRow{"Help", {L"--help"}, 0, true, L"", L"Usage: kullerfeld [options] [FILE...]"},
-        OptionRow{"ShortHelp", {L"-h"}, 0, true, L"", L"--record <FILE>"},
-        OptionRow{"Version", {L"--version"}, 0, true, L"", L"kullerfeld 0."},
-        OptionRow{"Unknown", {L"--bogus"}, 2, true, L"", L"kullerfeld: Unknown option 'bogus'."},
-        OptionRow{"Positional", {L"session.replay"}, 0, false, L"", L""},
-        OptionRow{"MissingFile", {L"--record"}, 2, true, L"", L"Missing value after '--record'."},
-        OptionRow{"EmptyFile", {L"--record="}, 2, true, L"", L"--record needs a file name"},
-        OptionRow{"ExtraAfterRecord", {L"--record", L"x.replay", L"extra"}, 2, true, L"",
-                  L"--record cannot go with a recording to play"}),
-    [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
 }  // namespace kullerfeld::win32

@@ -106,7 +106,7 @@ ends_within() {  # PID SECONDS: waits for the process; its status, or 124 when i
 }
 
 # --- The command line ---------------------------------------------------
-# Status, stream and message as on Linux (tests/shell/options_test.sh),
+# Status, stream and message as on Linux (tests/command_line/command_line_test.sh),
 # nothing on the other stream;
 # a refused command line shows no window (no top-level window is mapped
 # on the server meanwhile).
@@ -131,7 +131,7 @@ done <<EOF
 0|out|Usage: kullerfeld [options]|--help
 0|out|kullerfeld 0.1.0|--version
 2|err|Unknown option 'bogus'|--bogus
-2|err|kullerfeld-replay: cannot open "session.replay"|session.replay
+2|err|kullerfeld: cannot open "session.replay"|session.replay
 2|err|Missing value after '--record'|--record
 2|err|cannot create the recording "$(winpath "$work/no/such/folder/x.replay")"|--record '$(winpath "$work/no/such/folder/x.replay")'
 2|err|cannot create the recording "$(winpath "$work")": Is a directory|--record '$(winpath "$work")'

@@ -1,0 +1,77 @@
+#include "messages.h"
+
+#include "script/line_error.h"
+
+#ifndef KULLERFELD_VERSION
+#define KULLERFELD_VERSION "unknown"
+#endif
+
+namespace kullerfeld::command_line {
+
+namespace {
+
+constexpr std::string_view Program = "kullerfeld: ";
+
+// Option names in one column, descriptions beside them wrapped before the
+// 80th column, as a terminal shows them.
+constexpr std::string_view HelpText =
+    "Usage: kullerfeld [options] [FILE...]\n"
+    "A ball flies across the window and bounces off its edges, five obstacles and the speed slider.\n"
+    "Drag the obstacles, resize the yellow one by its edges and corners, and double-click to put\n"
+    "the ball where the pointer is.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help       Show this help.\n"
+    "  -v, --version    Show the version.\n"
+    "  --record <FILE>  Record the session into FILE (replaced if it exists), as a\n"
+    "                   script that kullerfeld-replay FILE plays back exactly.\n"
+    "  --play <FILE>    Play the recording FILE in a player window.\n"
+    "  --at <SECONDS>   With --play: start at SECONDS into it.\n"
+    "  --speed <X>      With --play: play at X times its speed (0.25, 0.5, 1, 2, 4,\n"
+    "                   8 or 16).\n"
+    "  --paused         With --play: start paused.\n"
+    "\n"
+    "Arguments:\n"
+    "  FILE             Recordings to play, each in a player window of its own, as\n"
+    "                   --play FILE plays one. Put -- before a FILE whose name starts\n"
+    "                   with -.\n";
+
+std::string quotedName(std::string_view file) {
+    std::string text(1, '"');
+    text.append(file).push_back('"');
+    return text;
+}
+
+}  // namespace
+
+Said help() { return {0, std::string(HelpText)}; }
+
+Said version() { return {0, "kullerfeld " KULLERFELD_VERSION "\n"}; }
+
+Said unreadable(std::string_view what) {
+    return {2, std::string(Program) + std::string(what) + "\nTry 'kullerfeld --help'.\n"};
+}
+
+Said cannotPlay(std::string_view file, std::string_view toolMessage) {
+    std::string_view what = toolMessage;
+    if (what.starts_with(replay::ToolName)) what.remove_prefix(replay::ToolName.size());
+    while (!what.empty() && what.back() == '\n') what.remove_suffix(1);
+    // The tool's words for a file it cannot open or read name the file
+    // already; those for a line of it name only the line.
+    if (what.starts_with("line ")) {
+        return {2, std::string(Program) + "cannot play " + quotedName(file) + ": " + std::string(what) + "\n"};
+    }
+    return {2, std::string(Program) + std::string(what) + "\n"};
+}
+
+Said cannotCreate(std::string_view file, std::string_view why) {
+    return {2, std::string(Program) + "cannot create the recording " + quotedName(file) + ": " + std::string(why) +
+                   "\n"};
+}
+
+Said notWrittenWhole(std::string_view file, std::string_view why) {
+    return {1, std::string(Program) + "the recording " + quotedName(file) + " could not be written whole: " +
+                   std::string(why) + "\n"};
+}
+
+}  // namespace kullerfeld::command_line

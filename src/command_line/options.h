@@ -1,0 +1,41 @@
+#pragma once
+
+// The program's command line, read once for every shell before any window
+// shows: --record FILE, --play FILE and recordings to play as FILE
+// arguments, with --at, --speed and --paused, --help and --version. Words
+// are UTF-8 (on Linux, a file name's own bytes, whatever they are, and
+// kept so); a long option takes one dash or two, and its value after "=" or
+// as the next word; "--" ends the options.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "messages.h"
+#include "player/start.h"
+
+namespace kullerfeld::command_line {
+
+// A toolkit's own options (Qt's -platform NAME, -reverse, ...): accepted
+// here and left for the toolkit to act on.
+struct ToolkitOptions {
+    std::vector<std::string_view> withValue;
+    std::vector<std::string_view> flags;
+};
+
+struct Options {
+    // Set for --help, --version and a line that cannot be read: the program
+    // says it and ends, before any window shows and any file is touched.
+    std::optional<Said> exit;
+    std::string recordPath;  // empty: no recording
+    // Recordings to play, each in a player window of its own, in the order
+    // given (--play FILE and every FILE alike); none: the game.
+    std::vector<std::string> playPaths;
+    player::PlayerStart start;
+};
+
+// `arguments` without the program's name.
+[[nodiscard]] Options readOptions(const std::vector<std::string>& arguments, const ToolkitOptions& toolkit = {});
+
+}  // namespace kullerfeld::command_line

@@ -1,0 +1,215 @@
+// The command line every shell reads: each option, each message and its
+// status, --help and --version, a toolkit's own options; what the program
+// says of a recording it cannot play; and --record's file made, closed with
+// its check once, and said to be short when it was not written whole.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "command_line/messages.h"
+#include "command_line/options.h"
+#include "command_line/recording.h"
+#include "playfield/layout.h"
+
+namespace kullerfeld::command_line {
+namespace {
+
+std::string refused(const std::string& what) { return "kullerfeld: " + what + "\nTry 'kullerfeld --help'.\n"; }
+
+struct ReadRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<Said> exit;  // none: the program runs
+    std::string recordPath;
+    std::vector<std::string> playPaths;
+    player::PlayerStart start;
+};
+
+class Reading : public ::testing::TestWithParam<ReadRow> {};
+
+TEST_P(Reading, GivesTheRunOrTheWordsToEndWith) {
+    const ReadRow& row = GetParam();
+    const Options options = readOptions(row.arguments, {{"platform", "style"}, {"reverse"}});
+    ASSERT_EQ(options.exit.has_value(), row.exit.has_value()) << (options.exit ? options.exit->text : "");
+    if (row.exit) {
+        EXPECT_EQ(options.exit->status, row.exit->status);
+        EXPECT_EQ(options.exit->text, row.exit->text);
+        return;
+    }
+    EXPECT_EQ(options.recordPath, row.recordPath);
+    EXPECT_EQ(options.playPaths, row.playPaths);
+    EXPECT_EQ(options.start.atSeconds, row.start.atSeconds);
+    EXPECT_EQ(options.start.speed, row.start.speed);
+    EXPECT_EQ(options.start.paused, row.start.paused);
+}
+
+const std::string Latin1 = "caf\xe9 \xfc.replay";  // not UTF-8: kept byte for byte
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Reading,
+    ::testing::Values(
+        ReadRow{"Nothing", {}, {}, "", {}, {}},
+        ReadRow{"Record", {"--record", "s\xc3\xa9" "ance.replay"}, {}, "s\xc3\xa9" "ance.replay", {}, {}},
+        ReadRow{"RecordWithEquals", {"--record=a b.replay"}, {}, "a b.replay", {}, {}},
+        ReadRow{"RecordWithOneDash", {"-record", "x.replay"}, {}, "x.replay", {}, {}},
+        ReadRow{"RecordNotUtf8", {"--record", Latin1}, {}, Latin1, {}, {}},
+        ReadRow{"RecordTheLastGiven", {"--record", "a", "--record", "b"}, {}, "b", {}, {}},
+        ReadRow{"Play", {"--play", "s\xc3\xa9" "ance.replay"}, {}, "", {"s\xc3\xa9" "ance.replay"}, {}},
+        ReadRow{"PlayWithAll", {"--play=a.replay", "--at", "2.5", "--speed=0.25", "--paused"}, {}, "", {"a.replay"},
+                {2.5, 0.25, true}},
+        ReadRow{"FilesInTheOrderGiven", {"a.replay", "--play", "b.replay", "c.replay"}, {}, "",
+                {"a.replay", "b.replay", "c.replay"}, {}},
+        ReadRow{"FileNotUtf8", {Latin1}, {}, "", {Latin1}, {}},
+        ReadRow{"ALoneDashIsAName", {"-"}, {}, "", {"-"}, {}},
+        ReadRow{"DashDashEndsOptions", {"--speed", "2", "--", "-odd.replay", "--help"}, {}, "",
+                {"-odd.replay", "--help"}, {0, 2, false}},
+        ReadRow{"NumbersAsWritten", {"x", "--at", " 1e1 ", "--speed", "+16"}, {}, "", {"x"}, {10, 16, false}},
+        ReadRow{"AtFarPastAnyEnd", {"x", "--at", "99999"}, {}, "", {"x"}, {99999, 1, false}},
+        ReadRow{"ToolkitOptionsPassOver", {"-platform", "offscreen", "--style=fusion", "-reverse", "x"}, {}, "", {"x"},
+                {}},
+        ReadRow{"Help", {"--help"}, help(), "", {}, {}},
+        ReadRow{"ShortHelp", {"-h"}, help(), "", {}, {}},
+        ReadRow{"HelpWinsOverWhatCannotGoTogether", {"--play", "", "--record", "x", "--help"}, help(), "", {}, {}},
+        ReadRow{"Version", {"--version"}, Said{0, "kullerfeld 0.1.0\n"}, "", {}, {}},
+        ReadRow{"ShortVersion", {"-v"}, Said{0, "kullerfeld 0.1.0\n"}, "", {}, {}},
+        ReadRow{"Unknown", {"--bogus"}, Said{2, refused("Unknown option 'bogus'.")}, "", {}, {}},
+        ReadRow{"UnknownWithOneDash", {"-bad.replay"}, Said{2, refused("Unknown option 'bad.replay'.")}, "", {}, {}},
+        ReadRow{"TheFirstUnknown", {"--bogus", "--zz"}, Said{2, refused("Unknown option 'bogus'.")}, "", {}, {}},
+        ReadRow{"QuestionMarkIsNoOption", {"-?"}, Said{2, refused("Unknown option '?'.")}, "", {}, {}},
+        ReadRow{"MissingValue", {"--record"}, Said{2, refused("Missing value after '--record'.")}, "", {}, {}},
+        ReadRow{"MissingValueAsWritten", {"x", "-at"}, Said{2, refused("Missing value after '-at'.")}, "", {}, {}},
+        ReadRow{"ToolkitMissingValue", {"-platform"}, Said{2, refused("Missing value after '-platform'.")}, "", {}, {}},
+        ReadRow{"FlagTakesNoValue", {"x", "--paused=yes"}, Said{2, refused("Unexpected value after '--paused'.")}, "",
+                {}, {}},
+        ReadRow{"HelpTakesNoValue", {"-help=3"}, Said{2, refused("Unexpected value after '-help'.")}, "", {}, {}},
+        ReadRow{"EmptyRecord", {"--record="}, Said{2, refused("--record needs a file name")}, "", {}, {}},
+        ReadRow{"EmptyPlay", {"--play", ""}, Said{2, refused("--play needs a file name")}, "", {}, {}},
+        ReadRow{"PlayAndRecord", {"--record", "r.replay", "--play", "p.replay"},
+                Said{2, refused("--play and --record cannot go together")}, "", {}, {}},
+        ReadRow{"FileAndRecord", {"p.replay", "--record", "r.replay"},
+                Said{2, refused("--record cannot go with a recording to play")}, "", {}, {}},
+        ReadRow{"RecordThenFileAfterDashes", {"--record", "r.replay", "--", "p.replay"},
+                Said{2, refused("--record cannot go with a recording to play")}, "", {}, {}},
+        ReadRow{"AtWithoutARecording", {"--at", "1"}, Said{2, refused("--at goes with --play or a FILE")}, "", {}, {}},
+        ReadRow{"SpeedWithNothingAfterDashes", {"--speed", "2", "--"},
+                Said{2, refused("--speed goes with --play or a FILE")}, "", {}, {}},
+        ReadRow{"PausedWithARecordingToMake", {"--paused", "--record", "x"},
+                Said{2, refused("--paused goes with --play or a FILE")}, "", {}, {}},
+        ReadRow{"SpeedNotOfTheSpeeds", {"x", "--speed", "3"},
+                Said{2, refused("--speed takes 0.25, 0.5, 1, 2, 4, 8 or 16, not '3'")}, "", {}, {}},
+        ReadRow{"SpeedNotANumber", {"x", "--speed", "fast"},
+                Said{2, refused("--speed takes 0.25, 0.5, 1, 2, 4, 8 or 16, not 'fast'")}, "", {}, {}},
+        ReadRow{"AtBelowZero", {"x", "--at=-1"}, Said{2, refused("--at takes seconds of 0 or more, not '-1'")}, "", {},
+                {}},
+        ReadRow{"AtHex", {"x", "--at", "0x10"}, Said{2, refused("--at takes seconds of 0 or more, not '0x10'")}, "", {},
+                {}},
+        ReadRow{"AtInfinite", {"x", "--at", "inf"}, Said{2, refused("--at takes seconds of 0 or more, not 'inf'")}, "",
+                {}, {}},
+        ReadRow{"AtNotANumber", {"x", "--at", "nan"}, Said{2, refused("--at takes seconds of 0 or more, not 'nan'")},
+                "", {}, {}},
+        ReadRow{"AtEmpty", {"x", "--at="}, Said{2, refused("--at takes seconds of 0 or more, not ''")}, "", {}, {}},
+        ReadRow{"AtWithTrailingWords", {"x", "--at", "1 s"}, Said{2, refused("--at takes seconds of 0 or more, not '1 s'")},
+                "", {}, {}}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// The help names every option the command line reads, with its value.
+TEST(CommandLineHelp, ListsEveryOption) {
+    const Said said = help();
+    EXPECT_EQ(said.status, 0);
+    EXPECT_EQ(said.text.rfind("Usage: kullerfeld [options] [FILE...]\n", 0), 0u);
+    for (const char* part : {"\n  -h, --help       ", "\n  -v, --version    ", "\n  --record <FILE>  ",
+                             "\n  --play <FILE>    ", "\n  --at <SECONDS>   ", "\n  --speed <X>      ",
+                             "\n  --paused         ", "\nArguments:\n  FILE             Recordings to play"}) {
+        EXPECT_NE(said.text.find(part), std::string::npos) << part;
+    }
+    EXPECT_EQ(said.text.back(), '\n');
+}
+
+struct UnplayableRow {
+    const char* name;
+    std::string file;
+    std::string toolMessage;  // what the replay tool says of the same file
+    std::string said;
+};
+
+class Unplayable : public ::testing::TestWithParam<UnplayableRow> {};
+
+TEST_P(Unplayable, IsSaidByThisProgramNamingTheFile) {
+    const Said said = cannotPlay(GetParam().file, GetParam().toolMessage);
+    EXPECT_EQ(said.status, 2);
+    EXPECT_EQ(said.text, GetParam().said);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Unplayable,
+    ::testing::Values(
+        UnplayableRow{"ALine", "bad.replay", "kullerfeld-replay: line 2: unknown command \"Tick\"",
+                      "kullerfeld: cannot play \"bad.replay\": line 2: unknown command \"Tick\"\n"},
+        UnplayableRow{"ALineWithItsLineEnd", "a/b.replay", "kullerfeld-replay: line 1: bad\n",
+                      "kullerfeld: cannot play \"a/b.replay\": line 1: bad\n"},
+        UnplayableRow{"NotUtf8", Latin1, "kullerfeld-replay: line 3: x\n",
+                      "kullerfeld: cannot play \"" + Latin1 + "\": line 3: x\n"},
+        UnplayableRow{"Missing", "missing.replay", "kullerfeld-replay: cannot open \"missing.replay\"\n",
+                      "kullerfeld: cannot open \"missing.replay\"\n"},
+        UnplayableRow{"AFolder", "folder", "kullerfeld-replay: cannot read \"folder\": it is a directory\n",
+                      "kullerfeld: cannot read \"folder\": it is a directory\n"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// A file of lines whose making and writing the test decides.
+class TestFile final : public RecordingFile {
+public:
+    TestFile(bool made, std::string& lines, int writesThatWork = 1 << 30)
+        : made_(made), lines_(lines), writesThatWork_(writesThatWork) {}
+    [[nodiscard]] bool made() const override { return made_; }
+    [[nodiscard]] std::string error() const override { return made_ ? "No space left on device" : "Is a directory"; }
+    bool write(std::string_view lines) override {
+        if (writesThatWork_-- <= 0) return false;
+        lines_ += lines;
+        return true;
+    }
+
+private:
+    bool made_;
+    std::string& lines_;
+    int writesThatWork_;
+};
+
+TEST(Recording, NotMadeSaysSoWithStatus2) {
+    std::string lines;
+    const Recording recording("folder", std::make_unique<TestFile>(false, lines));
+    const std::optional<Said> said = recording.failedToOpen();
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->status, 2);
+    EXPECT_EQ(said->text, "kullerfeld: cannot create the recording \"folder\": Is a directory\n");
+}
+
+TEST(Recording, EndsWithOneCheckOfTheStateHoweverOftenItEnds) {
+    std::string lines;
+    Recording recording("s.replay", std::make_unique<TestFile>(true, lines));
+    EXPECT_FALSE(recording.failedToOpen());
+    const Playfield pf = startedPlayfield();
+    recording.recorder().record(pf, script::Event::slider(20));
+    recording.finish(pf);
+    recording.finish(pf);  // a session's end, then the window's close
+    EXPECT_TRUE(recording.finished());
+    EXPECT_FALSE(recording.failedToWrite());
+    EXPECT_NE(lines.find("\nslider 20\n"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("expect "), lines.rfind("expect ")) << lines;
+    EXPECT_EQ(lines.back(), '\n');
+}
+
+TEST(Recording, NotWrittenWholeSaysSoWithStatus1) {
+    std::string lines;
+    Recording recording("s.replay", std::make_unique<TestFile>(true, lines, 0));
+    recording.finish(startedPlayfield());
+    const std::optional<Said> said = recording.failedToWrite();
+    ASSERT_TRUE(said);
+    EXPECT_EQ(said->status, 1);
+    EXPECT_EQ(said->text, "kullerfeld: the recording \"s.replay\" could not be written whole: No space left on device\n");
+}
+
+}  // namespace
+}  // namespace kullerfeld::command_line
