@@ -6,9 +6,10 @@
 # the recordings' type by its name and by its first line, and opening one
 # starts the installed kullerfeld playing it, in a window named for it.
 #
-#   check_install.sh BUILD_DIR      (on an X display: xvfb-run)
+#   check_install.sh BUILD_DIR      (on an X display: windows/own-display.sh)
 set -u
 build=$1
+source "$(dirname "$0")/../windows/waits.sh"
 id=io.github.kullerfeld.Kullerfeld
 type=application/x-kullerfeld-replay
 passed=0
@@ -77,28 +78,30 @@ check_desktop() {
   done
 }
 
+# The window named exactly CAPTION, once it shows.
+window_named() {  # CAPTION
+  local window name
+  for window in $(xdotool search --name '^Kullerfeld ' 2>/dev/null); do
+    name=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME 2>/dev/null)
+    [[ $name == "_NET_WM_NAME(UTF8_STRING) = \"$1\"" ]] && { echo "$window"; return 0; }
+  done
+  return 1
+}
 # opens PREFIX FILE CAPTION: gio opens FILE, and a window of the installed
 # program with exactly that caption shows; that program is ended again.
 opens() {
   local prefix=$1 file=$2 caption=$3
   "${desktop[@]}" gio open "$file" 2>"$scratch/gio.err" || { cat "$scratch/gio.err"; return 1; }
-  local window pid name
-  for _ in $(seq 100); do
-    for window in $(xdotool search --name '^Kullerfeld ' 2>/dev/null); do
-      name=$(LC_ALL=C.UTF-8 xprop -id "$window" _NET_WM_NAME 2>/dev/null)
-      [[ $name == "_NET_WM_NAME(UTF8_STRING) = \"$caption\"" ]] || continue
-      pid=$(xdotool getwindowpid "$window")
-      local exe
-      exe=$(readlink "/proc/$pid/exe")
-      kill "$pid"
-      while kill -0 "$pid" 2>/dev/null; do sleep 0.1; done
-      [[ $exe == "$prefix/bin/kullerfeld" ]] || { echo "  the window came from $exe"; return 1; }
-      return 0
-    done
-    sleep 0.2
-  done
-  echo "  no window named \"$caption\"; windows: $(for w in $(xdotool search --name Kullerfeld); do xprop -id "$w" _NET_WM_NAME; done)"
-  return 1
+  local window pid exe
+  if ! window=$(wait_until 20 "a window named \"$caption\"" window_named "$caption"); then
+    echo "  no window named \"$caption\"; windows: $(for w in $(xdotool search --name Kullerfeld); do xprop -id "$w" _NET_WM_NAME; done)"
+    return 1
+  fi
+  pid=$(xdotool getwindowpid "$window")
+  exe=$(readlink "/proc/$pid/exe")
+  kill "$pid"
+  wait_until 20 "the program that showed it to end" ended "$pid" || return 1
+  [[ $exe == "$prefix/bin/kullerfeld" ]] || { echo "  the window came from $exe"; return 1; }
 }
 
 # A recording as the real program makes one, under names a file manager may
@@ -109,12 +112,11 @@ samples=$scratch/samples
 mkdir -p "$samples"
 "$stage/usr/bin/kullerfeld" --record "$samples/session.replay" &
 recorder=$!
-xdotool search --sync --name '^Kullerfeld$' >/dev/null 2>&1 &
-finder=$!
-( sleep 20; kill $finder 2>/dev/null ) &
-wait $finder
+wait_until 20 "the program's window" xdotool search --name '^Kullerfeld$' >/dev/null
+# Its first lines handed over: the program runs its frames.
+wait_until 20 "the first lines of its recording" test -s "$samples/session.replay"
 kill -TERM $recorder
-wait $recorder
+ends_within $recorder 20
 check "the program records a session" "[ -s '$samples/session.replay' ]"
 for name in "zweite Sitzung ü.replay" "-dash.replay" "bug 42.rec"; do cp "$samples/session.replay" "$samples/$name"; done
 printf '# Notes\nwindow 1 2 3 4\n' >"$samples/notes.rec"

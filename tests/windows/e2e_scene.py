@@ -10,6 +10,9 @@
 #       lies where the screenshot's cyan lies are painted, and the best must
 #       equal the screenshot exactly, but for pixels on its ball's
 #       antialiased edge.
+#   e2e_scene.py painted SHOT.rgb WIDTH HEIGHT [RATIO]
+#       Whether the window has painted: the ball's fill shows above the
+#       slider, and the slider's band is drawn (more than one colour).
 #   e2e_scene.py obstacles SHOT.rgb WIDTH HEIGHT SCRIPT SCENE-TOOL REPLAY-TOOL [RATIO]
 #       The obstacles of the state SCRIPT leaves (a recording read while the
 #       window runs) equal the screenshot exactly, away from the ball, whose
@@ -204,6 +207,20 @@ def start(shot_path, g, recording, scene, replay):
     return 1
 
 
+def painted(shot_path, g):
+    data = np.fromfile(shot_path, dtype=np.uint8)
+    if data.size != g.width * g.height * 3:
+        print(f"no whole shot: {shot_path}: {data.size} bytes, not {g.width} x {g.height} x 3")
+        return 1
+    whole = data.reshape(g.height, g.width, 3)
+    ball = int(cyan_pixels(whole[: g.rows]).sum())
+    band = np.unique(whole[g.rows:].reshape(-1, 3), axis=0)
+    done = ball > 0 and len(band) > 1
+    print(f"{'painted' if done else 'not painted yet'}: {ball} pixels of the ball's fill above the slider, "
+          f"{len(band)} colours in the slider's band")
+    return 0 if done else 1
+
+
 def obstacles(shot_path, g, script_path, scene, replay):
     shot = read_shot(shot_path, g)
     with open(script_path, encoding="utf-8") as f:
@@ -231,8 +248,12 @@ def obstacles(shot_path, g, script_path, scene, replay):
 
 
 def main(argv):
+    if len(argv) in (5, 6) and argv[1] == "painted":
+        ratio = float(argv[5]) if len(argv) == 6 else 1.0
+        return painted(argv[2], Geometry(int(argv[3]), int(argv[4]), ratio))
     if len(argv) not in (8, 9) or argv[1] not in ("start", "obstacles"):
-        sys.exit("usage: e2e_scene.py start|obstacles SHOT WIDTH HEIGHT FILE SCENE-TOOL REPLAY-TOOL [RATIO]")
+        sys.exit("usage: e2e_scene.py start|obstacles SHOT WIDTH HEIGHT FILE SCENE-TOOL REPLAY-TOOL [RATIO]\n"
+                 "       e2e_scene.py painted SHOT WIDTH HEIGHT [RATIO]")
     run = start if argv[1] == "start" else obstacles
     ratio = float(argv[8]) if len(argv) == 9 else 1.0
     return run(argv[2], Geometry(int(argv[3]), int(argv[4]), ratio), argv[5], argv[6], argv[7])

@@ -39,6 +39,7 @@ windir=$2
 here=$(cd "$(dirname "$0")" && pwd)
 wine_run=$here/wine-run.sh
 : "${WINEPREFIX:?the Wine prefix to install into}"
+source "$here/waits.sh"
 
 # The user's folders in the prefix: Wine names the profile after $USER.
 user=${USER:-$(id -un)}
@@ -237,11 +238,8 @@ case $step in
       "$wine_run" start /unix "$work/$name" || fail "start could not open $name"
       caption="Kullerfeld – $name"
       pattern="^$(sed 's/[].[^$*+?(){}|\\]/\\&/g' <<<"$caption")\$"
-      found=
-      for _ in $(seq 60); do
-        found=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1) && [[ -n $found ]] && break
-        sleep 1
-      done
+      found=$(wait_until 60 "a window captioned \"$caption\"" \
+        eval 'xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 | grep .') || true
       [[ -n $found ]] || fail "no window captioned \"$caption\" within 60 s; windows: $(
         for id in $(xdotool search --onlyvisible --name . 2>/dev/null); do printf '[%s] ' "$(xdotool getwindowname "$id")"; done)"
     done

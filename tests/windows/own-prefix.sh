@@ -4,7 +4,7 @@
 # wine-prefix.sh), and ends that copy's Wine server and removes it after.
 #
 # Wine shows every window of a prefix on the X display its server started
-# with; a test with a display of its own (xvfb-run) therefore needs a
+# with; a test with a display of its own (own-display.sh) therefore needs a
 # prefix of its own, or its windows would go to another test's display, or
 # to none.
 set -uo pipefail

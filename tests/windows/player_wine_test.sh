@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# The Windows player under Wine on a real X server (run under xvfb-run),
-# with openbox as window manager: a session recorded by the Linux program
-# (drags, resizes of Hind1, a double-click, slider keys, a window resize)
-# played by the real kullerfeld.exe:
+# The Windows player under Wine on a real X server (run under
+# own-display.sh), with openbox as window manager: a session recorded by the
+# Linux program (drags, resizes of Hind1, a double-click, slider keys, a
+# window resize) played by the real kullerfeld.exe:
 #   - --play FILE --at T --paused for several T: the bar shows T, and the
 #     view equals the Win32 painter's whole paint of the state at T, pixel
 #     for pixel above the recorded slider, the ball's smoothed edge and the
@@ -32,6 +32,7 @@ work=$(mktemp -d)
 wm=
 started=()  # unix pids of the Wine programs this test started
 source "$here/../shell/checks.sh"
+source "$here/waits.sh"
 
 cleanup() {
   local p
@@ -60,48 +61,46 @@ screenshot() {  # ID FILE: the client area's pixels as raw RGB
   client_area "$1"
   import -window root -crop "${cw}x${ch}+${cx}+${cy}" -depth 8 "rgb:$2"
 }
-ends_within() {  # PID SECONDS: waits for the process; its status, or 124 when it is still running
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  return 124
-}
 # The Windows process a wine-run.sh started (its child: wine becomes the
 # program in the same process), once it is there.
-program_of() {  # WRAPPER-PID NAME
-  local i child
-  for ((i = 0; i < 200; i++)); do
-    for child in $(ps -o pid= --ppid "$1"); do
-      if grep -qaF "$2" "/proc/$child/cmdline" 2>/dev/null; then echo "$child"; return 0; fi
-    done
-    sleep 0.05
+child_named() {  # WRAPPER-PID NAME
+  local child
+  for child in $(ps -o pid= --ppid "$1"); do
+    if grep -qaF "$2" "/proc/$child/cmdline" 2>/dev/null; then echo "$child"; return 0; fi
   done
   return 1
 }
-# Starts kullerfeld.exe ARGS... and waits up to 30 s for its player window:
-# sets runner (the wrapper), pid and player (the X window of that very
-# process, looked up again after its first paints, as Wine may make a
-# window's X window anew while it settles). Status 1 when none shows.
+program_of() { wait_until 30 "the Wine process of $2" child_named "$1" "$2"; }
+# The player window of process $pid as the window manager manages it
+# (sets player): Wine may show a window unmanaged first and then make its
+# X window anew.
+player_managed() {
+  player=$(xdotool search --onlyvisible --pid "$pid" --name '^Kullerfeld – ' 2>/dev/null | tail -n 1)
+  [[ -n $player ]] && xprop -id "$player" WM_STATE 2>/dev/null | grep -q 'window state: Normal'
+}
+# Starts kullerfeld.exe ARGS... and waits up to 60 s for its player window:
+# sets runner (the wrapper), pid and player. Status 1 when none shows.
 start_player() {
-  local i
   player=
   "$here/wine-run.sh" "$exe" "$@" >"$work/play.out" 2>&1 &  # not through a function: no shell between
   runner=$!
   pid=$(program_of $runner kullerfeld.exe) || return 1
   started+=("$pid")
-  for ((i = 0; i < 300 && ${#player} == 0; i++)); do
-    player=$(xdotool search --onlyvisible --pid "$pid" --name '^Kullerfeld – ' 2>/dev/null | tail -n 1)
-    [[ -n $player ]] || sleep 0.1
-  done
-  sleep 1
-  player=$(xdotool search --onlyvisible --pid "$pid" --name '^Kullerfeld – ' 2>/dev/null | tail -n 1)
-  [[ -n $player ]]
+  wait_until 60 "a player window of process $pid" player_managed
 }
 # What a player's window says: its caption and its controls' texts.
 texts_of() {  # NAME FILE
   run_windows "$windir/kullerfeld-window-texts.exe" "Kullerfeld – $1" 30 2>/dev/null | tr -d '\r' >"$2"
+}
+# The player's window says TEXT (a line of texts_of's) by now: the time
+# label's window text follows the time shown once that has settled.
+says() {  # NAME FILE TEXT
+  texts_of "$1" "$2" && grep -qxF "$3" "$2"
+}
+# The view on the screen equals the painter's scene at T (sets cw ch).
+view_is_scene() {  # T
+  player_managed && screenshot "$player" "$work/shot.$1.rgb" &&
+    "$python" "$here/player_view_check.py" "$work/shot.$1.rgb" "$cw" "$ch" "$work/scene.$1.rgb" "$work/scene.$1.json"
 }
 # Closes a player by its close button, on the right end of openbox's title
 # bar; the program ends with its last window. (A key sent to close it would
@@ -125,7 +124,7 @@ close_player() {  # ID RUNNER
   ends_within "$2" 20
 }
 
-start_window_manager
+start_openbox
 
 # --- A session recorded by the Linux program ----------------------------
 QT_QPA_PLATFORM=xcb "$linux_program" --record "$work/session.replay" &
@@ -133,17 +132,23 @@ linux=$!
 id=$(timeout 30 xdotool search --sync --onlyvisible --pid $linux --name '^Kullerfeld$' 2>/dev/null | head -n 1)
 check "the Linux game shows" test -n "$id"
 xdotool windowactivate --sync "$id"
-sleep 0.5
+wait_until 20 "the keyboard focus on the Linux window" focused "$id"
 at() { xdotool mousemove --window "$id" "$1" "$2"; sleep 0.05; }
 at 240 220; xdotool mousedown 1; at 280 240; at 330 260; xdotool mouseup 1; sleep 0.05   # drag Hind3
 at 270 100; xdotool mousedown 3; at 250 115; at 200 150; xdotool mouseup 3; sleep 0.05   # Hind2, right button
 at 400 257; xdotool mousedown 1; at 405 280; xdotool mouseup 1; sleep 0.05              # Hind1 by its bottom edge
 at 100 100; xdotool click --repeat 2 --delay 60 1; sleep 0.3                           # the double-click
 for key in Right Right Page_Up; do xdotool key "$key"; sleep 0.1; done                  # the slider's keys
-xdotool windowsize --sync "$id" 500 400; sleep 0.5                                       # a window resize
-kill -TERM $linux
-wait $linux
+xdotool windowsize --sync "$id" 500 400                                                  # a window resize
 file=$work/session.replay
+# Every event taken in before it ends, and half a second of play after the
+# last, the resize, for a time to look at after it.
+ticks_after_resize() {
+  awk '/^window 7500 6000 / {seen = 1} seen && $1 == "tick" {n += $2} END {exit !(n >= 500)}' "$file"
+}
+wait_until 20 "the recording to hold half a second after the window resize" ticks_after_resize
+kill -TERM $linux
+ends_within $linux 20
 check "the recording holds every kind of line and its closing check" \
   bash -c "grep -q '^down .* 2 0\$' '$file' && grep -q '^dblclick\$' '$file' && grep -q '^slider 17\$' '$file' &&
            grep -q '^window 7500 6000 ' '$file' && tail -n 1 '$file' | grep -q '^expect '"
@@ -176,14 +181,13 @@ ms_text() { "$python" -c 'import sys; t = int(sys.argv[1]); print(f"{t // 60000}
 # --- Paused at each time: the bar's time and the view's pixels ----------
 for t in "${times[@]}"; do
   if start_player --play "$(winpath "$file")" --at "$(awk -v t="$t" 'BEGIN {printf "%.3f", t / 1000}')" --paused; then
-    texts_of session.replay "$work/texts.$t"
-    screenshot "$player" "$work/shot.$t.rgb"
     run_windows "$windir/kullerfeld-scene-at.exe" "$(winpath "$file")" "$t" "$(winpath "$work/scene.$t.rgb")" \
       >"$work/scene.$t.json" 2>"$work/scene.err"
     wanted="$(ms_text "$t") / $(ms_text "$duration")"
-    check "at $t ms the bar shows \"$wanted\"" grep -qxF "Static	$wanted" "$work/texts.$t"
+    check "at $t ms the bar shows \"$wanted\"" \
+      wait_until 20 "the bar to show it" says session.replay "$work/texts.$t" "Static	$wanted"
     check "at $t ms the view is the painter's scene of that state" \
-      "$python" "$here/player_view_check.py" "$work/shot.$t.rgb" "$cw" "$ch" "$work/scene.$t.rgb" "$work/scene.$t.json"
+      wait_until 20 "the view to show it" view_is_scene "$t"
     close_player "$player" $runner
     check "its close button ends the program with status 0 (got $?)" test $? -eq 0
   else
@@ -198,7 +202,7 @@ check "and its caption is \"Kullerfeld – session.replay\"" grep -qxF "caption	
 # --- The closing check edited -------------------------------------------
 sed -E 's/^(expect .*"SpeedX":)(-?[0-9]+)/\1999/' "$file" >"$work/edited.replay"
 if start_player --play "$(winpath "$work/edited.replay")" --at 100000 --paused; then
-  texts_of edited.replay "$work/texts.edited"
+  wait_until 20 "the bar to say \"differs: SpeedX\"" says edited.replay "$work/texts.edited" "Static	differs: SpeedX"
   check "with SpeedX edited the bar says \"differs: SpeedX\" ($(grep -v '^caption' "$work/texts.edited" | tr '\n\t' '; '))" \
     grep -qxF "Static	differs: SpeedX" "$work/texts.edited"
   close_player "$player" $runner
@@ -209,14 +213,14 @@ fi
 # --- Minimised while playing --------------------------------------------
 if start_player --play "$(winpath "$file")" --speed 0.25; then
   xdotool windowminimize --sync "$player"
-  sleep 1
+  wait_until 20 "its threads to settle after the minimise" minimised_quiet "$pid"
   "$python" "$here/e2e_wakeups.py" "$pid" 3 >"$work/minimised.json"
   check "minimised while playing, its threads wake at most 3 times a second: $(cat "$work/minimised.json")" \
     at_most "$(json "$work/minimised.json" wakeups_per_s)" 3
   # A minimised window may never report itself active: bounded, so that
   # closing it below still runs.
   timeout 10 xdotool windowactivate --sync "$player" 2>/dev/null
-  sleep 0.3
+  wait_until 20 "the player shown again" shown "$player"
   close_player "$player" $runner
 else
   check "a player shows to minimise" false
@@ -227,7 +231,8 @@ mkdir -p "$work/a folder"
 named="$work/a folder/Sitzung ü.replay"
 cp "$file" "$named"
 if start_player --at 100000 --paused "$(winpath "$named")"; then
-  texts_of "Sitzung ü.replay" "$work/texts.named"
+  wait_until 20 "the bar to show the end" \
+    says "Sitzung ü.replay" "$work/texts.named" "Static	$(ms_text "$duration") / $(ms_text "$duration")"
   check "kullerfeld.exe FILE plays it, captioned with its name as it is" \
     grep -qxF "caption	Kullerfeld – Sitzung ü.replay" "$work/texts.named"
   check "at the end, as with --play: $(ms_text "$duration") and \"matches\"" \
@@ -242,9 +247,7 @@ fi
 # --- Files that do not play: refused before any window ------------------
 mkdir "$work/folder"
 printf 'tick 10\nmove 1 2 3\n' >"$work/malformed.replay"
-xev -root -event substructure >"$work/xev.log" 2>&1 &
-xev=$!
-sleep 0.3
+watch_maps "$work/xev.log"
 for bad in "$work/missing.replay" "$work/folder" "$work/malformed.replay"; do
   for form in --play FILE; do
     if [[ $form == --play ]]; then
@@ -263,7 +266,7 @@ printf 'kullerfeld: cannot play "%s": %s\n' "$(winpath "$work/malformed.replay")
   "$(sed 's/^kullerfeld-replay: //' "$work/linux.err")" >"$work/want.err"
 check "the malformed script's line is the Linux replay tool's, byte for byte" \
   bash -c "grep -q 'line 2' '$work/linux.err' && cmp -s '$work/want.err' <(tr -d '\r' <'$work/err')"
-sleep 0.5
+maps_so_far "$work/xev.log"
 kill $xev
 check "no window showed for any of them ($(grep -c '^MapNotify' "$work/xev.log") mapped)" \
   bash -c "! grep -q '^MapNotify' '$work/xev.log'"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows program under Wine on a real X server (run under xvfb-run),
-# with openbox as window manager, driven from outside by xdotool and read
-# back from the server's pixels:
+# The Windows program under Wine on a real X server (run under
+# own-display.sh), with openbox as window manager, driven from outside by
+# xdotool and read back from the server's pixels:
 #   - the command line: --help, --version, and the refused ones (status 2,
 #     the message on standard error, no window);
 #   - one recorded session: caption and client size, the start layout
@@ -35,6 +35,7 @@ work=$(mktemp -d)
 wm=
 dpi_prefix=$work/prefix-144dpi
 started=()  # unix pids of the Wine programs this test started
+source "$here/waits.sh"
 
 cleanup() {
   local p
@@ -70,22 +71,25 @@ fi
 run_windows() { "$here/wine-run.sh" "$@"; }
 winpath() { local p=${1//\//\\}; echo "Z:$p"; }  # Wine's drive Z: is the root
 
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+start_openbox
 
 # The visible window captioned exactly "Kullerfeld" whose Wine window class
-# is CLASS (the program's file name), waiting up to 60 s for it.
-window_of() {
-  local id i
-  for ((i = 0; i < 600; i++)); do
-    for id in $(xdotool search --onlyvisible --name '^Kullerfeld$' 2>/dev/null); do
-      if xprop -id "$id" WM_CLASS 2>/dev/null | grep -qiF "\"$1\""; then echo "$id"; return 0; fi
-    done
-    sleep 0.1
+# is CLASS (the program's file name), as the window manager manages it (Wine
+# may show a window unmanaged first and then make its X window anew),
+# waiting up to 60 s for it: a Wine start in a prefix of its own first
+# starts that prefix's server.
+managed_window_of() {  # CLASS
+  local id
+  for id in $(xdotool search --onlyvisible --name '^Kullerfeld$' 2>/dev/null); do
+    if xprop -id "$id" WM_CLASS 2>/dev/null | grep -qiF "\"$1\"" &&
+       xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state: Normal'; then
+      echo "$id"
+      return 0
+    fi
   done
   return 1
 }
+window_of() { wait_until 60 "a window of $1 captioned \"Kullerfeld\"" managed_window_of "$1"; }
 # The client area on the screen: Wine gives a managed window's client area
 # an X window of its own, the window manager's frame around it.
 client_area() {  # ID: sets cx cy cw ch
@@ -96,13 +100,16 @@ screenshot() {  # ID FILE: the client area's pixels as raw RGB
   client_area "$1"
   import -window root -crop "${cw}x${ch}+${cx}+${cy}" -depth 8 "rgb:$2"
 }
-ends_within() {  # PID SECONDS: waits for the process; its status, or 124 when it is still running
-  local i
-  for ((i = 0; i < $2 * 10; i++)); do
-    kill -0 "$1" 2>/dev/null || { wait "$1"; return $?; }
-    sleep 0.1
-  done
-  return 124
+# The client area has painted: the ball's fill above the slider, and the
+# slider's own window drawn along the bottom (sets cw ch).
+painted() {  # ID FILE [RATIO]
+  screenshot "$1" "$2" && "$python" "$here/e2e_scene.py" painted "$2" "$cw" "$ch" ${3:+"$3"}
+}
+# The recording as written by now (handed over at least once a second)
+# holds as many presses, releases, double-clicks and slider values as were
+# sent: the program has taken in the last event sent.
+recorded_all_sent() {
+  [[ $(grep -cE '^(down |up |dblclick$|slider )' "$file" 2>/dev/null) -ge ${#sent[@]} ]]
 }
 
 # --- The command line ---------------------------------------------------
@@ -110,9 +117,7 @@ ends_within() {  # PID SECONDS: waits for the process; its status, or 124 when i
 # nothing on the other stream;
 # a refused command line shows no window (no top-level window is mapped
 # on the server meanwhile).
-xev -root -event substructure >"$work/xev.log" 2>&1 &
-xev=$!
-sleep 0.3
+watch_maps "$work/xev.log"
 echo "old" >"$work/old.replay"
 while IFS='|' read -r status stream text args; do
   eval "set -- $args"
@@ -138,7 +143,7 @@ done <<EOF
 2|err|--record cannot go with a recording to play|--record '$(winpath "$work/old.replay")' extra
 EOF
 check "a refused command line leaves an existing FILE alone" test "$(cat "$work/old.replay")" = old
-sleep 0.5
+maps_so_far "$work/xev.log"
 kill $xev
 check "no window showed for any of them ($(grep -c '^MapNotify' "$work/xev.log") mapped)" \
   bash -c "! grep -q '^MapNotify' '$work/xev.log'"
@@ -154,22 +159,25 @@ session() {
   pid=$(xdotool getwindowpid "$id")
   started+=("$pid")
   check "its process (pid $pid) is kullerfeld.exe" grep -qa 'kullerfeld\.exe' "/proc/$pid/cmdline"
-  sleep 1  # a few frames
-  screenshot "$id" "$work/start.rgb"
+  wait_until 20 "the window's first paint" painted "$id" "$work/start.rgb"
   check "its client area is 554 x 486 pixels at 96 DPI (got $cw x $ch)" test "$cw x $ch" = "554 x 486"
   start_w=$cw
   start_h=$ch
   xdotool windowactivate --sync "$id"
-  sleep 0.3
+  wait_until 20 "the keyboard focus on the window" focused "$id"
 
   at() { xdotool mousemove --window "$id" "$1" "$2"; sleep 0.05; }
   press() { at "$1" "$2"; xdotool mousedown "$3"; sent+=("down $(($1 * 15)) $(($2 * 15)) $4 0"); sleep 0.05; }
   release() { at "$1" "$2"; xdotool mouseup "$3"; sent+=("up $(($1 * 15)) $(($2 * 15)) $4 0"); sleep 0.05; }
-  so_far() {  # DESCRIPTION JSON: the recording as written by now (handed over at least once a second) holds JSON
-    sleep 1.3
+  so_far() {  # DESCRIPTION JSON: once the recording holds the events sent, it leaves the state JSON
+    wait_until 20 "the recording to hold the ${#sent[@]} events sent" recorded_all_sent
     { cat "$file"; echo; echo "expect $2"; } >"$work/so-far.replay"
     "$replay" "$work/so-far.replay" >/dev/null 2>"$work/so-far.err"
     check "$1 $(head -c 300 "$work/so-far.err")" test $? -eq 0
+  }
+  shows_obstacles() {  # FILE: the screen shows the obstacles where the recording so far has them
+    screenshot "$id" "$1" &&
+      "$python" "$here/e2e_scene.py" obstacles "$1" "$cw" "$ch" "$work/so-far.replay" "$scene" "$replay"
   }
 
   # Hind2 dragged with the left button.
@@ -180,16 +188,13 @@ session() {
   press 270 400 3 2; at 270 450; at 270 490; release 270 500 3 2
   so_far "Hind2 moved; the release pulled Hind5 back above the slider" \
     '{"Hind2": [2910, 1830, 255, 2055], "Hind5": [3960, 4860, 255, 2055]}'
-  screenshot "$id" "$work/released.rgb"
   check "the screen shows the obstacles where the recording has them" \
-    "$python" "$here/e2e_scene.py" obstacles "$work/released.rgb" "$cw" "$ch" "$work/so-far.replay" "$scene" "$replay"
+    wait_until 20 "the screen to show them" shows_obstacles "$work/released.rgb"
   # Hind1 resized by its bottom edge, then by its bottom-right corner.
   press 400 257 1 1; at 405 280; release 410 300 1 1
   press 473 300 1 1; at 490 310; release 500 320 1 1
   so_far "Hind1 took the resizes by its edge and its corner" '{"Hind1": [4800, 3600, 2700, 1200]}'
-  screenshot "$id" "$work/resized.rgb"
-  check "the screen shows Hind1 resized" \
-    "$python" "$here/e2e_scene.py" obstacles "$work/resized.rgb" "$cw" "$ch" "$work/so-far.replay" "$scene" "$replay"
+  check "the screen shows Hind1 resized" wait_until 20 "the screen to show it" shows_obstacles "$work/resized.rgb"
   # A double-click puts the ball at the pointer.
   at 100 100
   xdotool click --repeat 2 --delay 60 1
@@ -198,17 +203,17 @@ session() {
   # The slider by its keys: it has the keyboard focus.
   for key in Right Right Page_Up; do xdotool key "$key"; sleep 0.1; done
   sent+=("slider 11" "slider 12" "slider 17")
+  # Taken in before the resize, the minimise and the close (whose messages
+  # may overtake input still queued).
+  wait_until 20 "the recording to hold the ${#sent[@]} events sent" recorded_all_sent
 
   # A window resize lays the slider along the new bottom: the trackbar's
   # columns of pixels over the right half of its width (its channel, no
   # thumb), inside its focus rectangle, move from the old bottom rows to
   # the new ones, and the old rows show the playfield.
-  xdotool windowsize --sync "$id" 640 520
-  sleep 0.5
-  screenshot "$id" "$work/grown.rgb"
-  check "the client area is 640 x 520 after the resize (got $cw x $ch)" test "$cw x $ch" = "640 x 520"
-  check "the slider lies along the new bottom" "$python" - "$work/start.rgb" "$start_w" "$start_h" \
-    "$work/grown.rgb" "$cw" "$ch" <<'PY'
+  slider_at_bottom() {
+    screenshot "$id" "$work/grown.rgb" && [[ "$cw x $ch" == "640 x 520" ]] &&
+      "$python" - "$work/start.rgb" "$start_w" "$start_h" "$work/grown.rgb" "$cw" "$ch" <<'PY'
 import sys
 import numpy as np
 band = 25
@@ -231,16 +236,22 @@ if not ok:
           f"  at the old place: {show(left)}")
 sys.exit(0 if ok else 1)
 PY
+  }
+  xdotool windowsize --sync "$id" 640 520
+  wait_until 20 "the resized window painted with its slider along the new bottom" slider_at_bottom
+  moved=$?
+  check "the client area is 640 x 520 after the resize (got $cw x $ch)" test "$cw x $ch" = "640 x 520"
+  check "the slider lies along the new bottom" test $moved -eq 0
 
   # Minimised: the program's own threads wake at most 3 times a second
   # (/proc, outside the wineserver).
   xdotool windowminimize --sync "$id"
-  sleep 1
+  wait_until 20 "its threads to settle after the minimise" minimised_quiet "$pid"
   "$python" "$here/e2e_wakeups.py" "$pid" 3 >"$work/minimised.json"
   check "minimised (WM_STATE $(xprop -id "$id" WM_STATE | awk '/window state/ {print $3}')), its threads wake at most 3 times a second: $(cat "$work/minimised.json")" \
     at_most "$(json "$work/minimised.json" wakeups_per_s)" 3
   xdotool windowactivate --sync "$id" 2>/dev/null  # (it warns while the window is iconic)
-  sleep 0.5
+  wait_until 20 "the window shown again" shown "$id"
 
   # The window's close button, on the right end of openbox's title bar.
   local frame fx fy fw
@@ -285,12 +296,14 @@ QT_QPA_PLATFORM=xcb "$linux_program" --record "$work/linux.replay" &
 linux=$!
 linux_id=$(timeout 30 xdotool search --sync --onlyvisible --pid $linux --name '^Kullerfeld$' 2>/dev/null | head -n 1)
 xdotool windowactivate --sync "$linux_id"
-sleep 0.3
+wait_until 20 "the keyboard focus on the Linux window" focused "$linux_id"
 xdotool mousemove --window "$linux_id" 240 220 mousedown 1 mousemove --window "$linux_id" 300 260 \
   mousemove --window "$linux_id" 330 250 mouseup 1 key Right Page_Down
-sleep 0.5
+# Both keys taken in (after the drag, sent before them) before it ends.
+wait_until 20 "the Linux recording to hold both slider keys" \
+  bash -c "[[ \$(grep -c '^slider ' '$work/linux.replay') -ge 2 ]]"
 kill -TERM $linux
-wait $linux
+ends_within $linux 20
 check "the Linux recording holds the drag and the slider keys" \
   bash -c "grep -q '^down 3600 3300 1 0$' '$work/linux.replay' && grep -q '^slider 11$' '$work/linux.replay'"
 echo dump >>"$work/linux.replay"
@@ -324,11 +337,12 @@ ch=0
 check "at 144 DPI a window shows" test -n "$id"
 if [[ -n $id ]]; then
   started+=("$(xdotool getwindowpid "$id")")
-  sleep 1
-  screenshot "$id" "$work/dpi.rgb"
+  wait_until 20 "the window's first paint" painted "$id" "$work/dpi.rgb" 1.5
   xdotool windowactivate --sync "$id"
+  wait_until 20 "the keyboard focus on the window, for alt+F4" focused "$id"
   xdotool mousemove --window "$id" 60 60 click 1
-  sleep 0.3
+  # The click taken in before alt+F4, whose close may overtake it.
+  wait_until 20 "the recording to hold the click" grep -q '^down 600 600 1 0$' "$work/dpi.replay"
   xdotool key alt+F4
 fi
 ends_within $runner 20

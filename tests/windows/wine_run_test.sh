@@ -9,6 +9,7 @@
 #   wine_run_test.sh WINE-RUN
 set -u
 wine_run=$1
+source "$(dirname "$0")/waits.sh"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
@@ -21,7 +22,8 @@ trap 'rm -rf "$work"' EXIT
 #   silent status 1, nothing printed
 #   noisy  the loader's message and more on standard error, status 1
 #   output the loader's message, something on standard output, status 1
-#   hang   runs until SIGTERM, then says so and ends with status 143
+#   hang   runs until SIGTERM, then says so and ends with status 143; it
+#          makes $FAKE_COUNT.hanging once it listens for that signal
 mkdir "$work/bin"
 cat >"$work/bin/wine" <<'FAKE'
 #!/usr/bin/env bash
@@ -37,7 +39,7 @@ case $kind in
   silent) exit 1 ;;
   noisy)  flake; echo "something else" >&2; exit 1 ;;
   output) flake; echo partial; exit 1 ;;
-  hang)   sleep 60 & nap=$!; trap 'kill "$nap"; echo terminated >&2; exit 143' TERM; wait ;;
+  hang)   sleep 60 & nap=$!; trap 'kill "$nap"; echo terminated >&2; exit 143' TERM; touch "$FAKE_COUNT.hanging"; wait ;;
 esac
 FAKE
 chmod +x "$work/bin/wine"
@@ -80,16 +82,15 @@ output_not_retried|output run|0|1|1|partial
 CASES
 
 # A kill of wine-run.sh (a test's timeout) reaches the program.
-rm -f "$work/starts"
+rm -f "$work/starts" "$work/starts.hanging"
 PATH=$work/bin:$PATH WINEPREFIX=$work/prefix FAKE_COUNT=$work/starts FAKE_STARTS=hang \
   "$wine_run" prog.exe </dev/null >/dev/null 2>"$work/err" &
 runner=$!
-for _ in $(seq 50); do [[ -s $work/starts ]] && break; sleep 0.1; done
-sleep 0.2
+wait_until 20 "the stand-in to listen for SIGTERM" test -e "$work/starts.hanging"
 kill -TERM "$runner"
-status=0
-timeout 5 tail --pid="$runner" -f /dev/null || status=timeout
-wait "$runner" 2>/dev/null || status=$?
+ends_within "$runner" 20
+status=$?
+[[ $status == 124 ]] && status=timeout
 if [[ $status != 143 ]] || ! grep -qx terminated "$work/err"; then
   echo "FAIL a kill reaches the program: status $status, stderr: $(cat "$work/err")" >&2
   failures=$((failures + 1))
