@@ -102,7 +102,7 @@ function start(engine, html, home) {
   };
   const self = [fileURLToPath(import.meta.url), '--one', engine, html];
   const [command, args] = engine === 'webkit'
-    ? ['xvfb-run', ['--auto-servernum', '--server-args=-screen 0 1024x768x24', process.execPath, ...self]]
+    ? [join(here, '../tests/support/own-display.sh'), [process.execPath, ...self]]
     : [process.execPath, self];
   return JSON.parse(execFileSync(command, args, { env }).toString().trim().split('\n').at(-1));
 }

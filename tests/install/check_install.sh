@@ -6,7 +6,7 @@
 # the recordings' type by its name and by its first line, and opening one
 # starts the installed kullerfeld playing it, in a window named for it.
 #
-#   check_install.sh BUILD_DIR      (on an X display: windows/own-display.sh)
+#   check_install.sh BUILD_DIR      (on an X display: support/own-display.sh)
 set -u
 build=$1
 source "$(dirname "$0")/../windows/waits.sh"

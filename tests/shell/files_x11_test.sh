@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Recordings opened on a real X server (run under xvfb-run) with a window
+# Recordings opened on a real X server (on an X server of its own) with a window
 # manager: `kullerfeld FILE FILE` shows a player window for each, named for
 # its file, and ends when the last one closes; files dragged from another
 # program and dropped on the game window each open a player beside it, the

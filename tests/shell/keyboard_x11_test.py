@@ -6,7 +6,7 @@
 #
 #   dbus-run-session -- keyboard_x11_test.py KULLERFELD KULLERFELD-REPLAY
 #
-# Run under xvfb-run; starts the accessibility bus and openbox itself.
+# Run on an X server of its own; starts the accessibility bus and openbox itself.
 import json
 import os
 import subprocess

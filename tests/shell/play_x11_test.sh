@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The player on a real X server (run under xvfb-run): a session recorded by
+# The player on a real X server (on an X server of its own): a session recorded by
 # the real program (drags, a resize of Hind1, a double-click, slider keys, a
 # window resize) plays with --play, and at its end the transport bar says
 # the closing state matches; with the recording's check edited it says

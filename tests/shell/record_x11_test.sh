@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Recording the real program on a real X server (run under xvfb-run): a
+# Recording the real program on a real X server (on an X server of its own): a
 # session driven from outside by xdotool is closed with SIGTERM and must
 # replay with status 0, holding exactly the events sent; a session killed
 # with SIGKILL while a button is held must end with a whole line, hold the

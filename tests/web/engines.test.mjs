@@ -1,13 +1,13 @@
 // The page's main paths in every browser engine: Debian's Chromium
 // (playwright-core), Firefox ESR (puppeteer-core over WebDriver BiDi) and
-// WebKitGTK (WebKitWebDriver through selenium-webdriver, under xvfb-run).
-// One list of cases, run
-// against the engine that KULLERFELD_ENGINE names, each through that
-// engine's adapter in engines/: real mouse and key input from the driver,
+// WebKitGTK (WebKitWebDriver through selenium-webdriver, on an X server of
+// its own). One list of cases, run against the engine that
+// KULLERFELD_ENGINE names, each through that engine's adapter in engines/:
+// real mouse and key input from the driver,
 // the page opened from disk.
 //
 //   KULLERFELD_ENGINE=firefox KULLERFELD_HTML=build/web/kullerfeld.html node --test tests/web/engines.test.mjs
-//   KULLERFELD_ENGINE=webkit ... xvfb-run -a node --test tests/web/engines.test.mjs
+//   KULLERFELD_ENGINE=webkit ... tests/support/own-display.sh node --test tests/web/engines.test.mjs
 //
 // Every case but the first opens the page with its clock held (see
 // engines/held-clock.mjs), so that a state read after a step is the state

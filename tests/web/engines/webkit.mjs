@@ -1,6 +1,6 @@
 // Debian's WebKitGTK: its MiniBrowser in automation mode, driven by
 // WebKitWebDriver through selenium-webdriver, on the X display the test
-// runs under (xvfb-run). One browser for the run; every tab is the page
+// runs under (an X server of its own). One browser for the run; every tab is the page
 // loaded anew in its one window, sized so that the viewport is as asked.
 //
 // What WebDriver classic offers here, and what stands in for the rest:
