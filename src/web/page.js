@@ -511,19 +511,28 @@ function startPage(module, canvas, slider) {
   const tell = (pointer) => {
     said.data = module.UTF8ToString(pointer);
   };
-  const PlayfieldKeys = {ArrowLeft: PlayfieldKey.Left, ArrowRight: PlayfieldKey.Right, ArrowUp: PlayfieldKey.Up,
-    ArrowDown: PlayfieldKey.Down, ' ': PlayfieldKey.Press, Escape: PlayfieldKey.Release, Enter: PlayfieldKey.DoubleClick,
-    1: PlayfieldKey.Hind1, 2: PlayfieldKey.Hind2, 3: PlayfieldKey.Hind3, 4: PlayfieldKey.Hind4, 5: PlayfieldKey.Hind5};
+  // The browser's key names as the core's key codes; which of them does
+  // what is the core's key table's to say.
+  const KeyCodes = {ArrowLeft: KeyCode.Left, ArrowRight: KeyCode.Right, ArrowUp: KeyCode.Up, ArrowDown: KeyCode.Down,
+    ' ': KeyCode.Space, Escape: KeyCode.Escape, Enter: KeyCode.Enter,
+    1: KeyCode.Digit1, 2: KeyCode.Digit2, 3: KeyCode.Digit3, 4: KeyCode.Digit4, 5: KeyCode.Digit5};
+  const modifiersOf = (e) => (e.shiftKey ? KeyModifier.Shift : 0) | (e.ctrlKey ? KeyModifier.Control : 0) |
+    (e.altKey ? KeyModifier.Alt : 0) | (e.metaKey ? KeyModifier.Meta : 0);
   canvas.addEventListener('keydown', (e) => {
-    const key = PlayfieldKeys[e.key];
-    if (watch.active() || e.ctrlKey || e.metaKey || e.altKey || key === undefined) return;
+    const code = KeyCodes[e.key];
+    if (watch.active() || code === undefined) return;
+    const pointer = module._kf_key(page, code, modifiersOf(e), performance.now());
+    if (!pointer) return;
     e.preventDefault();
-    tell(module._kf_key(page, key, e.shiftKey, performance.now()));
+    tell(pointer);
     afterHandler();
   });
   const focusChanged = () => {
     dirty = true;
-    if (document.activeElement === canvas) tell(module._kf_describe(page));
+    if (document.activeElement === canvas) {
+      tell(module._kf_focus(page));
+      afterHandler();  // the keys' pointer may start elsewhere
+    }
   };
   canvas.addEventListener('focus', focusChanged);
   canvas.addEventListener('blur', focusChanged);

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <emscripten/emscripten.h>
+#include <optional>
 #include <string>
 
 #include "pacing/driver.h"
@@ -119,19 +120,25 @@ EMSCRIPTEN_KEEPALIVE const float* kf_controls(Page* page) {
     return shown;
 }
 
-// A key of the playfield, numbered as PlayfieldKey counts them, Shift held
-// or not: the pointer events it makes run as the mouse's would. Returns
-// what the live region says of the pointer now.
-EMSCRIPTEN_KEEPALIVE const char* kf_key(Page* page, int key, int fine, double now) {
-    using kullerfeld::pacing::PlayfieldKey;
-    if (key < 0 || key > static_cast<int>(PlayfieldKey::Hind5)) return "";
-    page->text = page->driver.key(static_cast<PlayfieldKey>(key), fine != 0, twips(1), at(now));
+// A key on the playfield, as the core's KeyCode and KeyModifier bits: what
+// it does is the core's key table's to say, and its pointer events run as
+// the mouse's would. Returns what the live region says of the pointer now,
+// or nothing (a null pointer) for a key that is not the playfield's, which
+// the page then leaves to the browser.
+EMSCRIPTEN_KEEPALIVE const char* kf_key(Page* page, int code, int modifiers, double now) {
+    using kullerfeld::pacing::KeyCode;
+    if (code < 0 || code > static_cast<int>(KeyCode::Digit5)) return nullptr;
+    std::optional<std::string> said =
+        page->driver.key(static_cast<KeyCode>(code), static_cast<unsigned>(modifiers), twips(1), at(now));
+    if (!said) return nullptr;
+    page->text = std::move(*said);
     return page->text.c_str();
 }
 
-// What the live region says when the playfield takes the focus.
-EMSCRIPTEN_KEEPALIVE const char* kf_describe(Page* page) {
-    page->text = page->driver.describeKeyboardPointer(twips(1));
+// What the live region says when the playfield takes the focus, where the
+// keys' pointer then starts.
+EMSCRIPTEN_KEEPALIVE const char* kf_focus(Page* page) {
+    page->text = page->driver.focusPlayfield(twips(1));
     return page->text.c_str();
 }
 

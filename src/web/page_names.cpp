@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "pacing/keyboard_pointer.h"
+#include "pacing/key_bindings.h"
 #include "player/keys.h"
 #include "playfield/design.h"
 #include "playfield/pointer_shape.h"
@@ -21,7 +21,7 @@
 namespace {
 
 using kullerfeld::PointerShape;
-using kullerfeld::pacing::PlayfieldKey;
+using kullerfeld::pacing::KeyCode;
 using kullerfeld::player::Command;
 using kullerfeld::player::NamedKey;
 using kullerfeld::web::KeyAnswer;
@@ -29,20 +29,21 @@ using kullerfeld::web::PointerKind;
 
 // Each enumerator's name, by a switch without a default: an enumerator
 // added later and left out here is a warning (an error where warnings are).
-const char* nameOf(PlayfieldKey key) {
-    switch (key) {
-        case PlayfieldKey::Left: return "Left";
-        case PlayfieldKey::Right: return "Right";
-        case PlayfieldKey::Up: return "Up";
-        case PlayfieldKey::Down: return "Down";
-        case PlayfieldKey::Press: return "Press";
-        case PlayfieldKey::Release: return "Release";
-        case PlayfieldKey::DoubleClick: return "DoubleClick";
-        case PlayfieldKey::Hind1: return "Hind1";
-        case PlayfieldKey::Hind2: return "Hind2";
-        case PlayfieldKey::Hind3: return "Hind3";
-        case PlayfieldKey::Hind4: return "Hind4";
-        case PlayfieldKey::Hind5: return "Hind5";
+const char* nameOf(KeyCode code) {
+    switch (code) {
+        case KeyCode::Other: return "Other";
+        case KeyCode::Left: return "Left";
+        case KeyCode::Right: return "Right";
+        case KeyCode::Up: return "Up";
+        case KeyCode::Down: return "Down";
+        case KeyCode::Space: return "Space";
+        case KeyCode::Escape: return "Escape";
+        case KeyCode::Enter: return "Enter";
+        case KeyCode::Digit1: return "Digit1";
+        case KeyCode::Digit2: return "Digit2";
+        case KeyCode::Digit3: return "Digit3";
+        case KeyCode::Digit4: return "Digit4";
+        case KeyCode::Digit5: return "Digit5";
     }
     return nullptr;
 }
@@ -172,7 +173,12 @@ int main() {
     KULLERFELD_RECORD(WatchField, KULLERFELD_WATCH_FIELDS)
     constant("TimeChars", std::to_string(TimeChars));
     enumeration("PointerKind", PointerKind::Up);
-    enumeration("PlayfieldKey", PlayfieldKey::Hind5);
+    enumeration("KeyCode", KeyCode::Digit5);
+    {
+        using namespace kullerfeld::pacing;
+        constant("KeyModifier", "{Shift: " + std::to_string(ShiftKey) + ", Control: " + std::to_string(ControlKey) +
+                                    ", Alt: " + std::to_string(AltKey) + ", Meta: " + std::to_string(MetaKey) + "}");
+    }
     enumeration("PlayerKey", NamedKey::Escape);
     enumeration("PlayerCommand", Command::Close);
     enumeration("KeyAnswer", KeyAnswer::Close);
