@@ -8,11 +8,13 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "dropped_files.h"
 #include "form1.h"
+#include "window_support.h"
 
 namespace kullerfeld::win32 {
 namespace {
@@ -69,21 +71,13 @@ protected:
         writeFile(malformed, "tick 10\nmove 1 2 3\n");
         form.setOnFilesDropped([this](std::vector<std::wstring> paths) { dropped.open(paths); });
         form.show(SW_SHOWNORMAL);
-        pumpFor(50);
+        ASSERT_TRUE(settledIn(form));
     }
     void TearDown() override {
         DeleteFileW(good.c_str());
         DeleteFileW(malformed.c_str());
         RemoveDirectoryW(directory.c_str());
         RemoveDirectoryW(folder.c_str());
-    }
-    void pumpFor(DWORD ms) {
-        const DWORD end = GetTickCount() + ms;
-        int quit = 0;
-        while (GetTickCount() < end) {
-            PostMessageW(form.hwnd(), WM_NULL, 0, 0);
-            ASSERT_TRUE(form.pumpOnce(quit));
-        }
     }
     void drop(const std::vector<std::wstring>& paths) {
         PostMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths)), 0);
@@ -103,8 +97,11 @@ TEST_F(Drop, OpensAPlayerForEachThatPlaysAndTellsTheRestOnce) {
     const std::uint64_t ticksBefore = form.ticksRun();
     const DWORD droppedAt = GetTickCount();
     drop({good, missing, directory, malformed, good});
-    pumpFor(300);  // the players open within the first pass: more frames after it
-    pumpFor(100);
+    ASSERT_TRUE(pumpUntil("two players open and playing past 50 ms", [&] {
+        return dropped.players().size() >= 2 &&
+               std::all_of(dropped.players().begin(), dropped.players().end(),
+                           [](const auto& p) { return p->position().ticks > 50; });
+    }));
     const DWORD elapsed = GetTickCount() - droppedAt;
 
     ASSERT_EQ(dropped.players().size(), 2u);
@@ -133,13 +130,17 @@ TEST_F(Drop, OpensAPlayerForEachThatPlaysAndTellsTheRestOnce) {
 
 TEST_F(Drop, ClosedPlayersGoAndTheRestCloseWithTheGame) {
     drop({good, good});
-    pumpFor(100);
+    ASSERT_TRUE(pumpUntil("the drop to open its players", [&] { return !dropped.players().empty(); }));
     ASSERT_EQ(dropped.players().size(), 2u);
     const HWND kept = dropped.players()[1]->hwnd();
     SendMessageW(dropped.players()[0]->hwnd(), WM_CLOSE, 0, 0);
-    pumpFor(50);
+    // The loop goes on serving with a closed player among those listed.
+    const std::uint64_t frames = form.counters().frames;
+    ASSERT_TRUE(pumpUntil("a frame of the game after the close", [&] { return form.counters().frames > frames + 1; }));
     drop({good});
-    pumpFor(100);
+    // The closed one stays listed until the next drop, which replaces it.
+    ASSERT_TRUE(pumpUntil("the second drop to open its player",
+                          [&] { return dropped.players().size() != 2u || dropped.players()[0]->hwnd() == kept; }));
     ASSERT_EQ(dropped.players().size(), 2u);
     EXPECT_EQ(dropped.players()[0]->hwnd(), kept);
     EXPECT_TRUE(told.empty());

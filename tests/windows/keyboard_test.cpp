@@ -240,9 +240,25 @@ TEST_F(Window, TheMouseStillPlaysWhileThePlayfieldHasTheFocus) {
     expectReplayMatches();
 }
 
-// Out-of-context events come through this thread's message queue.
+// Out-of-context events come through this thread's message queue, in the
+// order they were raised.
 std::vector<std::array<LONG, 2>> descriptionChanges;
 HWND watched = nullptr;
+
+// A change raised by the test itself after a key's, with a child no
+// playfield has: once it has come, every change the key made has come.
+constexpr LONG Marker = 0x4B46;
+
+// Serves the loop until every description change raised so far has come;
+// the marker is taken off again.
+::testing::AssertionResult changesCame() {
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, watched, OBJID_CLIENT, Marker);
+    const auto result = pumpUntil("the description changes raised so far", [] {
+        return !descriptionChanges.empty() && descriptionChanges.back()[1] == Marker;
+    });
+    if (result) descriptionChanges.pop_back();
+    return result;
+}
 
 void CALLBACK onDescriptionChange(HWINEVENTHOOK, DWORD, HWND hwnd, LONG object, LONG child, DWORD, DWORD) {
     if (hwnd == watched) descriptionChanges.push_back({object, child});
@@ -295,14 +311,14 @@ TEST_F(Window, ScreenReadersHearWhatEachKeyDid) {
         {{Space}, L"Pointer at 283, 248. Over the blue obstacle."},
     };
     type({Tab});
-    pumpFor(30);
+    ASSERT_TRUE(changesCame());
     EXPECT_EQ(heard(), form.playfieldDescription());
     EXPECT_EQ(heard().rfind(L"Pointer at ", 0), 0u) << "said when the playfield takes the focus";
     for (const Step& step : steps) {
         SCOPED_TRACE(std::string(step.said.begin(), step.said.end()));
         const std::size_t before = descriptionChanges.size();
         type(step.keys);
-        pumpFor(30);
+        ASSERT_TRUE(changesCame());
         EXPECT_EQ(heard(), step.said);
         ASSERT_EQ(descriptionChanges.size(), before + 1) << "one change told a key";
         EXPECT_EQ(descriptionChanges.back()[0], OBJID_CLIENT);
@@ -348,9 +364,34 @@ protected:
         GetWindowRect(form.slider(), &slider);
         MapWindowPoints(nullptr, form.hwnd(), reinterpret_cast<POINT*>(&slider), 2);
         playfield_ = {0, 0, client.right, slider.top};
+        // A window grown to another scale shows its new part once the
+        // display server has exposed it, after its paint messages: until
+        // the playfield on the screen is the painter's picture of the
+        // scene (the ball aside, which moves meanwhile), a shot would
+        // catch what was never painted.
+        ASSERT_TRUE(pumpUntil("the playfield at its new size to show the scene", [&] {
+            if (!paintedAll(form.hwnd())) return false;
+            const pacing::Scene scene = form.shownScene();
+            const RECT ball = ballNow();
+            const auto shown = screenOf(form.hwnd(), size_);
+            HDC screen = GetDC(nullptr);
+            const auto want = pixelsDrawn(screen, size_, [&](HDC memory) {
+                ScenePainter painter;
+                painter.paint(memory, playfield_, scene, form.dpi() / 96.0);
+            });
+            ReleaseDC(nullptr, screen);
+            for (LONG y = playfield_.top; y < playfield_.bottom; ++y) {
+                for (LONG x = playfield_.left; x < playfield_.right; ++x) {
+                    if (PtInRect(&ball, {x, y})) continue;
+                    const std::size_t i = static_cast<std::size_t>(y * size_.cx + x);
+                    if (shown[i] != want[i]) return false;
+                }
+            }
+            return true;
+        }));
     }
     std::vector<std::uint32_t> shot() {
-        pumpFor(60);
+        EXPECT_TRUE(painted());
         return screenOf(form.hwnd(), size_);
     }
     // The device pixels of the ball now, and near them.
@@ -491,29 +532,25 @@ HWND helpBox() { return helpBoxes().one; }
 TEST_F(Window, F1ShowsTheHelpAndTheGameGoesOn) {
     type({Tab, {VK_F1}});
     HWND box = nullptr;
-    for (int i = 0; i < 100 && !box; ++i) {
-        pumpFor(20);
-        box = helpBox();
-    }
-    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(pumpUntil("the help box to open", [&] { return (box = helpBox()) != nullptr; }));
     wchar_t text[2048] = {};
     GetDlgItemTextW(box, 0xFFFF, text, 2048);  // a message box's text
     EXPECT_NE(std::wstring(text).find(L"1 to 5: to the middle of the yellow"), std::wstring::npos)
         << std::string(std::begin(text), std::end(text));
     const std::uint64_t ticks = form.ticksRun();
     const pacing::Scene scene = form.shownScene();
-    pumpFor(300);
-    EXPECT_GT(form.ticksRun(), ticks + 100) << "the ticks go on";
-    EXPECT_FALSE(form.shownScene() == scene) << "and the frames";
+    EXPECT_TRUE(pumpUntil("the ticks to go on behind the help", [&] { return form.ticksRun() > ticks + 100; }));
+    EXPECT_TRUE(pumpUntil("the frames to go on behind the help", [&] { return !(form.shownScene() == scene); }));
     SendMessageW(form.hwnd(), WM_KEYDOWN, VK_F1, 1);  // the box has the focus now
-    pumpFor(100);
+    // Whether a second box opens: nothing to wait for but a stretch of
+    // time in which one would have shown.
+    pumpFor(300);
     EXPECT_EQ(helpBoxes().count, 1) << "one help at a time";
     GUITHREADINFO thread{};
     thread.cbSize = sizeof thread;
     ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread));
     PostMessageW(thread.hwndFocus ? thread.hwndFocus : box, WM_KEYDOWN, VK_ESCAPE, 1);
-    for (int i = 0; i < 100 && IsWindow(box); ++i) pumpFor(20);
-    EXPECT_FALSE(IsWindow(box)) << "Esc closes it";
+    EXPECT_TRUE(pumpUntil("Esc to close the help box", [&] { return !IsWindow(box); }));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -61,10 +62,18 @@ class FramesInPlace : public ::testing::TestWithParam<InPlaceRow> {};
 TEST_P(FramesInPlace, LeaveWhatAWholePaintShows) {
     const auto w = open({0, 2, false}, GetParam().script);
     const SIZE size = w->view().size();
-    for (int stretch = 0; stretch < 6; ++stretch) {
-        pumpFor(380);
+    const std::uint64_t duration = w->player().duration();
+    for (std::uint64_t stretch = 0; stretch < 6; ++stretch) {
+        // 0.76 s of the recording a stretch, or until it stands: from its
+        // end on, where a recording shorter than the stretches has come.
+        const std::uint64_t until = std::min<std::uint64_t>((stretch + 1) * 760, duration);
+        ASSERT_TRUE(pumpUntil("the player to play on",
+                              [&] { return w->position().ticks >= until || !w->playback().playing(); }))
+            << "to " << until << " ms, at " << w->position().ticks << " ms";
         SendMessageW(w->hwnd(), WM_CHAR, L' ', 0);  // pause
-        pumpFor(40);
+        const std::uint64_t frames = w->counters().frames;
+        ASSERT_TRUE(pumpUntil("a frame after the pause, all painted",
+                              [&] { return w->counters().frames > frames && paintedAll(w->hwnd()); }));
         SCOPED_TRACE("paused at " + std::to_string(w->position().ticks) + " ms");
         ASSERT_GT(w->view().paints(), 0u);
         const auto inPlace = screenOf(w->view().hwnd(), size);
@@ -105,6 +114,7 @@ public:
         DestroyWindow(hwnd_);
         DeleteObject(font_);
     }
+    [[nodiscard]] HWND hwnd() const { return hwnd_; }
     HWND label(int top) const {
         HWND h = CreateWindowExW(0, WC_STATICW, L"", WS_CHILD | WS_VISIBLE | SS_RIGHT | SS_NOPREFIX, 10, top, 200, 20,
                                  hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
@@ -138,7 +148,7 @@ TEST(TimeLabel, ShowsEachTextAsAStaticDoesAndNamesItOnceSettled) {
     const LabelHost host;
     HWND shown = host.label(10), reference = host.label(50);
     TimeLabel label(shown);
-    pumpFor(50);
+    ASSERT_TRUE(pumpUntil("the labels' first paint", [&] { return paintedAll(host.hwnd()); }));
     const SIZE size{200, 20};
     const struct {
         const char* name;
@@ -159,7 +169,7 @@ TEST(TimeLabel, ShowsEachTextAsAStaticDoesAndNamesItOnceSettled) {
         SCOPED_TRACE(row.name);
         label.setText(row.text, row.settled);
         SetWindowTextW(reference, row.text.c_str());
-        pumpFor(30);
+        ASSERT_TRUE(pumpUntil("both labels to paint the text", [&] { return paintedAll(host.hwnd()); }));
         EXPECT_EQ(differences(screenOf(shown, size), screenOf(reference, size), size.cx), "");
         EXPECT_EQ(windowTextOf(shown), row.text);
         if (row.settled) stored = row.text;

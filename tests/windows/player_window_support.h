@@ -1,9 +1,10 @@
 #pragma once
 
 // What the Win32 player's in-process tests share: a player window open on
-// a recording, this thread's loop served for a while, and pixels as drawn
-// or as on the screen.
+// a recording, this thread's loop served until it has painted, and pixels
+// as drawn or as on the screen.
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "frame_loop.h"
+#include "message_pump.h"
 #include "player_window.h"
 #include "support/recorded_session.h"
 
@@ -25,20 +27,17 @@ inline player::Player load(const std::string& text) {
     return std::move(*loaded.player);
 }
 
-// Serves this thread's messages and frames for about `ms` milliseconds.
-inline void pumpFor(DWORD ms) {
-    const DWORD end = GetTickCount() + ms;
-    int quit = 0;
-    for (DWORD left = ms; static_cast<LONG>(end - GetTickCount()) > 0; left = end - GetTickCount()) {
-        FrameLoop::ofThisThread().pumpOnce(quit, std::min<DWORD>(left, 20));
-    }
+// Serves the loop until the player has painted all it shows: its view on
+// the screen is the frame it shows.
+inline ::testing::AssertionResult painted(const PlayerWindow& w) {
+    return pumpUntil("the player to paint all it shows", [&] { return w.view().paints() > 0 && paintedAll(w.hwnd()); });
 }
 
 inline std::unique_ptr<PlayerWindow> open(const player::PlayerStart& start, const std::string& text = testing::recordedSession()) {
     auto w = std::make_unique<PlayerWindow>(load(text), L"session.replay", start);
     w->show(SW_SHOWNORMAL);
     SetForegroundWindow(w->hwnd());
-    pumpFor(150);
+    EXPECT_TRUE(painted(*w));
     return w;
 }
 

@@ -182,7 +182,7 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
         GetWindowRect(w->hwnd(), &now);
         SetWindowPos(w->hwnd(), nullptr, 0, 0, outer.right - outer.left, now.bottom - now.top,
                      SWP_NOMOVE | SWP_NOZORDER);
-        pumpFor(100);
+        ASSERT_TRUE(painted(*w)) << "at the new width";
         RECT client{};
         GetClientRect(w->hwnd(), &client);
         ASSERT_EQ(client.right, width);
@@ -239,8 +239,7 @@ TEST_P(Start, WhereAndHowTheCommandLineSays) {
     now += std::chrono::seconds(1);
     // Two frames after the clock moved: the first may have been asked for before.
     const std::uint64_t frames = w.counters().frames;
-    const DWORD deadline = GetTickCount() + 20000;
-    while (w.counters().frames < frames + 2 && static_cast<LONG>(deadline - GetTickCount()) > 0) pumpFor(20);
+    ASSERT_TRUE(pumpUntil("two frames after the clock moved", [&] { return w.counters().frames >= frames + 2; }));
     EXPECT_EQ(textOf(w.bar().time()), row.time);
     EXPECT_EQ(w.playback().playing(), row.playing);
 }
@@ -260,21 +259,24 @@ INSTANTIATE_TEST_SUITE_P(
 // paints nothing.
 TEST(PlayerWindow, MinimisedWakesRarelyAndPaintsNothing) {
     const auto w = open({0, 1, false});
-    pumpFor(200);
-    EXPECT_GT(w->counters().frames, 3u) << "playing, it wakes every frame";
+    EXPECT_TRUE(pumpUntil("frames while playing", [&] { return w->counters().frames > 3; }))
+        << "playing, it wakes every frame";
     ShowWindow(w->hwnd(), SW_MINIMIZE);
-    pumpFor(300);  // the frame already asked for may still come
+    // The frame already asked for may still come; the first wake-up that
+    // finds it minimised asks for the next a while later.
+    const std::uint64_t idles = w->counters().idles;
+    ASSERT_TRUE(pumpUntil("a wake-up while minimised", [&] { return w->counters().idles > idles; }));
     const PlayerCounters before = w->counters();
     const std::uint64_t paints = w->view().paints();
-    pumpFor(2000);
+    pumpFor(2000);  // the stretch over which its wake-ups are counted
     const std::uint64_t wakeups = w->counters().frames + w->counters().idles - before.frames - before.idles;
     EXPECT_LE(wakeups, 6u);
     EXPECT_GE(wakeups, 1u) << "it still keeps an eye on the clock";
     EXPECT_EQ(w->counters().frames, before.frames);
     EXPECT_EQ(w->view().paints(), paints);
     ShowWindow(w->hwnd(), SW_RESTORE);
-    pumpFor(200);
-    EXPECT_GT(w->counters().frames, before.frames) << "shown again, it plays on";
+    EXPECT_TRUE(pumpUntil("a frame after the restore", [&] { return w->counters().frames > before.frames; }))
+        << "shown again, it plays on";
 }
 
 // A whole paint of `scene` by the game window's painter over grey, where
@@ -295,7 +297,7 @@ class ViewAt : public ::testing::TestWithParam<double> {};
 // client area it is grey.
 TEST_P(ViewAt, IsTheGamesPaintOfTheStateThere) {
     const auto w = open({GetParam(), 1, true});
-    pumpFor(150);
+    ASSERT_TRUE(painted(*w));
     const PlayerView& view = w->view();
     const SIZE size = view.size();
     const Playfield& pf = w->player().state(w->position());

@@ -1,17 +1,20 @@
 #pragma once
 
 // What the Win32 game window's in-process tests share: the window shown
-// with a recorder on it, this thread's loop served for a while, its
-// recording replayed, and pointer messages in pixels of 96 DPI.
+// with a recorder on it, this thread's loop served until the window has
+// settled in, its recording replayed, and pointer messages in pixels of
+// 96 DPI.
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "form1.h"
+#include "message_pump.h"
 #include "script/memory_sink.h"
 #include "script/recorder.h"
 #include "script/script.h"
@@ -33,6 +36,22 @@ inline std::vector<std::string> linesOf(const std::string& text, const std::vect
     return out;
 }
 
+// Serves the loop until `window`, shown, has painted all it shows and run
+// a frame since its first paint, which settles it in (the slider's name
+// for screen readers, the display's rate).
+inline ::testing::AssertionResult settledIn(const Form1& window) {
+    std::uint64_t framesAtPaint = 0;
+    bool painted = false;
+    return pumpUntil("the game window's first paint and a frame after it", [&] {
+        if (!painted) {
+            painted = window.counters().paints > 0 && paintedAll(window.hwnd());
+            framesAtPaint = window.counters().frames;
+            return false;
+        }
+        return window.counters().frames > framesAtPaint && paintedAll(window.hwnd());
+    });
+}
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -42,19 +61,16 @@ protected:
         form.setRecorder(&recorder);
         form.show(SW_SHOWNORMAL);
         SetForegroundWindow(form.hwnd());
-        pumpFor(50);
+        ASSERT_TRUE(settledIn(form));
         settled_ = recorded().size();
     }
     void TearDown() override { form.setRecorder(nullptr); }
 
-    // Serves the loop for about `ms` milliseconds.
-    void pumpFor(DWORD ms) {
-        const DWORD end = GetTickCount() + ms;
-        int quit = 0;
-        while (GetTickCount() < end) {
-            PostMessageW(form.hwnd(), WM_NULL, 0, 0);  // the wait returns at once
-            ASSERT_TRUE(form.pumpOnce(quit));
-        }
+    // Serves the loop until the window has painted all it shows: its
+    // pixels on the screen are those of its shown scene.
+    ::testing::AssertionResult painted() {
+        return pumpUntil("the game window to paint all it shows",
+                         [&] { return form.counters().paints > 0 && paintedAll(form.hwnd()); });
     }
     // Everything recorded, from the start.
     std::string recorded() {

@@ -203,7 +203,7 @@ TEST_F(Window, EveryResizeRunsTheHandlerAndMinimisedKeepsTheSizes) {
 }
 
 TEST_F(Window, PaintLightsTheRoundedPixelsOfEachObstacle) {
-    pumpFor(100);
+    ASSERT_TRUE(painted());
     HDC dc = GetDC(form.hwnd());
     const double ratio = form.dpi() / 96.0;
     const auto& scene = form.shownScene();
@@ -257,14 +257,14 @@ TEST_F(Window, DroppedFilesReachTheirHandlerWhileTheGameGoesOn) {
     // Over Hind3, where a press would grab it.
     PostMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf(paths, {240, 220})), 0);
     PostMessageW(form.hwnd(), WM_DROPFILES, reinterpret_cast<WPARAM>(dropOf({paths[0]}, {10, 10})), 0);
-    pumpFor(150);
+    ASSERT_TRUE(pumpUntil("both drops to reach their handler", [&] { return drops.size() >= 2; }));
+    ASSERT_TRUE(pumpUntil("the ticks to go on after the drops", [&] { return form.ticksRun() > ticksBefore + 100; }));
     ASSERT_EQ(drops.size(), 2u);
     EXPECT_EQ(drops[0], paths);
     EXPECT_EQ(drops[1], std::vector<std::wstring>{paths[0]});
     EXPECT_EQ(linesOf(sent(), {"down", "move", "up", "dblclick", "slider", "window"}), std::vector<std::string>{})
         << "a drop is no event of the game";
     EXPECT_EQ(form.playfield().Hind[2].Left, 3360.0f);
-    EXPECT_GT(form.ticksRun(), ticksBefore + 100) << "the ticks go on";
     expectReplayMatches();
 }
 
