@@ -36,7 +36,10 @@ trap 'end_server; rm -rf "$dir"' EXIT
 # server holds the number, or this one gave no answer.
 serve() {
   display=:$((1000 + (RANDOM * 32768 + RANDOM) % 50000))
-  Xvfb "$display" -screen 0 "$screen" -nolisten tcp 2>"$dir/log" &
+  # -noreset: an X server starts afresh whenever its last client leaves,
+  # and a client that comes meanwhile (a window manager starting as a
+  # test's first look at the display ends) finds no display to open.
+  Xvfb "$display" -screen 0 "$screen" -nolisten tcp -noreset 2>"$dir/log" &
   xvfb=$!
   for ((tenths = 0; tenths < 600; ++tenths)); do
     kill -0 "$xvfb" 2>/dev/null || break
