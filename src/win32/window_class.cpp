@@ -2,20 +2,20 @@
 
 namespace kullerfeld::win32 {
 
-void registerWindowClass(const WindowClass& spec, WNDPROC proc) {
+void registerWindowClass(const WindowClass& wanted, WNDPROC proc) {
     WNDCLASSEXW wc{};
     wc.cbSize = sizeof wc;
-    wc.style = spec.style;
+    wc.style = wanted.style;
     wc.lpfnWndProc = proc;
     wc.hInstance = GetModuleHandleW(nullptr);
-    if (spec.icon != 0) {
-        wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(spec.icon));
-        wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(spec.icon), IMAGE_ICON,
+    if (wanted.icon != 0) {
+        wc.hIcon = LoadIconW(wc.hInstance, MAKEINTRESOURCEW(wanted.icon));
+        wc.hIconSm = static_cast<HICON>(LoadImageW(wc.hInstance, MAKEINTRESOURCEW(wanted.icon), IMAGE_ICON,
                                                    GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
     }
-    if (spec.arrowCursor) wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = spec.background;
-    wc.lpszClassName = spec.name;
+    if (wanted.arrowCursor) wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.hbrBackground = wanted.background;
+    wc.lpszClassName = wanted.name;
     RegisterClassExW(&wc);
 }
 

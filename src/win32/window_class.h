@@ -22,14 +22,14 @@ struct WindowClass {
     HBRUSH background = nullptr;
 };
 
-// Registers `spec` with `proc` in this program's module.
-void registerWindowClass(const WindowClass& spec, WNDPROC proc);
+// Registers `wanted` with `proc` in this program's module.
+void registerWindowClass(const WindowClass& wanted, WNDPROC proc);
 
 // The class of `Owner`'s windows, registered the first time only, with the
 // procedure that hands every message to its owner (window_binding.h).
 template <class Owner>
-void registerClassOf(const WindowClass& spec) {
-    static const bool registered = (registerWindowClass(spec, WindowBinding<Owner>::proc), true);
+void registerClassOf(const WindowClass& wanted) {
+    static const bool registered = (registerWindowClass(wanted, WindowBinding<Owner>::proc), true);
     (void)registered;
 }
 

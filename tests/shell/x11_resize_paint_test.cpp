@@ -20,12 +20,14 @@
 
 #include "ball_edge.h"
 
+#include "first_paint.h"
 #include "form1.h"
 #include "scene_painter.h"
 #include "speed_slider.h"
 #include "units.h"
 
 using namespace kullerfeld;
+using shell::PatienceMs;
 
 namespace {
 
@@ -48,10 +50,6 @@ private:
     qint64 stoppedAt_ = 0;
     bool stopped_ = false;
 };
-
-// A first run or a loaded machine is slow: what the window is to have done
-// is waited for this long.
-constexpr int PatienceMs = 20000;
 
 int passed = 0;
 int failed = 0;
@@ -130,13 +128,10 @@ int main(int argc, char** argv) {
     QObject::connect(frameTimer, &QTimer::timeout, [&] { ++wakeUps; });
 
     // The resizes start once the window has painted: on the screen.
-    std::atomic<bool> painted{false};
-    QObject::connect(&form, &shell::Form1::painted, [&] { painted = true; });
+    shell::FirstPaint firstPaint(form);
     std::atomic<bool> done{false};
     std::thread resizer([&] {
-        const QDeadlineTimer shown(PatienceMs);
-        while (!painted && !shown.hasExpired()) QThread::msleep(5);
-        if (!painted) std::printf("gave up after %d ms waiting for the window's first paint\n", PatienceMs);
+        firstPaint.waitFor();
         const int sizes[][2] = {{700, 600}, {554, 486}, {640, 520}, {600, 560}};
         for (int n = 0; n < Resizes; ++n) {
             const int w = sizes[n % 4][0];

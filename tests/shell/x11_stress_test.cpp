@@ -19,10 +19,12 @@
 #include <random>
 #include <thread>
 
+#include "first_paint.h"
 #include "form1.h"
 #include "support/invariants.h"
 
 using namespace kullerfeld;
+using shell::PatienceMs;
 
 namespace {
 
@@ -45,10 +47,6 @@ public:
         return result;
     }
 };
-
-// A first run or a loaded machine is slow: what the window or the window
-// manager is to have done is waited for this long.
-constexpr int PatienceMs = 20000;
 
 int run(const QStringList& args) {
     QProcess p;
@@ -124,13 +122,10 @@ int main(int argc, char** argv) {
 
     constexpr int Resizes = 1200;
     // The storm starts once the window has painted: on the screen.
-    std::atomic<bool> painted{false};
-    QObject::connect(&form, &shell::Form1::painted, [&] { painted = true; });
+    shell::FirstPaint firstPaint(form);
     std::atomic<bool> done{false};
     std::thread storm([&] {
-        const QDeadlineTimer shown(PatienceMs);
-        while (!painted && !shown.hasExpired()) QThread::msleep(5);
-        if (!painted) std::printf("gave up after %d ms waiting for the window's first paint\n", PatienceMs);
+        firstPaint.waitFor();
         std::mt19937 rng(20261213);
         std::uniform_int_distribution<int> size(1, 4000);
         for (int batch = 0; batch < Resizes / 100; ++batch) {
