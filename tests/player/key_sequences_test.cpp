@@ -1,7 +1,7 @@
-// The player's keys in sequences from one table that the page's player is
-// run through too (key_sequences.txt): each sequence, from its start, leads
-// to one time, speed and state of play through commandFor and apply, with a
-// frame after each key, as every shell runs them.
+// The player's keys in sequences from one table that every shell's player
+// is run through too (key_sequences.txt): each sequence, from its start,
+// leads to one time, speed and state of play through the player session,
+// with a frame after each key, as every shell runs them.
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "player/keys.h"
+#include "player/session.h"
 
 namespace kullerfeld {
 namespace {
@@ -114,33 +114,26 @@ TEST_P(KeySequences, LeadToTheTimeSpeedAndStateOfPlayOfTheTable) {
     const Sequence& row = GetParam();
     auto loaded = player::Player::load(table().script);
     ASSERT_TRUE(loaded.player) << loaded.error;
-    const player::Player& p = *loaded.player;
-    ASSERT_EQ(p.duration(), 5000u);
-    // As a player opens a script: playing from the start; then to the
-    // row's start, and paused there by the play button where it says so.
+    ASSERT_EQ(loaded.player->duration(), 5000u);
+    // As a player window starts at the row's start, playing or paused.
     const Nanoseconds now{1'000'000'000};
-    player::Playback playback(p.duration());
-    playback.play(now);
-    playback.seek(row.from, now);
-    player::Position shown = p.positionAt(playback.time(now));
-    if (!row.fromPlaying) shown = player::apply(player::Command::PlayPause, p, playback, shown, now).position;
+    player::Session session(std::move(*loaded.player),
+                            {static_cast<double>(row.from) / 1000, 1, !row.fromPlaying}, now);
 
     bool closed = false;
     for (const std::string& name : row.keys) {
-        const auto command = player::commandFor(keyPress(name));
-        if (!command) continue;
-        const player::CommandOutcome outcome = player::apply(*command, p, playback, shown, now);
+        const player::Outcome outcome = session.key(keyPress(name), now);
         closed = outcome.close;
         if (closed) break;
-        shown = outcome.position;
-        if (playback.frame(now)) shown = p.positionAt(playback.time(now));
+        session.frame(now);
     }
     ASSERT_EQ(closed, row.closed);
     if (closed) return;
-    EXPECT_EQ(shown.ticks, row.time);
-    EXPECT_EQ(playback.time(now), row.time);
-    EXPECT_EQ(playback.speed(), row.speed);
-    EXPECT_EQ(playback.playing(), row.playing);
+    EXPECT_EQ(session.position().ticks, row.time);
+    EXPECT_EQ(session.shown(), player::Frame::at(session.player(), session.position()));
+    EXPECT_EQ(session.playback().time(now), row.time);
+    EXPECT_EQ(session.playback().speed(), row.speed);
+    EXPECT_EQ(session.playing(), row.playing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, KeySequences, ::testing::ValuesIn(table().sequences),

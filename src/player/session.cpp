@@ -1,0 +1,73 @@
+#include "player/session.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kullerfeld::player {
+
+Session::Session(Player player, const PlayerStart& start, Nanoseconds now)
+    : player_(std::move(player)),
+      playback_(player_.duration()),
+      ofDuration_(" / " + formatTime(player_.duration())),
+      verdict_(player_.verdict()) {
+    player::start(playback_, start, now);
+    position_ = player_.positionAt(playback_.time(now));
+    frame_ = Frame::at(player_, position_);
+}
+
+Outcome Session::goTo(Position at) {
+    if (at == position_) return {true, false, false};
+    position_ = at;
+    frame_ = Frame::at(player_, at);
+    return {true, true, false};
+}
+
+Outcome Session::frame(Nanoseconds now) {
+    if (!playback_.frame(now)) return {true, false, false};
+    return goTo(player_.positionAt(playback_.time(now)));
+}
+
+Outcome Session::key(const KeyPress& key, Nanoseconds now) {
+    const auto command = commandFor(key);
+    if (!command) return {false, false, false};
+    const CommandOutcome outcome = apply(*command, player_, playback_, position_, now);
+    if (outcome.close) return {true, false, true};
+    return goTo(outcome.position);
+}
+
+Outcome Session::playButton(Nanoseconds now) {
+    playback_.toggle(now);
+    // From the end, play starts again at 0:00, which is then shown at once.
+    return goTo(player_.positionAt(playback_.time(now)));
+}
+
+Outcome Session::seekToShare(double share, Nanoseconds now) {
+    const double within = std::isnan(share) ? 0 : std::clamp(share, 0.0, 1.0);
+    // The bar's far end is the very end, whatever rounding the product has.
+    if (within == 1.0) return seekTo(static_cast<double>(playback_.duration()), now);
+    return seekTo(within * static_cast<double>(playback_.duration()), now);
+}
+
+Outcome Session::seekTo(double ms, Nanoseconds now) {
+    playback_.seek(playback_.within(std::isnan(ms) ? 0 : ms), now);
+    return goTo(player_.positionAt(playback_.time(now)));
+}
+
+BarState Session::bar() const {
+    BarState b;
+    b.playing = playback_.playing();
+    const std::uint64_t d = playback_.duration();
+    b.share = d ? static_cast<double>(position_.ticks) / static_cast<double>(d) : 0;
+    b.time = formatTime(position_.ticks) + ofDuration_;
+    b.speed = formatSpeed(playback_.speed());
+    b.spokenTime = (b.playing ? formatTime(position_.ticks / 1000 * 1000) : formatTime(position_.ticks)) + ofDuration_;
+    return b;
+}
+
+std::string Session::widestTime() const {
+    std::string widest = formatTime(playback_.duration());
+    std::replace_if(widest.begin(), widest.end(), [](char c) { return c >= '1' && c <= '9'; }, '0');
+    return widest + " / " + widest;
+}
+
+}  // namespace kullerfeld::player

@@ -1,0 +1,81 @@
+#include "player/view_geometry.h"
+
+#include <algorithm>
+
+#include "pacing/paint_parts.h"
+
+namespace kullerfeld::player {
+
+using pacing::PixelRect;
+using pacing::roundToGrid;
+
+ViewGeometry ViewGeometry::of(double devicePixelRatio, double shrink, PixelRect pointerReach, int shapeMargin) {
+    return {pacing::deviceScale(devicePixelRatio) / std::max(shrink, 1.0), pointerReach, shapeMargin};
+}
+
+PixelRect ViewGeometry::pixels(const Rect& r) const {
+    return pacing::fillPixels(r.Left, r.Top, r.Width, r.Height, perTwip);
+}
+
+PixelRect ViewGeometry::client(const Frame& f) const {
+    return {0, 0, roundToGrid(static_cast<double>(f.sizes.ClientWidth) * perTwip),
+            roundToGrid(static_cast<double>(f.sizes.ClientHeight) * perTwip)};
+}
+
+PixelRect ViewGeometry::around(const Rect& shape) const {
+    const PixelRect p = pixels(shape);
+    return {p.left - shapeMargin, p.top - shapeMargin, p.right + shapeMargin, p.bottom + shapeMargin};
+}
+
+int ViewGeometry::pointerX(const Frame& f) const { return roundToGrid(static_cast<double>(f.pointer.x) * perTwip); }
+int ViewGeometry::pointerY(const Frame& f) const { return roundToGrid(static_cast<double>(f.pointer.y) * perTwip); }
+
+PixelRect ViewGeometry::pointer(const Frame& f) const {
+    if (!f.pointer.known) return {};
+    const int x = pointerX(f), y = pointerY(f);
+    return {x + pointerReach.left, y + pointerReach.top, x + pointerReach.right, y + pointerReach.bottom};
+}
+
+ViewParts changedParts(const Frame& before, const Frame& now, const ViewGeometry& g, PixelRect view) {
+    ViewParts out;
+    if (before == now) return out;
+    if (!(before.sizes == now.sizes)) {
+        out.parts[0] = view;
+        out.count = 1;
+        out.whole = true;
+        return out;
+    }
+    // The old and the new place of each thing that changed: at most the
+    // ball, five obstacles, the slider and the pointer, two places each.
+    std::array<PixelRect, 16> places{};
+    std::size_t count = 0;
+    const auto add = [&](PixelRect r) {
+        r = {std::max(r.left, view.left), std::max(r.top, view.top), std::min(r.right, view.right),
+             std::min(r.bottom, view.bottom)};
+        if (!r.empty()) places[count++] = r;
+    };
+    const auto moved = [&](const Rect& from, const Rect& to) {
+        if (from == to) return;
+        add(g.around(from));
+        add(g.around(to));
+    };
+    moved(before.scene.Ball, now.scene.Ball);
+    for (std::size_t i = 0; i < now.scene.Hind.size(); ++i) moved(before.scene.Hind[i], now.scene.Hind[i]);
+    if (!(before.slider == now.slider) || before.value != now.value) {
+        add(g.slider(before));
+        add(g.slider(now));
+    }
+    if (!(before.pointer == now.pointer) || before.doubleClick != now.doubleClick) {
+        add(g.pointer(before));
+        add(g.pointer(now));
+    }
+    out.count = pacing::joinParts(places.data(), count, ViewParts::Most);
+    std::copy_n(places.begin(), out.count, out.parts.begin());
+    return out;
+}
+
+double shrinkFor(double needWidth, double needHeight, double roomWidth, double roomHeight) {
+    return std::max({1.0, needWidth / std::max(roomWidth, 1.0), needHeight / std::max(roomHeight, 1.0)});
+}
+
+}  // namespace kullerfeld::player
