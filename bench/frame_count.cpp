@@ -17,13 +17,13 @@
 #include "player/player.h"
 #include "player_window.h"
 #include "recordings.h"
-#include "shell/manual_time.h"
+#include "qt/manual_time.h"
 #include "toolkit.h"
 
 int main(int argc, char** argv) {
     const bool player = argc > 1 && std::strcmp(argv[1], "player") == 0;
     const long frames = argc > 2 ? std::atol(argv[2]) : 60;
-    kullerfeld::shell::prepareToolkit();
+    kullerfeld::qt::prepareToolkit();
     QApplication app(argc, argv);
     kullerfeld::testing::ManualClock clock;
     kullerfeld::testing::ManualFrames source;
@@ -31,11 +31,11 @@ int main(int argc, char** argv) {
     if (player) {
         auto loaded = kullerfeld::player::Player::load(kullerfeld::bench::tenMinuteRecording());
         if (!loaded.player) return 1;
-        window = std::make_unique<kullerfeld::shell::PlayerWindow>(
+        window = std::make_unique<kullerfeld::qt::PlayerWindow>(
             std::move(*loaded.player), QStringLiteral("bench.replay"), kullerfeld::player::PlayerStart{0, 1.0, false},
             &clock, &source);
     } else {
-        window = std::make_unique<kullerfeld::shell::Form1>(&clock, &source);
+        window = std::make_unique<kullerfeld::qt::Form1>(&clock, &source);
     }
     window->show();
     // A second of frames to settle (the first paints everything), then the

@@ -184,12 +184,12 @@ double percentile(std::vector<double> v, double p) {
 
 int measureOne(int argc, char** argv, const std::string& mode, double seconds, std::int64_t t0) {
     // Form1 starts as the program does; the floor keeps the toolkit's defaults.
-    if (mode != "bare") kullerfeld::shell::prepareToolkit();
+    if (mode != "bare") kullerfeld::qt::prepareToolkit();
     QApplication app(argc, argv);
     std::unique_ptr<QWidget> window;
     QTimer* timer = nullptr;
     std::uint64_t bareWakeUps = 0;
-    kullerfeld::shell::Form1* form1 = nullptr;
+    kullerfeld::qt::Form1* form1 = nullptr;
     if (mode == "bare") {
         window = std::make_unique<QWidget>();
         window->resize(554, 486);
@@ -208,13 +208,13 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
             std::fprintf(stderr, "the generated recording does not load: %s\n", loaded.error.c_str());
             return 1;
         }
-        auto p = std::make_unique<kullerfeld::shell::PlayerWindow>(
+        auto p = std::make_unique<kullerfeld::qt::PlayerWindow>(
             std::move(*loaded.player), QStringLiteral("bench.replay"),
             kullerfeld::player::PlayerStart{0, mode == "play1" ? 1.0 : 16.0, false});
         timer = p->findChild<QTimer*>(QStringLiteral("FrameTimer"));
         window = std::move(p);
     } else {
-        auto f = std::make_unique<kullerfeld::shell::Form1>();
+        auto f = std::make_unique<kullerfeld::qt::Form1>();
         form1 = f.get();
         timer = form1->findChild<QTimer*>(QStringLiteral("FrameTimer"));
         window = std::move(f);
@@ -226,8 +226,8 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
 
     // Waking once per display frame and painting nothing: Form1's frame
     // source on the grid of the refresh period, or Qt's update requests.
-    kullerfeld::shell::SteadyClock steady;
-    kullerfeld::shell::TimerFrameSource frameTimer(steady, nullptr);
+    kullerfeld::qt::SteadyClock steady;
+    kullerfeld::qt::TimerFrameSource frameTimer(steady, nullptr);
     kullerfeld::pacing::FrameClock frameGrid(window->screen() ? window->screen()->refreshRate() : 60.0);
     struct UpdateLoop : QObject {
         QWindow* window = nullptr;
@@ -252,7 +252,7 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
                 const QRect from(20 + squareAt % 400, 100, 23, 23);
                 squareAt += 2;
                 const QRect to(20 + squareAt % 400, 100, 23, 23);
-                kullerfeld::shell::PaintAtOnce(*window).paint(*window, QRegion(from | to),
+                kullerfeld::qt::PaintAtOnce(*window).paint(*window, QRegion(from | to),
                                                               [&](QPainter& painter, const QRegion&) {
                                                                   painter.fillRect(from | to, Qt::white);
                                                                   painter.fillRect(to, Qt::red);

@@ -8,7 +8,7 @@ set(KULLERFELD_APP_ID io.github.kullerfeld.Kullerfeld)
 # The PNG icons, the application's and its recordings', are drawn by the
 # window's own icon code at build time.
 add_executable(kullerfeld-icons ${PROJECT_SOURCE_DIR}/tools/icons/make_icons.cpp)
-target_link_libraries(kullerfeld-icons PRIVATE kullerfeld_shell kullerfeld_warnings)
+target_link_libraries(kullerfeld-icons PRIVATE kullerfeld_qt kullerfeld_warnings)
 set(icon_files)
 foreach(size 32 48 64 128)
   list(APPEND icon_files ${CMAKE_BINARY_DIR}/icons/hicolor/${size}x${size}/apps/${KULLERFELD_APP_ID}.png)

@@ -29,14 +29,14 @@ void Driver::run(const script::Event& event) {
     script::run(pf_, event);
 }
 
-std::string Driver::key(PlayfieldKey key, bool fine, float twipsPerPixel, Nanoseconds now) {
+std::string Driver::key(keyboard::PlayfieldKey key, bool fine, float twipsPerPixel, Nanoseconds now) {
     runDueTicks(now);
     for (const script::Event& event : keys_.press(pf_, key, fine, twipsPerPixel)) run(event);
-    return describePointer(pf_, keyboardPointer(), twipsPerPixel, key == PlayfieldKey::DoubleClick);
+    return keyboard::describePointer(pf_, keyboardPointer(), twipsPerPixel, key == keyboard::PlayfieldKey::DoubleClick);
 }
 
-std::optional<std::string> Driver::key(KeyCode code, unsigned modifiers, float twipsPerPixel, Nanoseconds now) {
-    const std::optional<PlayfieldBinding> bound = playfieldBinding(code, modifiers);
+std::optional<std::string> Driver::key(keyboard::KeyCode code, unsigned modifiers, float twipsPerPixel, Nanoseconds now) {
+    const std::optional<keyboard::PlayfieldBinding> bound = keyboard::playfieldBinding(code, modifiers);
     if (!bound) return std::nullopt;
     return key(bound->key, bound->fine, twipsPerPixel, now);
 }

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "pacing/key_bindings.h"
-#include "pacing/keyboard_pointer.h"
+#include "keyboard/key_bindings.h"
+#include "keyboard/keyboard_pointer.h"
 #include "pacing/tick_clock.h"
 #include "playfield/playfield.h"
 #include "script/event.h"
@@ -50,18 +50,18 @@ public:
     // event the key makes, recorded and run as a mouse's would be. Returns
     // what a screen reader is to be told of the pointer now. `fine`: Shift
     // held; `twipsPerPixel`: the window's logical pixel.
-    std::string key(PlayfieldKey key, bool fine, float twipsPerPixel, Nanoseconds now);
+    std::string key(keyboard::PlayfieldKey key, bool fine, float twipsPerPixel, Nanoseconds now);
     // A key as a shell names it (key_bindings.h): run as above when it is
     // one of the playfield's, none when it is not, for the shell to pass on.
-    std::optional<std::string> key(KeyCode code, unsigned modifiers, float twipsPerPixel, Nanoseconds now);
+    std::optional<std::string> key(keyboard::KeyCode code, unsigned modifiers, float twipsPerPixel, Nanoseconds now);
 
     // Where the keyboard holds the pointer, and what a screen reader is told
     // of it when the playfield takes the focus.
-    [[nodiscard]] PointerPlace keyboardPointer() const { return keys_.place(pf_); }
+    [[nodiscard]] keyboard::PointerPlace keyboardPointer() const { return keys_.place(pf_); }
     // A button is down, pressed by a key or the mouse.
     [[nodiscard]] bool buttonHeld() const { return keys_.holding(); }
     [[nodiscard]] std::string describeKeyboardPointer(float twipsPerPixel) const {
-        return describePointer(pf_, keyboardPointer(), twipsPerPixel, false);
+        return keyboard::describePointer(pf_, keyboardPointer(), twipsPerPixel, false);
     }
     // The playfield takes the focus: the keys' pointer starts where it can
     // be seen, above the slider; returns what a screen reader is told.
@@ -78,7 +78,7 @@ private:
     Playfield pf_;
     TickClock ticks_;
     std::uint64_t ticksRun_ = 0;
-    KeyboardPointer keys_;  // sees every event, so keys go on from the mouse
+    keyboard::KeyboardPointer keys_;  // sees every event, so keys go on from the mouse
     script::Recorder* recorder_ = nullptr;
 };
 

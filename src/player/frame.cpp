@@ -5,7 +5,7 @@ namespace kullerfeld::player {
 Frame Frame::at(Player& player, Position position) {
     Frame f;
     const Playfield& pf = player.state(position);
-    f.scene = pacing::Scene::of(pf);
+    f.scene = drawing::Scene::of(pf);
     f.sizes = WindowSizes::of(pf);
     f.slider = pf.Slid;
     f.value = pf.Value;

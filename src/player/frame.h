@@ -7,13 +7,13 @@
 
 #include <cstdint>
 
-#include "pacing/scene.h"
+#include "drawing/scene.h"
 #include "player/player.h"
 
 namespace kullerfeld::player {
 
 struct Frame {
-    pacing::Scene scene;
+    drawing::Scene scene;
     WindowSizes sizes;
     Rect slider;
     std::int32_t value = 0;

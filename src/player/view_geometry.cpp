@@ -2,19 +2,20 @@
 
 #include <algorithm>
 
-#include "pacing/paint_parts.h"
+#include "drawing/paint_parts.h"
 
 namespace kullerfeld::player {
 
-using pacing::PixelRect;
-using pacing::roundToGrid;
+using drawing::PixelRect;
+using drawing::roundToGrid;
 
 ViewGeometry ViewGeometry::of(double devicePixelRatio, double shrink, PixelRect pointerReach, int shapeMargin) {
-    return {pacing::deviceScale(devicePixelRatio) / std::max(shrink, 1.0), pointerReach, shapeMargin};
+    return {drawing::deviceScale(devicePixelRatio) / std::max(shrink, 1.0), pointerReach, shapeMargin};
 }
 
 PixelRect ViewGeometry::pixels(const Rect& r) const {
-    return pacing::fillPixels(r.Left, r.Top, r.Width, r.Height, perTwip);
+    return drawing::fillPixels(static_cast<double>(r.Left), static_cast<double>(r.Top), static_cast<double>(r.Width),
+                               static_cast<double>(r.Height), perTwip);
 }
 
 PixelRect ViewGeometry::client(const Frame& f) const {
@@ -69,7 +70,7 @@ ViewParts changedParts(const Frame& before, const Frame& now, const ViewGeometry
         add(g.pointer(before));
         add(g.pointer(now));
     }
-    out.count = pacing::joinParts(places.data(), count, ViewParts::Most);
+    out.count = drawing::joinParts(places.data(), count, ViewParts::Most);
     std::copy_n(places.begin(), out.count, out.parts.begin());
     return out;
 }

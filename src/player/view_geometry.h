@@ -8,35 +8,35 @@
 #include <array>
 #include <cstddef>
 
-#include "pacing/pixel_grid.h"
+#include "drawing/pixel_grid.h"
 #include "player/frame.h"
 
 namespace kullerfeld::player {
 
 struct ViewGeometry {
     // The view's pixels per twip: the device scale, divided by the shrink.
-    double perTwip = pacing::deviceScale(1);
+    double perTwip = drawing::deviceScale(1);
     // What the pointer's picture and its marks may cover, around its hot
     // spot (the hot spot at 0, 0), in the view's pixels.
-    pacing::PixelRect pointerReach{-16, -16, 33, 33};
+    drawing::PixelRect pointerReach{-16, -16, 33, 33};
     // How far beyond its rectangle a shape's smoothed edge may touch.
     int shapeMargin = 2;
 
-    [[nodiscard]] static ViewGeometry of(double devicePixelRatio, double shrink, pacing::PixelRect pointerReach,
+    [[nodiscard]] static ViewGeometry of(double devicePixelRatio, double shrink, drawing::PixelRect pointerReach,
                                          int shapeMargin);
 
     // The pixels a fill of the rectangle covers.
-    [[nodiscard]] pacing::PixelRect pixels(const Rect& twips) const;
+    [[nodiscard]] drawing::PixelRect pixels(const Rect& twips) const;
     // The recorded client area, from the view's top-left corner.
-    [[nodiscard]] pacing::PixelRect client(const Frame& f) const;
-    [[nodiscard]] pacing::PixelRect slider(const Frame& f) const { return pixels(f.slider); }
+    [[nodiscard]] drawing::PixelRect client(const Frame& f) const;
+    [[nodiscard]] drawing::PixelRect slider(const Frame& f) const { return pixels(f.slider); }
     // A shape with its smoothed edge.
-    [[nodiscard]] pacing::PixelRect around(const Rect& shape) const;
+    [[nodiscard]] drawing::PixelRect around(const Rect& shape) const;
     // The pointer's hot spot, on a whole pixel.
     [[nodiscard]] int pointerX(const Frame& f) const;
     [[nodiscard]] int pointerY(const Frame& f) const;
     // The pointer with its marks; empty where no pointer line has run.
-    [[nodiscard]] pacing::PixelRect pointer(const Frame& f) const;
+    [[nodiscard]] drawing::PixelRect pointer(const Frame& f) const;
 };
 
 // What of the view to paint again between two frames: the old and the new
@@ -44,13 +44,13 @@ struct ViewGeometry {
 // or the whole view where the client area changed size.
 struct ViewParts {
     static constexpr std::size_t Most = 8;
-    std::array<pacing::PixelRect, Most> parts{};
+    std::array<drawing::PixelRect, Most> parts{};
     std::size_t count = 0;
     bool whole = false;  // parts[0] is then the whole view
 };
 
 [[nodiscard]] ViewParts changedParts(const Frame& before, const Frame& now, const ViewGeometry& g,
-                                     pacing::PixelRect view);
+                                     drawing::PixelRect view);
 
 // How many times smaller a recording is drawn whose largest client area
 // (`need`, the view's pixels at full size) does not fit the room the

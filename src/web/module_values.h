@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cmath>
 
-#include "pacing/scene.h"
+#include "drawing/scene.h"
 #include "playfield/rect.h"
 #include "web/records.h"
 
@@ -26,7 +26,7 @@ void put(Number* to, const Rect& r) {
 }
 
 template <class Number>
-void put(Number* to, const pacing::Scene& scene) {
+void put(Number* to, const drawing::Scene& scene) {
     put(to + SceneField::Ball, scene.Ball);
     constexpr std::size_t hinds[] = {SceneField::Hind1, SceneField::Hind2, SceneField::Hind3, SceneField::Hind4,
                                      SceneField::Hind5};

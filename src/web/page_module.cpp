@@ -11,8 +11,8 @@
 #include <string>
 
 #include "pacing/driver.h"
-#include "pacing/keyboard_help.h"
-#include "pacing/scene.h"
+#include "keyboard/keyboard_help.h"
+#include "drawing/scene.h"
 #include "playfield/design.h"
 #include "playfield/layout.h"
 #include "script/dump.h"
@@ -60,7 +60,7 @@ Event::Kind eventKind(PointerKind kind) {
     return Event::Kind::Move;
 }
 
-void takeScene(Page& page) { put(page.scene, kullerfeld::pacing::Scene::of(page.driver.playfield())); }
+void takeScene(Page& page) { put(page.scene, kullerfeld::drawing::Scene::of(page.driver.playfield())); }
 
 }  // namespace
 
@@ -113,7 +113,7 @@ EMSCRIPTEN_KEEPALIVE const float* kf_controls(Page* page) {
     put(shown + ControlField::Slid, pf.Slid);
     shown[ControlField::Value] = static_cast<float>(pf.Value);
     shown[ControlField::PointerShape] = static_cast<float>(static_cast<int>(pf.Pointer));
-    const kullerfeld::pacing::PointerPlace keys = page->driver.keyboardPointer();
+    const kullerfeld::keyboard::PointerPlace keys = page->driver.keyboardPointer();
     shown[ControlField::KeysX] = keys.x;
     shown[ControlField::KeysY] = keys.y;
     shown[ControlField::ButtonHeld] = page->driver.buttonHeld() ? 1.0f : 0.0f;
@@ -126,7 +126,7 @@ EMSCRIPTEN_KEEPALIVE const float* kf_controls(Page* page) {
 // or nothing (a null pointer) for a key that is not the playfield's, which
 // the page then leaves to the browser.
 EMSCRIPTEN_KEEPALIVE const char* kf_key(Page* page, int code, int modifiers, double now) {
-    using kullerfeld::pacing::KeyCode;
+    using kullerfeld::keyboard::KeyCode;
     if (code < 0 || code > static_cast<int>(KeyCode::Digit5)) return nullptr;
     std::optional<std::string> said =
         page->driver.key(static_cast<KeyCode>(code), static_cast<unsigned>(modifiers), twips(1), at(now));
@@ -142,7 +142,7 @@ EMSCRIPTEN_KEEPALIVE const char* kf_focus(Page* page) {
     return page->text.c_str();
 }
 
-EMSCRIPTEN_KEEPALIVE const char* kf_help() { return kullerfeld::pacing::PlayfieldHelp.data(); }
+EMSCRIPTEN_KEEPALIVE const char* kf_help() { return kullerfeld::keyboard::PlayfieldHelp.data(); }
 
 // The whole state as the replay tool dumps it, and the ticks run so far.
 EMSCRIPTEN_KEEPALIVE const char* kf_state(Page* page) {

@@ -12,7 +12,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "pacing/key_bindings.h"
+#include "keyboard/key_bindings.h"
 #include "player/keys.h"
 #include "playfield/design.h"
 #include "playfield/pointer_shape.h"
@@ -21,7 +21,7 @@
 namespace {
 
 using kullerfeld::PointerShape;
-using kullerfeld::pacing::KeyCode;
+using kullerfeld::keyboard::KeyCode;
 using kullerfeld::player::Command;
 using kullerfeld::player::NamedKey;
 using kullerfeld::web::KeyAnswer;
@@ -175,7 +175,7 @@ int main() {
     enumeration("PointerKind", PointerKind::Up);
     enumeration("KeyCode", KeyCode::Digit5);
     {
-        using namespace kullerfeld::pacing;
+        using namespace kullerfeld::keyboard;
         constant("KeyModifier", "{Shift: " + std::to_string(ShiftKey) + ", Control: " + std::to_string(ControlKey) +
                                     ", Alt: " + std::to_string(AltKey) + ", Meta: " + std::to_string(MetaKey) + "}");
     }

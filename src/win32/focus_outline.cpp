@@ -7,10 +7,10 @@
 namespace kullerfeld::win32 {
 
 FocusOutline::FocusOutline(const RECT& area, double devicePixelRatio)
-    : bands_(pacing::focusOutline({area.left, area.top, area.right, area.bottom}, devicePixelRatio)) {}
+    : bands_(drawing::focusOutline({area.left, area.top, area.right, area.bottom}, devicePixelRatio)) {}
 
 RECT FocusOutline::band(std::size_t i) const {
-    const pacing::PixelRect& p = bands_[i].pixels;
+    const drawing::PixelRect& p = bands_[i].pixels;
     return {p.left, p.top, p.right, p.bottom};
 }
 

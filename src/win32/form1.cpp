@@ -13,7 +13,7 @@
 #include "display.h"
 #include "focus_outline.h"
 #include "help_box.h"
-#include "pacing/pixel_grid.h"
+#include "drawing/pixel_grid.h"
 #include "playfield/design.h"
 #include "pointer_cursor.h"
 #include "shell_library.h"
@@ -65,8 +65,8 @@ LRESULT CALLBACK sliderKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
 
 // A virtual key as the playfield's bindings name it; 1 to 5 on the top
 // row or the number pad.
-pacing::KeyCode keyCode(WPARAM key) {
-    using pacing::KeyCode;
+keyboard::KeyCode keyCode(WPARAM key) {
+    using keyboard::KeyCode;
     switch (key) {
         case VK_LEFT: return KeyCode::Left;
         case VK_RIGHT: return KeyCode::Right;
@@ -87,13 +87,13 @@ pacing::KeyCode keyCode(WPARAM key) {
 // The modifiers held with the key now being handled.
 unsigned heldModifiers() {
     const auto held = [](int key) { return GetKeyState(key) < 0; };
-    return (held(VK_SHIFT) ? pacing::ShiftKey : 0U) | (held(VK_CONTROL) ? pacing::ControlKey : 0U) |
-           (held(VK_MENU) ? pacing::AltKey : 0U) | (held(VK_LWIN) || held(VK_RWIN) ? pacing::MetaKey : 0U);
+    return (held(VK_SHIFT) ? keyboard::ShiftKey : 0U) | (held(VK_CONTROL) ? keyboard::ControlKey : 0U) |
+           (held(VK_MENU) ? keyboard::AltKey : 0U) | (held(VK_LWIN) || held(VK_RWIN) ? keyboard::MetaKey : 0U);
 }
 
 // A client length in whole device pixels for a length in twips.
 int devicePixels(float twips, UINT dpi) {
-    return pacing::roundToGrid(static_cast<double>(twips) * dpi / 1440.0);
+    return drawing::roundToGrid(static_cast<double>(twips) * dpi / 1440.0);
 }
 
 // The window's outer size for the design's client area at `dpi`.
@@ -107,7 +107,7 @@ SIZE outerSizeAt(const Playfield& pf, UINT dpi) {
 
 Form1::Form1(HINSTANCE instance)
     : client_(loop_.join([this] { frame(); })),
-      shown_(pacing::Scene::of(driver_.playfield())),
+      shown_(drawing::Scene::of(driver_.playfield())),
       shownPointer_(driver_.playfield().Pointer) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
     InitCommonControlsEx(&controls);
@@ -221,8 +221,8 @@ void Form1::readWindowSizes() {
 void Form1::applyToWindow() {
     const Playfield& pf = driver_.playfield();
     const double ratio = dpi() / 96.0;
-    const pacing::PixelRect slider = pacing::fillPixels(pf.Slid.Left, pf.Slid.Top, pf.Slid.Width, pf.Slid.Height,
-                                                        pacing::deviceScale(ratio));
+    const drawing::PixelRect slider = drawing::fillPixels(pf.Slid.Left, pf.Slid.Top, pf.Slid.Width, pf.Slid.Height,
+                                                        drawing::deviceScale(ratio));
     // Only the window moves the slider: where it was put last is where it
     // is. It is first put where the first resize handler lays it out, at
     // show: the design's place before that would only be moved again.
@@ -247,8 +247,8 @@ RECT Form1::outlineArea() const {
     RECT client{};
     GetClientRect(hwnd_, &client);
     const bool placed = placedSlider_.right > placedSlider_.left;
-    const pacing::PixelRect area =
-        pacing::playfieldArea(client.right, client.bottom, placed ? placedSlider_.top : client.bottom);
+    const drawing::PixelRect area =
+        drawing::playfieldArea(client.right, client.bottom, placed ? placedSlider_.top : client.bottom);
     return {area.left, area.top, area.right, area.bottom};
 }
 
@@ -267,10 +267,10 @@ void Form1::showKeyboardPointer() {
     POINT at{};
     const PointerShape shape = driver_.playfield().Pointer;
     if (playfieldFocus_) {
-        const pacing::PointerPlace twips = driver_.keyboardPointer();
-        const double scale = pacing::deviceScale(dpi() / 96.0);
-        at = {pacing::roundToGrid(static_cast<double>(twips.x) * scale),
-              pacing::roundToGrid(static_cast<double>(twips.y) * scale)};
+        const keyboard::PointerPlace twips = driver_.keyboardPointer();
+        const double scale = drawing::deviceScale(dpi() / 96.0);
+        at = {drawing::roundToGrid(static_cast<double>(twips.x) * scale),
+              drawing::roundToGrid(static_cast<double>(twips.y) * scale)};
         const CursorPicture& picture = cursors_.of(shape);
         const POINT hot = picture.hotSpot();
         place = {at.x - hot.x, at.y - hot.y, at.x - hot.x + picture.size().cx, at.y - hot.y + picture.size().cy};
@@ -416,7 +416,7 @@ void Form1::frame() {
     ++counters_.frames;
     idle_ = false;
     if (!settledIn_ && counters_.paints > 0) settleIn();
-    const pacing::Scene next = pacing::Scene::of(driver_.playfield());
+    const drawing::Scene next = drawing::Scene::of(driver_.playfield());
     if (!(next == shown_)) {
         repaintChanges(next);
         UpdateWindow(hwnd_);
@@ -440,7 +440,7 @@ void Form1::wakeSoon() {
     if (idle_) loop_.requestAt(client_, now());
 }
 
-void Form1::repaintChanges(const pacing::Scene& next) {
+void Form1::repaintChanges(const drawing::Scene& next) {
     // Until the paint comes every paint draws the new scene, so a shape's
     // old place is repainted as well as its new one.
     const double ratio = dpi() / 96.0;

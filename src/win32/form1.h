@@ -27,8 +27,8 @@
 #include "cursor_picture.h"
 #include "frame_loop.h"
 #include "pacing/driver.h"
-#include "pacing/pixel_grid.h"
-#include "pacing/scene.h"
+#include "drawing/pixel_grid.h"
+#include "drawing/scene.h"
 #include "scene_painter.h"
 #include "window_binding.h"
 
@@ -57,7 +57,7 @@ public:
     [[nodiscard]] HWND slider() const { return slid_; }
     [[nodiscard]] const Playfield& playfield() const { return driver_.playfield(); }
     [[nodiscard]] std::uint64_t ticksRun() const { return driver_.ticksRun(); }
-    [[nodiscard]] const pacing::Scene& shownScene() const { return shown_; }
+    [[nodiscard]] const drawing::Scene& shownScene() const { return shown_; }
     [[nodiscard]] const Counters& counters() const { return counters_; }
     [[nodiscard]] double refreshHz() const { return 1e9 / static_cast<double>(loop_.period().count()); }
     [[nodiscard]] bool pacedByBlank() const { return loop_.pacedByBlank(); }
@@ -121,7 +121,7 @@ private:
     void frame();
     void settleIn();
     void wakeSoon();
-    void repaintChanges(const pacing::Scene& next);
+    void repaintChanges(const drawing::Scene& next);
     void paint();
     void showPointerShape();
     [[nodiscard]] float twipsPerPixel() const;
@@ -133,7 +133,7 @@ private:
     FrameLoop& loop_ = FrameLoop::ofThisThread();
     FrameLoop::Client client_;
     ScenePainter painter_;
-    pacing::Scene shown_;
+    drawing::Scene shown_;
     PointerShape shownPointer_;
     std::optional<ClientAccessible> accessible_;  // the playfield as screen readers see it
     CursorPictures cursors_;
@@ -146,7 +146,7 @@ private:
     bool keysToPlayfield_ = false;  // where the focus goes when the window is active: the slider or the playfield
     bool playfieldFocus_ = false;   // the playfield has the focus now
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
-    pacing::PixelRect placedSlider_{0, 0, -1, -1};  // none yet
+    drawing::PixelRect placedSlider_{0, 0, -1, -1};  // none yet
     Counters counters_;
     std::function<void()> onSessionEnd_;
     FilesDropped onFilesDropped_;

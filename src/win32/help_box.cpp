@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "console.h"
-#include "pacing/keyboard_help.h"
+#include "keyboard/keyboard_help.h"
 
 namespace kullerfeld::win32 {
 
@@ -28,8 +28,8 @@ void showHelp() {
         EnumThreadWindows(open, raise, 0);
         return;
     }
-    const std::wstring title = fromUtf8(std::string(pacing::HelpTitle));
-    const std::wstring text = fromUtf8(std::string(pacing::PlayfieldHelp));
+    const std::wstring title = fromUtf8(std::string(keyboard::HelpTitle));
+    const std::wstring text = fromUtf8(std::string(keyboard::PlayfieldHelp));
     std::thread([title, text] {
         DWORD none = 0;
         // A second F1 before this thread got here opens nothing more.

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "pacing/ball_coverage.h"
-#include "pacing/paint_parts.h"
-#include "pacing/pixel_grid.h"
+#include "drawing/ball_coverage.h"
+#include "drawing/paint_parts.h"
+#include "drawing/pixel_grid.h"
 #include "playfield/design.h"
 #include "update_parts.h"
 #include "window_class.h"
@@ -19,7 +19,7 @@ constexpr wchar_t ClassName[] = L"KullerfeldPlayerView";
 constexpr double RingRadius = 14;             // the double-click's ring, logical pixels
 constexpr double HeldRadius = 8;              // the mark of a held button
 
-RECT rectOf(const pacing::PixelRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+RECT rectOf(const drawing::PixelRect& r) { return {r.left, r.top, r.right, r.bottom}; }
 
 RECT united(const RECT& a, const RECT& b) {
     if (IsRectEmpty(&a)) return b;
@@ -29,7 +29,7 @@ RECT united(const RECT& a, const RECT& b) {
     return out;
 }
 
-pacing::Ellipse circle(double x, double y, double radius) {
+drawing::Ellipse circle(double x, double y, double radius) {
     return {x - radius, y - radius, 2 * radius, 2 * radius};
 }
 
@@ -53,8 +53,8 @@ PlayerView::~PlayerView() {
 }
 
 SIZE PlayerView::size() const {
-    const double scale = pacing::deviceScale(ratio());
-    return {pacing::roundToGrid(static_cast<double>(largest_.ClientWidth) * scale), pacing::roundToGrid(static_cast<double>(largest_.ClientHeight) * scale)};
+    const double scale = drawing::deviceScale(ratio());
+    return {drawing::roundToGrid(static_cast<double>(largest_.ClientWidth) * scale), drawing::roundToGrid(static_cast<double>(largest_.ClientHeight) * scale)};
 }
 
 void PlayerView::setScale(UINT dpi, double shrink) {
@@ -68,21 +68,21 @@ void PlayerView::setScale(UINT dpi, double shrink) {
 }
 
 RECT PlayerView::clientArea(const player::Frame& frame) const {
-    const double scale = pacing::deviceScale(ratio());
-    return {0, 0, pacing::roundToGrid(static_cast<double>(frame.sizes.ClientWidth) * scale),
-            pacing::roundToGrid(static_cast<double>(frame.sizes.ClientHeight) * scale)};
+    const double scale = drawing::deviceScale(ratio());
+    return {0, 0, drawing::roundToGrid(static_cast<double>(frame.sizes.ClientWidth) * scale),
+            drawing::roundToGrid(static_cast<double>(frame.sizes.ClientHeight) * scale)};
 }
 
 RECT PlayerView::sliderPlace() const {
     const Rect& s = frame_.slider;
-    return rectOf(pacing::fillPixels(s.Left, s.Top, s.Width, s.Height, pacing::deviceScale(ratio())));
+    return rectOf(drawing::fillPixels(s.Left, s.Top, s.Width, s.Height, drawing::deviceScale(ratio())));
 }
 
 RECT PlayerView::pointerArea(const player::Frame& frame) const {
     if (!frame.pointer.known) return {};
-    const double scale = pacing::deviceScale(ratio());
-    const int x = pacing::roundToGrid(static_cast<double>(frame.pointer.x) * scale);
-    const int y = pacing::roundToGrid(static_cast<double>(frame.pointer.y) * scale);
+    const double scale = drawing::deviceScale(ratio());
+    const int x = drawing::roundToGrid(static_cast<double>(frame.pointer.x) * scale);
+    const int y = drawing::roundToGrid(static_cast<double>(frame.pointer.y) * scale);
     // The cursor's picture around its hot spot, and the ring's and the
     // mark's reach with their smoothed edge.
     const CursorPicture& glyph = cursor(frame.pointer.shape);
@@ -109,7 +109,7 @@ void PlayerView::show(const player::Frame& frame) {
     frame_ = frame;
     // The old and the new place of each part that changed; a new client
     // size, everything.
-    std::array<pacing::PixelRect, 16> places{};
+    std::array<drawing::PixelRect, 16> places{};
     std::size_t count = 0;
     const auto add = [&](const RECT& r) {
         if (!IsRectEmpty(&r) && count < places.size()) places[count++] = {r.left, r.top, r.right, r.bottom};
@@ -137,7 +137,7 @@ void PlayerView::show(const player::Frame& frame) {
         count = 0;
         add(all);
     }
-    count = pacing::joinParts(places.data(), count, 8);
+    count = drawing::joinParts(places.data(), count, 8);
     if (count == 0) return;
     if (!IsWindowVisible(hwnd_)) {
         // Painted when it shows.
@@ -201,20 +201,20 @@ void PlayerView::paintArea(HDC dc, const RECT& area) {
 }
 
 void PlayerView::drawPointer(const RECT& area) {
-    const double scale = pacing::deviceScale(ratio());
-    const int x = pacing::roundToGrid(static_cast<double>(frame_.pointer.x) * scale);
-    const int y = pacing::roundToGrid(static_cast<double>(frame_.pointer.y) * scale);
+    const double scale = drawing::deviceScale(ratio());
+    const int x = drawing::roundToGrid(static_cast<double>(frame_.pointer.x) * scale);
+    const int y = drawing::roundToGrid(static_cast<double>(frame_.pointer.y) * scale);
     const double logical = dpi_ / 96.0;
     GdiFlush();  // the fills are in the memory before the marks are laid on it
     RECT reach = pointerArea(frame_);
     IntersectRect(&reach, &reach, &area);
-    const pacing::Ellipse held = circle(x, y, HeldRadius * logical);
-    const pacing::Ellipse whiteOut = circle(x, y, RingRadius * logical + 1.5 * logical);
-    const pacing::Ellipse whiteIn = circle(x, y, RingRadius * logical - 1.5 * logical);
-    const pacing::Ellipse blackOut = circle(x, y, RingRadius * logical + 0.75 * logical);
-    const pacing::Ellipse blackIn = circle(x, y, RingRadius * logical - 0.75 * logical);
-    const auto ring = [](const pacing::Ellipse& out, const pacing::Ellipse& in, int px, int py) {
-        return static_cast<unsigned>(std::max(0, pacing::coverage(out, px, py) - pacing::coverage(in, px, py)));
+    const drawing::Ellipse held = circle(x, y, HeldRadius * logical);
+    const drawing::Ellipse whiteOut = circle(x, y, RingRadius * logical + 1.5 * logical);
+    const drawing::Ellipse whiteIn = circle(x, y, RingRadius * logical - 1.5 * logical);
+    const drawing::Ellipse blackOut = circle(x, y, RingRadius * logical + 0.75 * logical);
+    const drawing::Ellipse blackIn = circle(x, y, RingRadius * logical - 0.75 * logical);
+    const auto ring = [](const drawing::Ellipse& out, const drawing::Ellipse& in, int px, int py) {
+        return static_cast<unsigned>(std::max(0, drawing::coverage(out, px, py) - drawing::coverage(in, px, py)));
     };
     const bool marked = frame_.doubleClick || frame_.pointer.buttons != 0;
     for (LONG py = reach.top; marked && py < reach.bottom; ++py) {
@@ -225,7 +225,7 @@ void PlayerView::drawPointer(const RECT& area) {
                 p = blend(p, 0xFFFFFF, ring(whiteOut, whiteIn, px, py));
                 p = blend(p, 0x000000, ring(blackOut, blackIn, px, py));
             }
-            if (frame_.pointer.buttons != 0) p = blend(p, 0xDC0000, pacing::coverage(held, px, py) * 160u / 255u);
+            if (frame_.pointer.buttons != 0) p = blend(p, 0xDC0000, drawing::coverage(held, px, py) * 160u / 255u);
         }
     }
     cursor(frame_.pointer.shape).drawOn(buffer_.pixels(), buffer_.width(), area, {x, y});

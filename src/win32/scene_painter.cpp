@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pacing/ball_coverage.h"
-#include "pacing/pixel_grid.h"
+#include "drawing/ball_coverage.h"
+#include "drawing/pixel_grid.h"
 #include "playfield/design.h"
 
 namespace kullerfeld::win32 {
@@ -14,7 +14,7 @@ namespace {
 // Design colours are 0x00BBGGRR, which is what GDI's COLORREF is.
 COLORREF colour(std::uint32_t bgr) { return static_cast<COLORREF>(bgr); }
 
-void fill(HDC dc, const pacing::PixelRect& r, HBRUSH brush) {
+void fill(HDC dc, const drawing::PixelRect& r, HBRUSH brush) {
     if (r.empty()) return;
     const RECT rect{r.left, r.top, r.right, r.bottom};
     FillRect(dc, &rect, brush);
@@ -27,7 +27,7 @@ bool overlaps(const RECT& a, const RECT& b) {
 }  // namespace
 
 RECT ScenePainter::bounds(const Rect& shape, double devicePixelRatio) {
-    const double scale = pacing::deviceScale(devicePixelRatio);
+    const double scale = drawing::deviceScale(devicePixelRatio);
     const double left = shape.Left, top = shape.Top, width = shape.Width, height = shape.Height;
     // One pixel around for the smoothed edge and rounding.
     return {static_cast<LONG>(std::floor(left * scale)) - 1, static_cast<LONG>(std::floor(top * scale)) - 1,
@@ -35,11 +35,11 @@ RECT ScenePainter::bounds(const Rect& shape, double devicePixelRatio) {
             static_cast<LONG>(std::ceil((top + height) * scale)) + 1};
 }
 
-void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, double devicePixelRatio) {
+void ScenePainter::paint(HDC dc, const RECT& area, const drawing::Scene& scene, double devicePixelRatio) {
     paint(dc, area, scene, devicePixelRatio, {});
 }
 
-void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, double devicePixelRatio,
+void ScenePainter::paint(HDC dc, const RECT& area, const drawing::Scene& scene, double devicePixelRatio,
                          const Overlay& over) {
     const int width = area.right - area.left;
     const int height = area.bottom - area.top;
@@ -57,7 +57,7 @@ void ScenePainter::paint(HDC dc, const RECT& area, const pacing::Scene& scene, d
 
     HBRUSH outline = GetSysColorBrush(COLOR_WINDOWTEXT);
     for (std::size_t i = 0; i < scene.Hind.size(); ++i) {
-        const pacing::OutlinedPixels pixels = pacing::outlinedPixels(scene.Hind[i], devicePixelRatio);
+        const drawing::OutlinedPixels pixels = drawing::outlinedPixels(scene.Hind[i], devicePixelRatio);
         const RECT outer{pixels.outer.left, pixels.outer.top, pixels.outer.right, pixels.outer.bottom};
         if (!overlaps(outer, area)) continue;
         fill(buffer, pixels.outer, outline);
@@ -99,7 +99,7 @@ constexpr std::size_t MostBallPictures = 4096;
 }  // namespace
 
 ScenePainter::BallEllipses ScenePainter::ellipsesOf(const Rect& ball, double devicePixelRatio) {
-    const double scale = pacing::deviceScale(devicePixelRatio);
+    const double scale = drawing::deviceScale(devicePixelRatio);
     const double devicePixel = static_cast<double>(design::TwipsPerPixel) / devicePixelRatio;
     const double left = ball.Left, top = ball.Top, w = ball.Width, h = ball.Height;
     return {{left * scale, top * scale, w * scale, h * scale},
@@ -135,8 +135,8 @@ void ScenePainter::paintBall(const RECT& area, const Rect& ball, double devicePi
         std::size_t i = 0;
         for (LONG py = all.top; py < all.bottom; ++py) {
             for (LONG px = all.left; px < all.right; ++px, ++i) {
-                picture.outline[i] = pacing::coverage(outer, px, py);
-                picture.fill[i] = pacing::coverage(inner, px, py);
+                picture.outline[i] = drawing::coverage(outer, px, py);
+                picture.fill[i] = drawing::coverage(inner, px, py);
             }
         }
         found = balls_.emplace(key, std::move(picture)).first;

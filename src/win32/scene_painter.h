@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "dib_buffer.h"
-#include "pacing/ball_coverage.h"
-#include "pacing/scene.h"
+#include "drawing/ball_coverage.h"
+#include "drawing/scene.h"
 
 namespace kullerfeld::win32 {
 
@@ -30,13 +30,13 @@ class ScenePainter {
 public:
     // Paints `area` (device pixels of the window's client area) of the
     // scene at `devicePixelRatio` (1 at 96 pixels per inch) onto `dc`.
-    void paint(HDC dc, const RECT& area, const pacing::Scene& scene, double devicePixelRatio);
+    void paint(HDC dc, const RECT& area, const drawing::Scene& scene, double devicePixelRatio);
 
     // What a window lays over the scene before it reaches the screen:
     // called with the pixels (rows of 0x00RRGGBB, `stride` a row) that hold
     // `area`.
     using Overlay = std::function<void(std::uint32_t* pixels, int stride, const RECT& area)>;
-    void paint(HDC dc, const RECT& area, const pacing::Scene& scene, double devicePixelRatio, const Overlay& over);
+    void paint(HDC dc, const RECT& area, const drawing::Scene& scene, double devicePixelRatio, const Overlay& over);
 
     // The device pixels a paint of the shape may touch, its smoothed edge
     // included.
@@ -45,7 +45,7 @@ public:
     // The ball's outline ellipse, edge to edge, and its fill's, one device
     // pixel inside, in device pixels.
     struct BallEllipses {
-        pacing::Ellipse outline, fill;
+        drawing::Ellipse outline, fill;
     };
     [[nodiscard]] static BallEllipses ellipsesOf(const Rect& ball, double devicePixelRatio);
 

@@ -1,6 +1,6 @@
 #include "update_parts.h"
 
-#include "pacing/paint_parts.h"
+#include "drawing/paint_parts.h"
 
 namespace kullerfeld::win32 {
 
@@ -18,10 +18,10 @@ UpdateParts updatePartsOf(HWND hwnd) {
     const DWORD read = kind == COMPLEXREGION || kind == SIMPLEREGION ? GetRegionData(region, sizeof buffer, &buffer.data) : 0;
     DeleteObject(region);
     if (read == 0 || buffer.data.rdh.nCount > MostRects) return parts;
-    std::array<pacing::PixelRect, MostRects> places{};
+    std::array<drawing::PixelRect, MostRects> places{};
     const auto* rects = reinterpret_cast<const RECT*>(buffer.data.Buffer);
     for (DWORD i = 0; i < buffer.data.rdh.nCount; ++i) places[i] = {rects[i].left, rects[i].top, rects[i].right, rects[i].bottom};
-    parts.count = pacing::joinParts(places.data(), buffer.data.rdh.nCount, parts.rects.size());
+    parts.count = drawing::joinParts(places.data(), buffer.data.rdh.nCount, parts.rects.size());
     for (std::size_t i = 0; i < parts.count; ++i) {
         parts.rects[i] = {places[i].left, places[i].top, places[i].right, places[i].bottom};
     }

@@ -1,7 +1,7 @@
 #pragma once
 
 // A window's update region as the few places a paint paints one by one
-// (see pacing/paint_parts.h): the ball, the pointer and the slider of a
+// (see drawing/paint_parts.h): the ball, the pointer and the slider of a
 // frame may be far apart, and their bounding box, which BeginPaint offers,
 // would repaint all that lies between them.
 

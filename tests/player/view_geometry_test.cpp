@@ -10,7 +10,7 @@
 namespace kullerfeld::player {
 namespace {
 
-using pacing::PixelRect;
+using drawing::PixelRect;
 
 bool covers(const ViewParts& parts, const PixelRect& r) {
     for (std::size_t i = 0; i < parts.count; ++i) {

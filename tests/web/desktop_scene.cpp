@@ -41,7 +41,7 @@ int main(int argc, char** argv) {
     QImage image(qRound(width * ratio), qRound(height * ratio), QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     QPainter painter(&image);
-    kullerfeld::shell::paintScene(painter, kullerfeld::pacing::Scene::of(session.state()),
+    kullerfeld::qt::paintScene(painter, kullerfeld::drawing::Scene::of(session.state()),
                                   QApplication::palette().color(QPalette::WindowText), ratio,
                                   QRect(0, 0, width, height));
     painter.end();

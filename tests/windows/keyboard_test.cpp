@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "cursor_picture.h"
-#include "pacing/pixel_grid.h"
+#include "drawing/pixel_grid.h"
 #include "player_window_support.h"
 #include "scene_painter.h"
 #include "window_support.h"
@@ -371,7 +371,7 @@ protected:
         // catch what was never painted.
         ASSERT_TRUE(pumpUntil("the playfield at its new size to show the scene", [&] {
             if (!paintedAll(form.hwnd())) return false;
-            const pacing::Scene scene = form.shownScene();
+            const drawing::Scene scene = form.shownScene();
             const RECT ball = ballNow();
             const auto shown = screenOf(form.hwnd(), size_);
             HDC screen = GetDC(nullptr);
@@ -465,8 +465,8 @@ TEST_P(FocusShows, AsASolidOutlineBlackAlongTheEdgeWhiteInside) {
 TEST_P(FocusShows, WithTheKeysPointerWhereTheyHoldIt) {
     // Inside Hind3, which the ball never enters, under the pointer
     // throughout.
-    const double scale = pacing::deviceScale(form.dpi() / 96.0);
-    const auto devicePixel = [&](float twips) { return pacing::roundToGrid(static_cast<double>(twips) * scale); };
+    const double scale = drawing::deviceScale(form.dpi() / 96.0);
+    const auto devicePixel = [&](float twips) { return drawing::roundToGrid(static_cast<double>(twips) * scale); };
     const Rect h = form.playfield().Hind[2];
     const RECT hind3{devicePixel(h.Left + 30), devicePixel(h.Top + 30), devicePixel(h.Left + h.Width - 30),
                      devicePixel(h.Top + h.Height - 30)};
@@ -538,7 +538,7 @@ TEST_F(Window, F1ShowsTheHelpAndTheGameGoesOn) {
     EXPECT_NE(std::wstring(text).find(L"1 to 5: to the middle of the yellow"), std::wstring::npos)
         << std::string(std::begin(text), std::end(text));
     const std::uint64_t ticks = form.ticksRun();
-    const pacing::Scene scene = form.shownScene();
+    const drawing::Scene scene = form.shownScene();
     EXPECT_TRUE(pumpUntil("the ticks to go on behind the help", [&] { return form.ticksRun() > ticks + 100; }));
     EXPECT_TRUE(pumpUntil("the frames to go on behind the help", [&] { return !(form.shownScene() == scene); }));
     SendMessageW(form.hwnd(), WM_KEYDOWN, VK_F1, 1);  // the box has the focus now

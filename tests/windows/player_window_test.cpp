@@ -281,7 +281,7 @@ TEST(PlayerWindow, MinimisedWakesRarelyAndPaintsNothing) {
 
 // A whole paint of `scene` by the game window's painter over grey, where
 // the recorded client area is `client`.
-std::vector<std::uint32_t> paintOf(const pacing::Scene& scene, const RECT& client, SIZE size, double ratio) {
+std::vector<std::uint32_t> paintOf(const drawing::Scene& scene, const RECT& client, SIZE size, double ratio) {
     return pixelsDrawnOverGrey(size, [&](HDC memory, const RECT& all) {
         RECT inside{};
         IntersectRect(&inside, &all, &client);
@@ -301,9 +301,9 @@ TEST_P(ViewAt, IsTheGamesPaintOfTheStateThere) {
     const PlayerView& view = w->view();
     const SIZE size = view.size();
     const Playfield& pf = w->player().state(w->position());
-    ASSERT_EQ(view.shown().scene, pacing::Scene::of(pf));
+    ASSERT_EQ(view.shown().scene, drawing::Scene::of(pf));
     const auto shown = screenOf(view.hwnd(), size);
-    const auto want = paintOf(pacing::Scene::of(pf), view.clientArea(view.shown()), size, view.ratio());
+    const auto want = paintOf(drawing::Scene::of(pf), view.clientArea(view.shown()), size, view.ratio());
     const RECT slider = view.sliderPlace();
     const RECT pointer = view.pointerArea(view.shown());
     int differing = 0;

@@ -31,7 +31,7 @@ python=/usr/bin/python3  # Debian's, with numpy
 work=$(mktemp -d)
 wm=
 started=()  # unix pids of the Wine programs this test started
-source "$here/../shell/checks.sh"
+source "$here/../qt/checks.sh"
 source "$here/waits.sh"
 
 cleanup() {

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "pacing/pixel_grid.h"
-#include "pacing/scene.h"
+#include "drawing/pixel_grid.h"
+#include "drawing/scene.h"
 #include "player/player.h"
 #include "scene_painter.h"
 
@@ -37,7 +37,7 @@ bool readWhole(const wchar_t* path, std::string& text) {
 
 // The paint's pixels as RGB rows: through a DIB section, whose memory is
 // 0x00RRGGBB words top down.
-std::vector<unsigned char> painted(const pacing::Scene& scene, int width, int height) {
+std::vector<unsigned char> painted(const drawing::Scene& scene, int width, int height) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -95,9 +95,9 @@ int wmain(int argc, wchar_t** argv) {
     const player::Position at = p.positionAt(std::wcstoull(argv[2], nullptr, 10));
     const Playfield state = p.state(at);
     const player::Pointer pointer = p.pointer(at);
-    const int width = pacing::roundToGrid(static_cast<double>(state.ClientWidth) / 15);
-    const int height = pacing::roundToGrid(static_cast<double>(state.ClientHeight) / 15);
-    const std::vector<unsigned char> rgb = painted(pacing::Scene::of(state), width, height);
+    const int width = drawing::roundToGrid(static_cast<double>(state.ClientWidth) / 15);
+    const int height = drawing::roundToGrid(static_cast<double>(state.ClientHeight) / 15);
+    const std::vector<unsigned char> rgb = painted(drawing::Scene::of(state), width, height);
     FILE* out = _wfopen(argv[3], L"wb");
     if (!out || std::fwrite(rgb.data(), 1, rgb.size(), out) != rgb.size() || std::fclose(out) != 0) {
         std::fputs("kullerfeld-scene-at: cannot write the picture\n", stderr);

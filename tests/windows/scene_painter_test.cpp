@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "dib_buffer.h"
-#include "pacing/ball_coverage.h"
-#include "pacing/pixel_grid.h"
-#include "pacing/scene.h"
+#include "drawing/ball_coverage.h"
+#include "drawing/pixel_grid.h"
+#include "drawing/scene.h"
 #include "player_window_support.h"
 #include "playfield/design.h"
 #include "scene_painter.h"
@@ -22,7 +22,7 @@ namespace kullerfeld::win32 {
 namespace {
 
 // The area around the ball, as `painter` paints it over grey.
-std::vector<std::uint32_t> paintAround(ScenePainter& painter, const pacing::Scene& scene, double ratio,
+std::vector<std::uint32_t> paintAround(ScenePainter& painter, const drawing::Scene& scene, double ratio,
                                        const RECT& area) {
     return pixelsDrawnOverGrey({area.right, area.bottom},
                                [&](HDC memory, const RECT&) { painter.paint(memory, area, scene, ratio); });
@@ -40,8 +40,8 @@ void layBall(std::vector<std::uint32_t>& pixels, int stride, const RECT& area, c
     for (LONG y = box.top; y < box.bottom; ++y) {
         for (LONG x = box.left; x < box.right; ++x) {
             std::uint32_t& p = pixels[static_cast<std::size_t>(y * stride + x)];
-            p = blend(blend(p, rgb(design::BallOutline), pacing::coverage(outer, x, y)), rgb(design::BallFill),
-                      pacing::coverage(inner, x, y));
+            p = blend(blend(p, rgb(design::BallOutline), drawing::coverage(outer, x, y)), rgb(design::BallFill),
+                      drawing::coverage(inner, x, y));
         }
     }
 }
@@ -70,7 +70,7 @@ TEST_P(BallPictures, AreTheBallWorkedOutPixelByPixel) {
         int down, by;  // the place down at a step: (step * down + by) % places
     };
     const Leg legs[] = {{0, 7, 0}, {7, 7, 0}, {23, 7, 0}, {3, 11, 5}};
-    pacing::Scene scene{walk.ball, design::Hind};
+    drawing::Scene scene{walk.ball, design::Hind};
     ScenePainter kept;
     std::size_t picturesAfterFirst = 0;
     for (const Leg& leg : legs) {
@@ -85,7 +85,7 @@ TEST_P(BallPictures, AreTheBallWorkedOutPixelByPixel) {
             if (step % 5 == 4) area.right = (area.left + area.right) / 2;
             const RECT bitmap{0, 0, area.right, area.bottom};
             IntersectRect(&area, &area, &bitmap);
-            pacing::Scene without = scene;
+            drawing::Scene without = scene;
             without.Ball = Rect{};
             ScenePainter fresh;
             auto want = paintAround(fresh, without, walk.ratio, area);

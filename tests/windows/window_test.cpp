@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "frame_waker.h"
-#include "pacing/pixel_grid.h"
+#include "drawing/pixel_grid.h"
 #include "window_support.h"
 #include "window_class.h"
 
@@ -208,8 +208,8 @@ TEST_F(Window, PaintLightsTheRoundedPixelsOfEachObstacle) {
     const double ratio = form.dpi() / 96.0;
     const auto& scene = form.shownScene();
     const COLORREF fills[5] = {RGB(255, 255, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 255), RGB(255, 0, 0)};
-    std::vector<pacing::OutlinedPixels> pixels;
-    for (const Rect& hind : scene.Hind) pixels.push_back(pacing::outlinedPixels(hind, ratio));
+    std::vector<drawing::OutlinedPixels> pixels;
+    for (const Rect& hind : scene.Hind) pixels.push_back(drawing::outlinedPixels(hind, ratio));
     // Later obstacles are drawn over earlier ones.
     const auto shownOf = [&](std::size_t i, int x, int y) {
         for (std::size_t j = i + 1; j < pixels.size(); ++j) {

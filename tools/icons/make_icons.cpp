@@ -81,8 +81,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: kullerfeld-icons OUTDIR\n");
         return 2;
     }
-    using kullerfeld::shell::recordingIconImage;
-    using kullerfeld::shell::windowIconImage;
+    using kullerfeld::qt::recordingIconImage;
+    using kullerfeld::qt::windowIconImage;
     const QString out = QString::fromLocal8Bit(argv[1]);
     const bool written =
         writePngs(out, windowIconImage, {32, 48, 64, 128}, "apps", "io.github.kullerfeld.Kullerfeld") &&

@@ -1,0 +1,93 @@
+// Kullerfeld: reads its options, creates the window and runs the event loop.
+
+#include <QApplication>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "argument_bytes.h"
+#include "command_line/messages.h"
+#include "command_line/options.h"
+#include "command_line/recording.h"
+#include "file_sink.h"
+#include "form1.h"
+#include "player_window.h"
+#include "quit_on_signal.h"
+#include "script_file.h"
+#include "toolkit.h"
+
+namespace {
+
+using namespace kullerfeld;
+
+int say(const command_line::Said& said) {
+    std::fputs(said.text.c_str(), said.onStandardOutput() ? stdout : stderr);
+    return said.status;
+}
+
+// Qt's own options come before a --; what follows it is file names only,
+// which the application object must not take for options of its own.
+int toolkitArgumentCount(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--") == 0) return i;
+    }
+    return argc;
+}
+
+// kullerfeld --play FILE / kullerfeld FILE...: players instead of the game,
+// one window each. Every file is read before any window shows, and one
+// that is not a script the player can play ends the program, named.
+int play(int argc, char** argv, const command_line::Options& options) {
+    std::vector<player::Player> players;
+    for (const std::string& path : options.playPaths) {
+        qt::LoadedScript script = qt::loadScriptFile(path);
+        if (!script.player) return say(command_line::cannotPlay(path, script.error));
+        players.push_back(std::move(*script.player));
+    }
+    qt::prepareToolkit();
+    int toolkitArgc = toolkitArgumentCount(argc, argv);
+    QApplication app(toolkitArgc, argv);
+    std::vector<std::unique_ptr<qt::PlayerWindow>> windows;
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        windows.push_back(std::make_unique<qt::PlayerWindow>(
+            std::move(players[i]), qt::displayedFileName(options.playPaths[i]), options.start));
+    }
+    qt::closeOnTerminationSignals(&app, [] { QApplication::closeAllWindows(); });
+    for (const auto& window : windows) window->show();
+    return QApplication::exec();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const command_line::Options options =
+        command_line::readOptions({argv + 1, argv + argc}, qt::toolkitOptions());
+    if (options.exit) return say(*options.exit);
+    if (!options.playPaths.empty()) return play(argc, argv, options);
+
+    std::unique_ptr<command_line::Recording> recording;
+    if (!options.recordPath.empty()) {
+        recording = std::make_unique<command_line::Recording>(
+            options.recordPath, std::make_unique<qt::FileSink>(options.recordPath));
+        if (const auto failed = recording->failedToOpen()) return say(*failed);
+    }
+
+    qt::prepareToolkit();
+    int toolkitArgc = toolkitArgumentCount(argc, argv);
+    QApplication app(toolkitArgc, argv);
+    qt::Form1 form1;
+    form1.setRecorder(recording ? &recording->recorder() : nullptr);
+    qt::closeOnTerminationSignals(&form1);
+    form1.show();
+    const int status = QApplication::exec();
+
+    if (recording) {
+        // Closed normally or by SIGINT or SIGTERM: the state at the end.
+        recording->finish(form1.playfield());
+        form1.setRecorder(nullptr);
+        if (const auto failed = recording->failedToWrite()) return say(*failed);
+    }
+    return status;
+}

@@ -1,0 +1,441 @@
+// The player window on Qt's offscreen platform, at scale factors 1 and 2:
+// what it shows at a time is the game window's painting of the state there,
+// each key moves the time or the speed as a media player's would, and the
+// transport bar says the time and the closing check.
+
+#include <QtTest>
+
+#include <QLabel>
+#include <QSlider>
+#include <QStyle>
+#include <QToolButton>
+#include <cmath>
+
+#include "ball_edge.h"
+#include "manual_time.h"
+#include "player_view.h"
+#include "time_display.h"
+#include "player_window.h"
+#include "window_icon.h"
+#include "scene_painter.h"
+#include "script_file.h"
+#include "support/recorded_session.h"
+#include "units.h"
+#include "playfield/design.h"
+
+using namespace kullerfeld;
+using namespace kullerfeld::qt;
+using testing::ManualClock;
+using testing::ManualFrames;
+using testing::recordedSession;
+using namespace std::chrono_literals;
+
+namespace {
+
+player::Player load(const std::string& text) {
+    player::Player::Loaded loaded = player::Player::load(text);
+    if (!loaded.player) qFatal("the test's script does not load: %s", loaded.error.c_str());
+    return std::move(*loaded.player);
+}
+
+}  // namespace
+
+class PlayerWindowTest : public QObject {
+    Q_OBJECT
+
+private:
+    ManualClock clock_;
+    ManualFrames frames_;
+
+    std::unique_ptr<PlayerWindow> open(const player::PlayerStart& start, const std::string& text = recordedSession()) {
+        auto w = std::make_unique<PlayerWindow>(load(text), QStringLiteral("session.replay"), start, &clock_,
+                                                &frames_);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get())) qFatal("the player did not show");
+        return w;
+    }
+
+private slots:
+    void captionNamesTheFileAndTheIconIsTheRecordings() {
+        const auto w = open({0, 1, true});
+        QCOMPARE(w->windowTitle(), QStringLiteral("Kullerfeld \u2013 session.replay"));
+        QCOMPARE(w->windowIcon().availableSizes().value(0), QSize(32, 32));
+        const QImage shown = w->windowIcon().pixmap(QSize(32, 32), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(shown, recordingIconImage().convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(shown != windowIconImage().convertToFormat(QImage::Format_ARGB32));
+    }
+
+    // The view at a time equals a whole paint of the state there, away from
+    // the pointer drawn over it; beyond the recorded client area it is grey.
+    void viewIsTheGamesPaintingOfTheStateAtTheTime_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("start") << 0.0;
+        QTest::newRow("during the drag") << 1.15;
+        QTest::newRow("after the window shrank") << 3.5;
+        QTest::newRow("after the double-click") << 4.2;
+    }
+    // Where `shown` (the view's pixels) differs from a whole paint of the
+    // state at the player's position, away from the pointer and the
+    // slider drawn over it: empty when nowhere.
+    static QString differsFromTheState(PlayerWindow& w, const QImage& shown) {
+        const player::Position at = w.position();
+        const Playfield& pf = w.player().state(at);
+        const double dpr = w.view()->devicePixelRatioF();
+        QImage whole(shown.size(), QImage::Format_RGB32);
+        whole.setDevicePixelRatio(dpr);
+        whole.fill(QColor(128, 128, 128));
+        {
+            QPainter painter(&whole);
+            const QRect client(0, 0, qRound(toPixels(pf.ClientWidth)), qRound(toPixels(pf.ClientHeight)));
+            painter.setClipRect(client);
+            paintScene(painter, drawing::Scene::of(pf), w.palette().color(QPalette::WindowText), dpr, client);
+        }
+        const player::Pointer pointer = w.player().pointer(at);
+        const QRectF pointerBox = QRectF(toPixels(pointer.x) - 24, toPixels(pointer.y) - 24, 48, 48);
+        const QRectF slider = toPixels(pf.Slid).adjusted(-1, -1, 1, 1);
+        // The ball is copied to whole device pixels; where the game's lies
+        // between them its smoothed edge and its outline's inner edge differ.
+        const QRectF ball = toPixels(pf.Ball);
+        int compared = 0;
+        for (int y = 0; y < shown.height(); ++y) {
+            for (int x = 0; x < shown.width(); ++x) {
+                const QPointF p(x / dpr, y / dpr);
+                if ((pointer.known && pointerBox.contains(p)) || slider.contains(p)) continue;
+                if (testing::onBallEdge(ball, QPointF(x + 0.5, y + 0.5) / dpr, dpr)) continue;
+                ++compared;
+                if (shown.pixel(x, y) != whole.pixel(x, y)) {
+                    return QStringLiteral("at %1 ms device pixel (%2, %3) shows %4, the state has %5")
+                        .arg(at.ticks).arg(x).arg(y).arg(shown.pixelColor(x, y).name(), whole.pixelColor(x, y).name());
+                }
+            }
+        }
+        return compared > shown.width() * shown.height() / 2 ? QString() : QStringLiteral("too little compared");
+    }
+
+    void viewIsTheGamesPaintingOfTheStateAtTheTime() {
+        QFETCH(double, seconds);
+        const auto w = open({seconds, 1, true});
+        // 1:1 even where the test's small offscreen screen made the player
+        // draw everything smaller.
+        w->view()->setShrink(1);
+        const QString differs =
+            differsFromTheState(*w, w->view()->grab().toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+    }
+
+    // Playing repaints only what changed, frame by frame: what the screen
+    // holds is still the whole state at the time shown, as soon as the
+    // frame is done (it paints at once, with no paint of Qt's to wait for).
+    void theScreenHoldsTheStateWhilePlaying() {
+        const auto w = open({0.7, 16, false});
+        if (w->view()->shrink() != 1) QSKIP("the offscreen screen is too small to hold the view at 1:1");
+        for (int frame = 0; frame < 40; ++frame) {
+            QCoreApplication::processEvents();
+            clock_.advance(5ms);
+            frames_.fireWhenDue(clock_);
+            const QRect view(w->view()->mapTo(w.get(), QPoint(0, 0)), w->view()->size());
+            const double dpr = w->devicePixelRatioF();
+            const QImage screen = w->screen()->grabWindow(w->winId()).toImage().copy(
+                QRectF(QPointF(view.topLeft()) * dpr, QSizeF(view.size()) * dpr).toRect()).convertToFormat(QImage::Format_RGB32);
+            QImage shown = screen;
+            shown.setDevicePixelRatio(dpr);
+            const QString differs = differsFromTheState(*w, shown);
+            QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        }
+    }
+
+    // The recorded pointer at its recorded place, over everything, and the
+    // recorded slider as a disabled slider of its recorded place and value.
+    void pointerAndSliderAsRecorded_data() {
+        QTest::addColumn<double>("seconds");
+        QTest::newRow("before the first move") << 0.5;
+        QTest::newRow("a button held during the drag") << 1.15;
+        QTest::newRow("after the slider changed") << 2.5;
+        QTest::newRow("just after the double-click") << 3.6;
+    }
+    void pointerAndSliderAsRecorded() {
+        QFETCH(double, seconds);
+        const auto w = open({seconds, 1, true});
+        w->view()->setShrink(1);
+        w->view()->resize(w->view()->sizeHint());  // the offscreen screen may be too small for 1:1
+        const QImage shown = w->view()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const double dpr = w->view()->devicePixelRatioF();
+        const Playfield& pf = w->player().state(w->position());
+
+        QSlider recorded(Qt::Horizontal);
+        recorded.setRange(design::SlidMin, design::SlidMax);
+        recorded.setTickPosition(QSlider::TicksBelow);
+        recorded.setTickInterval(design::SlidLargeChange);
+        recorded.setEnabled(false);
+        recorded.resize(toPixels(pf.Slid).toRect().size());
+        recorded.setValue(pf.Value);
+        const QImage slider = recorded.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QPoint at = (toPixels(pf.Slid).toRect().topLeft() * dpr);
+        const player::Pointer pointer = w->player().pointer(w->position());
+        const QRectF pointerBox(toPixels(pointer.x) - 24, toPixels(pointer.y) - 24, 48, 48);
+        for (int y = 0; y < slider.height(); ++y) {
+            for (int x = 0; x < slider.width(); ++x) {
+                if (pointer.known && pointerBox.contains(QPointF(at.x() + x, at.y() + y) / dpr)) continue;
+                QCOMPARE(shown.pixelColor(at.x() + x, at.y() + y).name(), slider.pixelColor(x, y).name());
+            }
+        }
+        // Inside the arrow's body, below and right of its tip.
+        if (pointer.known) {
+            const QPoint body = (QPointF(toPixels(pointer.x) + 2, toPixels(pointer.y) + 9) * dpr).toPoint();
+            QCOMPARE(shown.pixelColor(body), QColor(Qt::black));
+        }
+    }
+
+    // The time repainted character by character while playing shows on the
+    // screen just what a fresh paint of the same text shows, as soon as the
+    // frame is done.
+    void timeOnTheScreenIsTheWholeText() {
+        const auto w = open({0.2, 1, false});
+        auto* time = w->findChild<TimeDisplay*>(QStringLiteral("Time"));
+        for (int frame = 0; frame < 30; ++frame) {
+            QCoreApplication::processEvents();
+            clock_.advance(37ms);  // every digit changes now and then
+            frames_.fireWhenDue(clock_);
+        }
+        QCOMPARE(time->text(), QStringLiteral("0:01.310 / 0:05.000"));
+        const double dpr = w->devicePixelRatioF();
+        const QImage whole = w->screen()->grabWindow(w->winId()).toImage();
+        if (whole.size() != (QSizeF(w->size()) * dpr).toSize()) QSKIP("this screen grab has no device pixels");
+        const QRect place(time->mapTo(w.get(), QPoint(0, 0)), time->size());
+        const QImage screen = whole.copy(
+            QRectF(QPointF(place.topLeft()) * dpr, QSizeF(place.size()) * dpr).toRect()).convertToFormat(QImage::Format_RGB32);
+        TimeDisplay fresh(QStringLiteral("0:00.000 / 0:00.000"));
+        fresh.resize(time->size());
+        fresh.setText(time->text());
+        QCOMPARE(screen, fresh.grab().toImage().convertToFormat(QImage::Format_RGB32));
+    }
+
+    // Playing, it wakes once per display frame; paused, once a second.
+    void wakesPerFrameOnlyWhilePlaying() {
+        const auto w = open({1, 1, false});
+        frames_.fireWhenDue(clock_);
+        QVERIFY(frames_.requested());
+        QVERIFY(*frames_.requested() - clock_.now() <= 17ms);
+        QTest::keyClick(w.get(), Qt::Key_Space);
+        frames_.fireWhenDue(clock_);
+        QCOMPARE(*frames_.requested() - clock_.now(), qt::Nanoseconds(1s));
+    }
+
+    void keys_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<double>("startSeconds");
+        QTest::addColumn<qulonglong>("time");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<double>("speed");
+        QTest::newRow("Space plays") << int(Qt::Key_Space) << 0 << 2.0 << 2000ull << true << 1.0;
+        QTest::newRow("K plays") << int(Qt::Key_K) << 0 << 2.0 << 2000ull << true << 1.0;
+        QTest::newRow("Left a second back") << int(Qt::Key_Left) << 0 << 2.0 << 1000ull << false << 1.0;
+        QTest::newRow("Right a second on") << int(Qt::Key_Right) << 0 << 2.0 << 3000ull << false << 1.0;
+        QTest::newRow("Shift+Left a tick back") << int(Qt::Key_Left) << int(Qt::ShiftModifier) << 2.0 << 1999ull << false << 1.0;
+        QTest::newRow("Shift+Right a tick on") << int(Qt::Key_Right) << int(Qt::ShiftModifier) << 2.0 << 2001ull << false << 1.0;
+        QTest::newRow("J ten seconds back, not before 0") << int(Qt::Key_J) << 0 << 2.0 << 0ull << false << 1.0;
+        QTest::newRow("L ten seconds on, not past the end") << int(Qt::Key_L) << 0 << 2.0 << 5000ull << false << 1.0;
+        QTest::newRow("[ slower") << int(Qt::Key_BracketLeft) << 0 << 2.0 << 2000ull << false << 0.5;
+        QTest::newRow("] faster") << int(Qt::Key_BracketRight) << 0 << 2.0 << 2000ull << false << 2.0;
+        QTest::newRow("Home to the start") << int(Qt::Key_Home) << 0 << 2.0 << 0ull << false << 1.0;
+        QTest::newRow("End to the end") << int(Qt::Key_End) << 0 << 2.0 << 5000ull << false << 1.0;
+        QTest::newRow("7 to 70 %") << int(Qt::Key_7) << 0 << 2.0 << 3500ull << false << 1.0;
+        QTest::newRow("0 to 0 %") << int(Qt::Key_0) << 0 << 2.0 << 0ull << false << 1.0;
+        QTest::newRow(". to the next event") << int(Qt::Key_Period) << 0 << 2.0 << 3000ull << false << 1.0;
+        QTest::newRow(", to the previous event") << int(Qt::Key_Comma) << 0 << 2.0 << 1200ull << false << 1.0;
+    }
+    void keys() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(double, startSeconds);
+        QFETCH(qulonglong, time);
+        QFETCH(bool, playing);
+        QFETCH(double, speed);
+        const auto w = open({startSeconds, 1, true});
+        QTest::keyClick(w.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(qulonglong(w->position().ticks), time);
+        QCOMPARE(w->playback().playing(), playing);
+        QCOMPARE(w->playback().speed(), speed);
+    }
+
+    // Stepping by events from the start visits every line but the ticks,
+    // in order, and back again.
+    void commaAndPeriodVisitEveryEvent() {
+        const auto w = open({0, 1, true});
+        const std::size_t events = w->player().events().size();
+        QCOMPARE(w->position().events, std::size_t{1});  // the first window line runs at 0
+        for (std::size_t k = 1; k < events; ++k) {
+            QTest::keyClick(w.get(), Qt::Key_Period);
+            QCOMPARE(w->position().events, k + 1);
+            QCOMPARE(w->position().ticks, w->player().events()[k].time);
+        }
+        for (std::size_t k = events; k-- > 1;) {
+            QTest::keyClick(w.get(), Qt::Key_Comma);
+            QCOMPARE(w->position().events, k);
+        }
+    }
+
+    // Playing follows the clock at the speed chosen, frame by frame, and
+    // stops at the end.
+    void playingFollowsTheClockAtItsSpeed() {
+        const auto w = open({1, 4, false});
+        frames_.fireWhenDue(clock_);
+        clock_.advance(250ms);
+        frames_.fireWhenDue(clock_);
+        QCOMPARE(qulonglong(w->position().ticks), 2000ull);  // 250 ms at 4x from 1 s
+        clock_.advance(10s);
+        frames_.fireWhenDue(clock_);
+        QCOMPARE(qulonglong(w->position().ticks), 5000ull);
+        QVERIFY(!w->playback().playing());
+    }
+
+    // How it starts: where --at puts it, playing unless --paused; at or past
+    // the end it shows the end and stands there, however many frames come.
+    void startsWhereAndHowTheCommandLineSays_data() {
+        QTest::addColumn<double>("atSeconds");
+        QTest::addColumn<bool>("paused");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<qulonglong>("time");  // after a second of frames
+        QTest::newRow("from the start") << 0.0 << false << true << 1000ull;
+        QTest::newRow("from inside") << 2.5 << false << true << 3500ull;
+        QTest::newRow("paused inside") << 2.5 << true << false << 2500ull;
+        QTest::newRow("at exactly the end") << 5.0 << false << false << 5000ull;
+        QTest::newRow("past the end") << 30.0 << false << false << 5000ull;
+        QTest::newRow("far past the end") << 99999.0 << false << false << 5000ull;
+        QTest::newRow("paused past the end") << 99999.0 << true << false << 5000ull;
+    }
+    void startsWhereAndHowTheCommandLineSays() {
+        QFETCH(double, atSeconds);
+        QFETCH(bool, paused);
+        QFETCH(bool, playing);
+        QFETCH(qulonglong, time);
+        const auto w = open({atSeconds, 1, paused});
+        QCOMPARE(w->playback().playing(), playing);
+        const qt::Nanoseconds end = clock_.now() + 1s;
+        while (frames_.requested() && *frames_.requested() < end) frames_.fireWhenDue(clock_);
+        clock_.advance(end - clock_.now());
+        frames_.fire();
+        QCOMPARE(qulonglong(w->position().ticks), time);
+        QCOMPARE(w->playback().playing(), playing);
+        QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("PlayPause"))->toolTip(),
+                 playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    }
+
+    void escapeCloses() {
+        const auto w = open({0, 1, true});
+        QTest::keyClick(w.get(), Qt::Key_Escape);
+        QVERIFY(!w->isVisible());
+    }
+
+    // A recording made elsewhere (the page's browser test hands one in by
+    // KULLERFELD_PLAY_FILE) plays to its end and its closing check holds.
+    void aRecordingFromOutsidePlaysToItsCheck() {
+        const QByteArray path = qgetenv("KULLERFELD_PLAY_FILE");
+        if (path.isEmpty()) QSKIP("no recording handed in");
+        LoadedScript script = loadScriptFile(path.toStdString());
+        QVERIFY2(script.player.has_value(), script.error.c_str());
+        PlayerWindow w(std::move(*script.player), QStringLiteral("outside.replay"), {1e9, 1, true}, &clock_, &frames_);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.position().ticks, w.playback().duration());
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Verdict"))->text(), QStringLiteral("matches"));
+    }
+
+    void transportBarSaysTheTimeAndTheCheck_data() {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("matches") << QString() << QStringLiteral("matches");
+        QTest::newRow("differs") << QStringLiteral("expect {\"SpeedX\": 3, \"Value\": 40}\n")
+                                 << QStringLiteral("differs: SpeedX");
+        QTest::newRow("absent") << QStringLiteral("# no check\n") << QStringLiteral("no closing check");
+    }
+    void transportBarSaysTheTimeAndTheCheck() {
+        QFETCH(QString, closing);
+        QFETCH(QString, verdict);
+        const std::string text = closing.isNull() ? recordedSession() : recordedSession(closing.toUtf8().constData());
+        const auto w = open({1.5, 1, true}, text);
+        QCOMPARE(w->findChild<TimeDisplay*>(QStringLiteral("Time"))->text(), QStringLiteral("0:01.500 / 0:05.000"));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Verdict"))->text(), verdict);
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Speed"))->text(), QStringLiteral("1\u00d7"));
+    }
+
+    // Where room is short the bar takes a second row and the closing check
+    // wraps: every part shows whole, apart from the others, inside the
+    // style's margins at either side and below.
+    void transportBarShowsWholeWhereRoomIsShort_data() {
+        QTest::addColumn<QString>("closing");
+        QTest::addColumn<int>("width");
+        const QString many = QStringLiteral(
+            "expect {\"ClientWidth\": 1, \"ClientHeight\": 1, \"OuterWidth\": 1, \"OuterHeight\": 1, \"Pointer\": 9, "
+            "\"SpeedX\": 3, \"SpeedY\": 3, \"DragIndex\": 7, \"Value\": 41}\n");
+        for (const int width : {320, 390, 554}) {
+            QTest::addRow("matches, %d px", width) << QString() << width;
+            QTest::addRow("differs in many fields, %d px", width) << many << width;
+        }
+    }
+    void transportBarShowsWholeWhereRoomIsShort() {
+        QFETCH(QString, closing);
+        QFETCH(int, width);
+        const std::string text = closing.isNull() ? recordedSession() : recordedSession(closing.toUtf8().constData());
+        const auto w = open({1.5, 1, true}, text);
+        QVERIFY2(w->minimumSize().width() <= width, qPrintable(QString::number(w->minimumSize().width())));
+        w->resize(width, std::max(300, w->minimumSize().height()));
+        QTRY_COMPARE(w->width(), width);
+        QCoreApplication::processEvents();
+
+        const auto* verdict = w->findChild<QLabel*>(QStringLiteral("Verdict"));
+        QVERIFY(closing.isNull() ? verdict->text() == QStringLiteral("matches")
+                                 : verdict->text().count(QLatin1Char(',')) == 8);
+        const QStyle* style = w->style();
+        const int left = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, w.get());
+        const int right = style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, w.get());
+        const int bottom = style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, w.get());
+        QVERIFY(left > 0 && right == left);
+
+        QList<QWidget*> parts;
+        for (const char* name : {"PlayPause", "Position", "Time", "Speed", "Verdict"}) {
+            auto* part = w->findChild<QWidget*>(QLatin1String(name));
+            QVERIFY2(part && part->isVisible(), name);
+            parts.append(part);
+        }
+        const QRect room = w->rect().adjusted(left, 0, -right, -bottom);
+        int leftmost = width, rightmost = 0;
+        for (QWidget* part : parts) {
+            const QRect r(part->mapTo(w.get(), QPoint(0, 0)), part->size());
+            const QByteArray what = part->objectName().toLatin1() + ' ' +
+                                    QByteArray::number(r.x()) + ',' + QByteArray::number(r.y()) + ' ' +
+                                    QByteArray::number(r.width()) + 'x' + QByteArray::number(r.height());
+            QVERIFY2(room.contains(r), what.constData());
+            QVERIFY2(r.top() >= w->view()->mapTo(w.get(), QPoint(0, 0)).y() + w->view()->height(), what.constData());
+            for (QWidget* other : parts) {
+                if (other == part) continue;
+                const QRect o(other->mapTo(w.get(), QPoint(0, 0)), other->size());
+                QVERIFY2(!r.intersects(o), (what + " meets " + other->objectName().toLatin1()).constData());
+            }
+            leftmost = std::min(leftmost, r.left());
+            rightmost = std::max(rightmost, r.right() + 1);
+            // What each needs to show whole: its hint, and for the texts
+            // the width of their words (the closing check's on as many
+            // lines as it takes).
+            if (part != verdict) {
+                QVERIFY2(r.width() >= part->sizeHint().width() && r.height() >= part->sizeHint().height(),
+                         what.constData());
+            }
+            if (auto* label = qobject_cast<QLabel*>(part)) {
+                const QFontMetrics metrics(label->font());
+                const QStringList words = label->text().split(QLatin1Char(' '));
+                for (const QString& word : words) QVERIFY2(metrics.horizontalAdvance(word) <= r.width(), what.constData());
+                QVERIFY2(r.height() >= label->heightForWidth(r.width()), what.constData());
+                const int lines = r.height() / metrics.lineSpacing();
+                QVERIFY2(lines >= 1 && metrics.horizontalAdvance(label->text()) <= lines * r.width(), what.constData());
+            }
+        }
+        // The bar keeps the style's margins at both sides, no more.
+        QCOMPARE(leftmost, left);
+        QCOMPARE(rightmost, width - right);
+    }
+};
+
+QTEST_MAIN(PlayerWindowTest)
+#include "player_window_test.moc"
