@@ -140,40 +140,53 @@ std::wstring storedTextOf(HWND h) {
     return {buffer, static_cast<std::size_t>(n)};
 }
 
-// The time label shows each text as a static control shows it, changed a
+// The window's texts a control is told, counted where they reach it.
+LRESULT CALLBACK countSetTexts(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count) {
+    if (message == WM_SETTEXT) ++*reinterpret_cast<int*>(count);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// The time label draws each text as a static control shows it, changed a
 // few digits or all of it, longer or shorter, and with a character its
-// glyphs do not have; it tells its text to whoever asks at once, and to
-// the window manager once the time stands still.
-TEST(TimeLabel, ShowsEachTextAsAStaticDoesAndNamesItOnceSettled) {
+// glyphs do not have; its window's text, what screen readers read and hear
+// announced, is the spoken time alone, and is set only when that changes.
+TEST(TimeLabel, DrawsEachTextAsAStaticDoesAndIsNamedTheSpokenTime) {
     const LabelHost host;
     HWND shown = host.label(10), reference = host.label(50);
+    int setTexts = 0;
+    // Beneath the label's own handling: it counts what the control itself is told.
+    SetWindowSubclass(shown, countSetTexts, 7, reinterpret_cast<DWORD_PTR>(&setTexts));
     TimeLabel label(shown);
     ASSERT_TRUE(pumpUntil("the labels' first paint", [&] { return paintedAll(host.hwnd()); }));
     const SIZE size{200, 20};
     const struct {
         const char* name;
         std::wstring text;
-        bool settled;
+        std::wstring spoken;
     } rows[] = {
-        {"first", L"0:00.000 / 0:05.000", false},
-        {"milliseconds", L"0:00.017 / 0:05.000", false},
-        {"most digits", L"0:01.234 / 0:05.000", false},
-        {"longer", L"10:00.000 / 10:00.000", false},
-        {"settled", L"10:00.250 / 10:00.000", true},
-        {"shorter", L"1:00.000 / 0:05.000", false},
-        {"outside the glyphs", L"0:0\u00bd / 0:05", false},
-        {"settled again", L"0:04.999 / 0:05.000", true},
+        {"first", L"0:00.000 / 0:05.000", L"0:00.000 / 0:05.000"},
+        {"milliseconds", L"0:00.017 / 0:05.000", L"0:00.000 / 0:05.000"},
+        {"most digits", L"0:01.234 / 0:05.000", L"0:01.000 / 0:05.000"},
+        {"within the second", L"0:01.567 / 0:05.000", L"0:01.000 / 0:05.000"},
+        {"longer", L"10:00.000 / 10:00.000", L"10:00.000 / 10:00.000"},
+        {"stood still", L"10:00.250 / 10:00.000", L"10:00.250 / 10:00.000"},
+        {"shorter", L"1:00.000 / 0:05.000", L"1:00.000 / 0:05.000"},
+        {"outside the glyphs", L"0:0\u00bd / 0:05", L"1:00.000 / 0:05.000"},
+        {"stood still again", L"0:04.999 / 0:05.000", L"0:04.999 / 0:05.000"},
     };
-    std::wstring stored;
+    std::wstring spoken;
+    int changes = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        label.setText(row.text, row.settled);
+        label.setText(row.text, row.spoken);
+        if (row.spoken != spoken) ++changes, spoken = row.spoken;
         SetWindowTextW(reference, row.text.c_str());
         ASSERT_TRUE(pumpUntil("both labels to paint the text", [&] { return paintedAll(host.hwnd()); }));
         EXPECT_EQ(differences(screenOf(shown, size), screenOf(reference, size), size.cx), "");
-        EXPECT_EQ(windowTextOf(shown), row.text);
-        if (row.settled) stored = row.text;
-        EXPECT_EQ(storedTextOf(shown), stored);
+        EXPECT_EQ(label.text(), row.text);
+        EXPECT_EQ(windowTextOf(shown), spoken);
+        EXPECT_EQ(storedTextOf(shown), spoken);
+        EXPECT_EQ(setTexts, changes);
     }
 }
 

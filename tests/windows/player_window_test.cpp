@@ -61,7 +61,7 @@ class BarTexts : public ::testing::TestWithParam<BarTextRow> {};
 TEST_P(BarTexts, SayTheTimeSpeedAndCheck) {
     const BarTextRow& row = GetParam();
     const auto w = open({row.atSeconds, row.speed, true}, row.script);
-    EXPECT_EQ(textOf(w->bar().time()), row.time);
+    EXPECT_EQ(w->bar().shownTime(), row.time);
     EXPECT_EQ(textOf(w->bar().speed()), row.speedText);
     EXPECT_EQ(textOf(w->bar().verdict()), row.verdict);
 }
@@ -109,7 +109,7 @@ TEST_P(Keys, LeadToTheirTimeStateAndSpeed) {
     EXPECT_EQ(w->position().ticks, row.time);
     EXPECT_EQ(w->playback().playing(), row.playing);
     EXPECT_EQ(w->playback().speed(), row.speed);
-    EXPECT_EQ(narrow(textOf(w->bar().time())), player::formatTime(row.time) + " / 0:05.000");
+    EXPECT_EQ(narrow(w->bar().shownTime()), player::formatTime(row.time) + " / 0:05.000");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -240,7 +240,7 @@ TEST_P(Start, WhereAndHowTheCommandLineSays) {
     // Two frames after the clock moved: the first may have been asked for before.
     const std::uint64_t frames = w.counters().frames;
     ASSERT_TRUE(pumpUntil("two frames after the clock moved", [&] { return w.counters().frames >= frames + 2; }));
-    EXPECT_EQ(textOf(w.bar().time()), row.time);
+    EXPECT_EQ(w.bar().shownTime(), row.time);
     EXPECT_EQ(w.playback().playing(), row.playing);
 }
 
