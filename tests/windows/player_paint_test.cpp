@@ -8,6 +8,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -88,6 +90,71 @@ INSTANTIATE_TEST_SUITE_P(PlayerView, FramesInPlace,
                          ::testing::Values(InPlaceRow{"Session", testing::recordedSession()},
                                            InPlaceRow{"PointerPath", pointerPath()}),
                          [](const auto& row) { return std::string(row.param.name); });
+
+// The recorded slider as the view draws it at a time, and where its
+// trackbar's channel and thumb are.
+struct SliderDrawn {
+    RECT place{};
+    std::vector<std::uint32_t> pixels;  // the place's pixels, top row first
+    RECT channel{};
+    int thumbWidth = 0;
+};
+
+SliderDrawn sliderAt(double seconds, const std::string& script) {
+    const auto w = open({seconds, 1, true}, script);
+    SliderDrawn out;
+    out.place = w->view().sliderPlace();
+    const SIZE size = w->view().size();
+    const auto all = screenOf(w->view().hwnd(), size);
+    for (LONG y = out.place.top; y < out.place.bottom; ++y) {
+        for (LONG x = out.place.left; x < out.place.right; ++x) out.pixels.push_back(all[static_cast<std::size_t>(y * size.cx + x)]);
+    }
+    RECT thumb{};
+    SendMessageW(w->view().sliderLook(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&out.channel));
+    SendMessageW(w->view().sliderLook(), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    out.thumbWidth = thumb.right - thumb.left;
+    return out;
+}
+
+// The recorded slider's thumb is drawn where its value puts it: drawn at a
+// value and at 100, the two pictures differ just about the two thumbs'
+// places, each at its share of the channel.
+TEST(PlayerView, DrawsTheRecordedSlidersThumbAtItsValue) {
+    const std::string script =
+        "window 8310 7290 8430 7800\nslider 10\ntick 1000\nslider 18\ntick 1000\nslider 55\ntick 1000\n"
+        "slider 100\ntick 1000\n";
+    const SliderDrawn full = sliderAt(3.5, script);
+    const int width = full.place.right - full.place.left;
+    ASSERT_GT(width, 0);
+    ASSERT_GT(full.thumbWidth, 0);
+    const auto centre = [&](int value) {
+        return full.channel.left + (full.channel.right - full.channel.left) * value / 100;
+    };
+    for (const auto& [seconds, value] : {std::pair{0.5, 10}, std::pair{1.5, 18}, std::pair{2.5, 55}}) {
+        SCOPED_TRACE("at value " + std::to_string(value));
+        const SliderDrawn drawn = sliderAt(seconds, script);
+        ASSERT_EQ(drawn.pixels.size(), full.pixels.size());
+        // The columns where the two pictures differ.
+        int nearValue = 0, nearFull = 0, elsewhere = 0;
+        for (int x = 0; x < width; ++x) {
+            bool differs = false;
+            for (std::size_t i = static_cast<std::size_t>(x); i < drawn.pixels.size(); i += static_cast<std::size_t>(width)) {
+                differs = differs || drawn.pixels[i] != full.pixels[i];
+            }
+            if (!differs) continue;
+            if (std::abs(x - centre(value)) <= full.thumbWidth) {
+                ++nearValue;
+            } else if (std::abs(x - centre(100)) <= full.thumbWidth) {
+                ++nearFull;
+            } else {
+                ++elsewhere;
+            }
+        }
+        EXPECT_GT(nearValue, full.thumbWidth / 2) << "the thumb at " << value;
+        EXPECT_GT(nearFull, full.thumbWidth / 2) << "the thumb at 100";
+        EXPECT_EQ(elsewhere, 0);
+    }
+}
 
 // A window to hold labels, with the system's colours for them.
 class LabelHost {

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -176,14 +177,15 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
         SCOPED_TRACE(closing ? "a long closing check" : "matches");
         const auto w = open({0, 1, true}, closing ? recordedSession(closing) : recordedSession());
         const int width = MulDiv(GetParam(), static_cast<int>(w->dpi()), 96);
-        RECT outer{0, 0, width, 400};
+        // Asked for no more height than the view's: the bar must be kept whole all the same.
+        RECT outer{0, 0, width, w->view().size().cy};
         AdjustWindowRectExForDpi(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0, w->dpi());
-        RECT now{};
-        GetWindowRect(w->hwnd(), &now);
-        SetWindowPos(w->hwnd(), nullptr, 0, 0, outer.right - outer.left, now.bottom - now.top,
+        SetWindowPos(w->hwnd(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                      SWP_NOMOVE | SWP_NOZORDER);
-        ASSERT_TRUE(painted(*w)) << "at the new width";
         RECT client{};
+        GetClientRect(w->hwnd(), &client);
+        EXPECT_GE(client.bottom, w->view().size().cy + w->bar().heightFor(width)) << "as soon as it is resized";
+        ASSERT_TRUE(painted(*w)) << "at the new width";
         GetClientRect(w->hwnd(), &client);
         ASSERT_EQ(client.right, width);
         const RECT view = placeIn(w->hwnd(), w->view().hwnd());
@@ -215,8 +217,23 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, BarWidths, ::testing::Values(320, 390, 554),
+INSTANTIATE_TEST_SUITE_P(Player, BarWidths, ::testing::Values(320, 330, 390, 554),
                          [](const auto& row) { return std::to_string(row.param) + "px"; });
+
+// It opens as wide as the view, or the bar's least width: a long closing
+// check goes on a row below rather than widen the window.
+TEST(PlayerWindow, OpensAsWideAsTheViewWhateverTheClosingCheck) {
+    for (const char* closing : {static_cast<const char*>(nullptr),
+                                "expect {\"SpeedX\": 3, \"SpeedY\": 3, \"Value\": 41, \"Ball\": [1, 2, 3, 4]}\n"}) {
+        SCOPED_TRACE(closing ? "a long closing check" : "matches");
+        const auto w = open({0, 1, true}, closing ? recordedSession(closing) : recordedSession());
+        RECT client{};
+        GetClientRect(w->hwnd(), &client);
+        EXPECT_EQ(client.right, std::max(static_cast<int>(w->view().size().cx),
+                                         MulDiv(player::PlayerLeastWidth, static_cast<int>(w->dpi()), 96)));
+        EXPECT_EQ(client.bottom, w->view().size().cy + w->bar().heightFor(client.right));
+    }
+}
 
 struct StartRow {
     const char* name;
