@@ -5,113 +5,27 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "player/key_sequence_table.h"
 #include "player/session.h"
 
 namespace kullerfeld {
 namespace {
 
-using player::KeyPress;
-using player::NamedKey;
 using player::Nanoseconds;
+using testing::KeySequence;
+using testing::keyPressNamed;
 
-struct Sequence {
-    std::string name;
-    std::uint64_t from = 0;
-    bool fromPlaying = false;
-    std::vector<std::string> keys;
-    bool closed = false;
-    std::uint64_t time = 0;
-    double speed = 1;
-    bool playing = false;
-};
-
-struct Table {
-    std::string script;
-    std::vector<Sequence> sequences;
-};
-
-std::vector<std::string> words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
-Table readTable() {
-    Table table;
-    std::ifstream in(KULLERFELD_KEY_SEQUENCES);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        if (line.rfind("script ", 0) == 0) {
-            table.script += line.substr(7) + '\n';
-            continue;
-        }
-        std::vector<std::string> parts;
-        std::istringstream columns(line);
-        for (std::string part; std::getline(columns, part, '|');) parts.push_back(part);
-        if (parts.size() != 4) throw std::runtime_error("not a row of four columns: " + line);
-        Sequence s;
-        s.name = words(parts[0]).at(0);
-        const auto start = words(parts[1]);
-        s.from = std::stoull(start.at(0));
-        s.fromPlaying = start.at(1) == "playing";
-        s.keys = words(parts[2]);
-        const auto end = words(parts[3]);
-        s.closed = end.at(0) == "closed";
-        if (!s.closed) {
-            s.time = std::stoull(end.at(0));
-            s.speed = std::stod(end.at(1));
-            s.playing = end.at(2) == "playing";
-        }
-        table.sequences.push_back(s);
-    }
-    return table;
-}
-
-const Table& table() {
-    static const Table t = readTable();
+const testing::KeySequenceTable& table() {
+    static const testing::KeySequenceTable t = testing::readKeySequences(KULLERFELD_KEY_SEQUENCES);
     return t;
 }
 
-// A key as the browser names it (Shift+ before a key held with Shift), as
-// the shells hand it to commandFor: by name, or by the character on it.
-KeyPress keyPress(std::string name) {
-    KeyPress key;
-    if (name.rfind("Shift+", 0) == 0) {
-        key.shift = true;
-        name = name.substr(6);
-    }
-    const struct {
-        const char* name;
-        NamedKey named;
-        char32_t character;
-    } keys[] = {
-        {"ArrowLeft", NamedKey::Left, 0},   {"ArrowRight", NamedKey::Right, 0}, {"Home", NamedKey::Home, 0},
-        {"End", NamedKey::End, 0},          {"Escape", NamedKey::Escape, 0},    {"Enter", NamedKey::None, 0},
-        {"Space", NamedKey::None, U' '},    {"Comma", NamedKey::None, U','},    {"Period", NamedKey::None, U'.'},
-        {"BracketLeft", NamedKey::None, U'['}, {"BracketRight", NamedKey::None, U']'},
-    };
-    for (const auto& k : keys) {
-        if (name == k.name) {
-            key.named = k.named;
-            key.character = k.character;
-            return key;
-        }
-    }
-    if (name.size() != 1) throw std::runtime_error("no such key in the table: " + name);
-    key.character = static_cast<unsigned char>(name[0]);
-    return key;
-}
-
-class KeySequences : public ::testing::TestWithParam<Sequence> {};
+class KeySequences : public ::testing::TestWithParam<KeySequence> {};
 
 TEST_P(KeySequences, LeadToTheTimeSpeedAndStateOfPlayOfTheTable) {
-    const Sequence& row = GetParam();
+    const KeySequence& row = GetParam();
     auto loaded = player::Player::load(table().script);
     ASSERT_TRUE(loaded.player) << loaded.error;
     ASSERT_EQ(loaded.player->duration(), 5000u);
@@ -122,7 +36,7 @@ TEST_P(KeySequences, LeadToTheTimeSpeedAndStateOfPlayOfTheTable) {
 
     bool closed = false;
     for (const std::string& name : row.keys) {
-        const player::Outcome outcome = session.key(keyPress(name), now);
+        const player::Outcome outcome = session.key(keyPressNamed(name), now);
         closed = outcome.close;
         if (closed) break;
         session.frame(now);
@@ -136,7 +50,7 @@ TEST_P(KeySequences, LeadToTheTimeSpeedAndStateOfPlayOfTheTable) {
     EXPECT_EQ(session.playing(), row.playing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeySequences, ::testing::ValuesIn(table().sequences),
+INSTANTIATE_TEST_SUITE_P(Table, KeySequences, ::testing::ValuesIn(table().rows),
                          [](const auto& row) { return row.param.name; });
 
 }  // namespace
