@@ -387,20 +387,15 @@ function startPage(module, canvas, slider) {
     }
   }
 
-  // With the focus on the playfield, its outline above the slider, where
-  // it falls into the box x1 y1 x2 y2: black along the edge and white
-  // inside it, one of which stands out against the background and every
-  // obstacle.
+  // With the focus on the playfield, its outline above the slider, as
+  // every shell draws it (the module's bands), where it falls into the box
+  // x1 y1 x2 y2.
   function drawOutline(bx1, by1, bx2, by2) {
-    const line = Math.round(ratio), width = canvas.width, bottom = Math.round(keysPointer[4] * k);
-    // Each line's top, bottom, left and right side, cut to the box.
-    for (let n = 0; n < 2; ++n) {
-      const at = n * line, w = width - 2 * at, h = bottom - 2 * at;
-      ctx.fillStyle = n ? '#fff' : '#000';
-      fillCut(ctx, at, at, w, line, bx1, by1, bx2, by2);
-      fillCut(ctx, at, at + h - line, w, line, bx1, by1, bx2, by2);
-      fillCut(ctx, at, at, line, h, bx1, by1, bx2, by2);
-      fillCut(ctx, at + w - line, at, line, h, bx1, by1, bx2, by2);
+    const bands = floats(module._kf_focus_outline(page, canvas.width, canvas.height, ratio), OutlineField.Count);
+    for (let n = 0; n < OutlineColours.length; ++n) {
+      const at = OutlineField.Bands + 4 * n;
+      ctx.fillStyle = OutlineColours[n];
+      fillCut(ctx, bands[at], bands[at + 1], bands[at + 2] - bands[at], bands[at + 3] - bands[at + 1], bx1, by1, bx2, by2);
     }
   }
 
