@@ -17,8 +17,7 @@ const meetsAt = (a, i, b, j) => a[i] < b[j + 2] && b[j] < a[i + 2] && a[i + 1] <
 const meets = (a, b) => meetsAt(a, 0, b, 0);
 const union = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
 // The device pixels a rectangle of twips (L T W H at `at` in `r`) may touch,
-// `margin` more on each side, `k` device pixels to a twip: into `to` at `i`,
-// or as a box of its own.
+// `margin` more on each side, `k` device pixels to a twip: into `to` at `i`.
 function putBox(to, i, r, at, k, margin) {
   to[i] = Math.floor(r[at] * k) - margin;
   to[i + 1] = Math.floor(r[at + 1] * k) - margin;
@@ -26,7 +25,6 @@ function putBox(to, i, r, at, k, margin) {
   to[i + 3] = Math.ceil((r[at + 1] + r[at + 3]) * k) + margin;
   return to;
 }
-const boxOf = (r, at, k, margin) => putBox([0, 0, 0, 0], 0, r, at, k, margin);
 
 const UnitCircle = new Path2D();
 UnitCircle.arc(0, 0, 1, 0, 2 * Math.PI);
