@@ -20,8 +20,9 @@ std::string refusal(std::string_view fileName, std::string_view toolMessage) {
     // The replay tool's messages end with a line end, the box's lines not.
     while (!what.empty() && (what.back() == '\n' || what.back() == '\r')) what.remove_suffix(1);
     // The tool's words for a file it cannot open or read name the file
-    // already; those for a line of it name only the line.
-    if (!what.starts_with("line ")) return std::string(what);
+    // already; those for a line of it, and a shell's own (a file too
+    // large for the page), do not.
+    if (what.starts_with("cannot open \"") || what.starts_with("cannot read \"")) return std::string(what);
     std::string text = "cannot play \"";
     text.append(fileName).append("\": ").append(what);
     return text;

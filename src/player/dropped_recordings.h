@@ -25,8 +25,8 @@ using OpenDropped = std::function<std::string(std::size_t index)>;
 
 // What is told of one file that did not play, as the command line tells
 // it, without the program's name and the line end: the replay tool's words
-// for the file (`toolMessage`), and for a line of it with the file's name,
-// `cannot play "F": line 2: ...`.
+// where they name the file (it cannot be opened or read), else after the
+// file's name: `cannot play "F": line 2: ...`.
 [[nodiscard]] std::string refusal(std::string_view fileName, std::string_view toolMessage);
 
 // Rectangles on the screen, right and bottom one past the last pixel.

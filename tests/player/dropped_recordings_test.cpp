@@ -59,6 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"x.replay", "kullerfeld-replay: line 1: bad\r\n"}},
                 {},
                 "cannot play \"x.replay\": line 1: bad"},
+        // The page's own words for a file do not name it: the file is named before them.
+        DropRow{"AShellsOwnWordsAfterTheName",
+                {"huge.bin"},
+                {{"huge.bin", "too large to play in the page"}},
+                {},
+                "cannot play \"huge.bin\": too large to play in the page"},
         DropRow{"NothingDropped", {}, {}, {}, ""}),
     [](const ::testing::TestParamInfo<DropRow>& row) { return row.param.name; });
 

@@ -843,7 +843,7 @@ test('a dropped recording plays; a malformed one shows the replay tool\'s messag
   const { page, context, ticks, errors } = await open();
   await drop(page, 'bad.replay', 'window 8310 7290 8430 7800\nbogus\n');
   await page.waitForSelector('[role=alert]');
-  assert.match(await page.textContent('[role=alert]'), /^"bad\.replay" does not play:\nkullerfeld-replay: line 2: unknown command "bogus"$/);
+  assert.match(await page.textContent('[role=alert]'), /^cannot play "bad\.replay": line 2: unknown command "bogus"$/);
   assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar]')), null);
   await page.mouse.move(300, 300);  // a handler runs the ticks due (away from the message)
   const before = await ticks();
@@ -887,9 +887,9 @@ test('a file of any bytes or size dropped by mistake gets a short message, and t
     return text;
   };
   const cases = [
-    ['binary', /^"binary\.bin" does not play:\nkullerfeld-replay: line 1: unknown command "\\x00\\x1B\[2JA{59}"\.\.\. \(5000000 bytes\)$/, true],
-    ['huge', /^"huge\.bin" does not play:\ntoo large to play in the page$/, false],
-    ['unreadable', /^"unreadable\.bin" does not play:\nit went away$/, true],
+    ['binary', /^cannot play "binary\.bin": line 1: unknown command "\\x00\\x1B\[2JA{59}"\.\.\. \(5000000 bytes\)$/, true],
+    ['huge', /^cannot play "huge\.bin": too large to play in the page$/, false],
+    ['unreadable', /^cannot play "unreadable\.bin": it went away$/, true],
   ];
   for (const [kind, expected, read] of cases) {
     await dropFile(kind);
