@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
-#include <vector>
 
+#include "player/key_sequences.h"
 #include "player/session.h"
 
 namespace kullerfeld {
@@ -19,73 +17,19 @@ using player::KeyPress;
 using player::NamedKey;
 using player::Nanoseconds;
 
-struct Sequence {
-    std::string name;
-    std::uint64_t from = 0;
-    bool fromPlaying = false;
-    std::vector<std::string> keys;
-    bool closed = false;
-    std::uint64_t time = 0;
-    double speed = 1;
-    bool playing = false;
-};
+using Sequence = testing::KeySequence;
 
-struct Table {
-    std::string script;
-    std::vector<Sequence> sequences;
-};
-
-std::vector<std::string> words(const std::string& text) {
-    std::istringstream in(text);
-    std::vector<std::string> out;
-    for (std::string w; in >> w;) out.push_back(w);
-    return out;
-}
-
-Table readTable() {
-    Table table;
-    std::ifstream in(KULLERFELD_KEY_SEQUENCES);
-    for (std::string line; std::getline(in, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        if (line.rfind("script ", 0) == 0) {
-            table.script += line.substr(7) + '\n';
-            continue;
-        }
-        std::vector<std::string> parts;
-        std::istringstream columns(line);
-        for (std::string part; std::getline(columns, part, '|');) parts.push_back(part);
-        if (parts.size() != 4) throw std::runtime_error("not a row of four columns: " + line);
-        Sequence s;
-        s.name = words(parts[0]).at(0);
-        const auto start = words(parts[1]);
-        s.from = std::stoull(start.at(0));
-        s.fromPlaying = start.at(1) == "playing";
-        s.keys = words(parts[2]);
-        const auto end = words(parts[3]);
-        s.closed = end.at(0) == "closed";
-        if (!s.closed) {
-            s.time = std::stoull(end.at(0));
-            s.speed = std::stod(end.at(1));
-            s.playing = end.at(2) == "playing";
-        }
-        table.sequences.push_back(s);
-    }
-    return table;
-}
-
-const Table& table() {
-    static const Table t = readTable();
+const testing::KeySequenceTable& table() {
+    static const testing::KeySequenceTable t = testing::readKeySequences(KULLERFELD_KEY_SEQUENCES);
     return t;
 }
 
 // A key as the browser names it (Shift+ before a key held with Shift), as
 // the shells hand it to commandFor: by name, or by the character on it.
-KeyPress keyPress(std::string name) {
+KeyPress keyPress(const std::string& named) {
     KeyPress key;
-    if (name.rfind("Shift+", 0) == 0) {
-        key.shift = true;
-        name = name.substr(6);
-    }
+    const auto [name, shift] = testing::tableKey(named);
+    key.shift = shift;
     const struct {
         const char* name;
         NamedKey named;
