@@ -150,7 +150,10 @@ void PlayerWindow::showBar(PaintAtOnce* atOnce) {
     time_->setText(text(bar.time), atOnce);
     time_->setSpoken(text(bar.spokenTime));
     const QString speed = text(bar.speed);
-    if (speed_->text() != speed) speed_->setText(speed);
+    if (speed_->text() != speed) {
+        speed_->setText(speed);
+        keepBarBelowView();  // a wider speed may take the bar's last item to a row of its own
+    }
 }
 
 // The frame the window manager puts around the window: measured once it
@@ -197,6 +200,7 @@ void PlayerWindow::fitToScreen() {
 }
 
 void PlayerWindow::keepBarBelowView() {
+    if (!barLayout_) return;  // not yet built
     const int least = view_->sizeHint().height() + barLayout_->heightForWidth(width());
     if (minimumHeight() != least) setMinimumHeight(least);  // grows the window where it is lower
 }
@@ -244,6 +248,8 @@ void PlayerWindow::resizeEvent(QResizeEvent* event) {
 void PlayerWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && !isMinimized()) wakeSoon();
     QWidget::changeEvent(event);
+    // The bar's items take another size with another font or style.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) keepBarBelowView();
 }
 
 void PlayerWindow::keyPressEvent(QKeyEvent* event) {

@@ -1,8 +1,10 @@
 #include "transport_layout.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QWidget>
 #include <QWidgetItem>
+#include <cmath>
 
 namespace kullerfeld::qt {
 
@@ -57,8 +59,10 @@ player::BarMeasures TransportLayout::measures() const {
     if (items_.size() == Parts && !items_.last()->isEmpty()) {
         if (const auto* check = qobject_cast<const QLabel*>(items_.last()->widget())) {
             const QMargins margins = check->contentsMargins();
-            const int width = check->fontMetrics().horizontalAdvance(check->text()) + margins.left() +
-                              margins.right() + 2 * check->margin();
+            // In whole pixels, rounded up: a line a fraction of a pixel
+            // narrower than its text wraps its last word.
+            const auto text = static_cast<int>(std::ceil(QFontMetricsF(check->font()).horizontalAdvance(check->text())));
+            const int width = text + margins.left() + margins.right() + 2 * check->margin();
             m.sizes[static_cast<std::size_t>(player::BarItem::Check)] = {width, check->heightForWidth(width)};
             m.checkHeightFor = [check](int w) { return check->heightForWidth(w); };
         }

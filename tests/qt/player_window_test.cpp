@@ -450,6 +450,8 @@ private slots:
     void opensAsWideAsTheViewWhateverTheCheckSays_data() {
         QTest::addColumn<QString>("closing");
         QTest::newRow("matches") << QString();
+        QTest::newRow("differs in a few fields")
+            << QStringLiteral("expect {\"ClientWidth\": 1, \"SpeedX\": 3, \"SpeedY\": 3, \"DragIndex\": 7, \"Value\": 41}\n");
         QTest::newRow("differs in many fields")
             << QStringLiteral("expect {\"ClientWidth\": 1, \"ClientHeight\": 1, \"OuterWidth\": 1, \"OuterHeight\": 1, "
                               "\"Pointer\": 9, \"SpeedX\": 3, \"SpeedY\": 3, \"DragIndex\": 7, \"Value\": 41}\n");
@@ -466,6 +468,13 @@ private slots:
         QCOMPARE(bar->geometry(), QRect(0, view.height(), width, bar->layout()->heightForWidth(width)));
         const auto* verdict = w->findChild<QLabel*>(QStringLiteral("Verdict"));
         QVERIFY(verdict->height() >= verdict->heightForWidth(verdict->width()));
+        // A check that fits the window's width on one line is on one line.
+        const int oneLine = verdict->heightForWidth(QWIDGETSIZE_MAX);
+        if (QFontMetrics(verdict->font()).horizontalAdvance(verdict->text()) < width - 2 * player::BarSideMargin) {
+            QCOMPARE(verdict->heightForWidth(verdict->width()), oneLine);
+        } else {
+            QVERIFY(verdict->height() > oneLine);
+        }
         if (!closing.isNull()) {
             const auto* play = w->findChild<QWidget*>(QStringLiteral("PlayPause"));
             QVERIFY(verdict->geometry().top() > play->geometry().bottom());
