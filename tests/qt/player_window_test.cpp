@@ -481,6 +481,21 @@ private slots:
         }
     }
 
+    // A recording larger than the screen is drawn smaller, by one factor,
+    // until the player with its frame and its bar fits the screen's work
+    // area, and no smaller: one way or the other it fills it.
+    void aRecordingLargerThanTheScreenIsDrawnSmallerToFit() {
+        const auto w = open({0, 1, true}, "window 36000 27000 36120 27510\ntick 1000\n");  // 2400 x 1800 px
+        const QRect work = w->screen()->availableGeometry();
+        QVERIFY(w->view()->shrink() > 1);
+        QCOMPARE(w->view()->sizeHint(), QSize(qRound(2400 / w->view()->shrink()), qRound(1800 / w->view()->shrink())));
+        const QSize outer = w->frameGeometry().size();
+        QVERIFY2(outer.width() <= work.width() && outer.height() <= work.height(),
+                 qPrintable(QStringLiteral("%1 x %2 in %3 x %4").arg(outer.width()).arg(outer.height())
+                                .arg(work.width()).arg(work.height())));
+        QVERIFY(outer.width() >= work.width() - 2 || outer.height() >= work.height() - 2);
+    }
+
     // Narrowed until the bar takes another row, the window grows rather
     // than let the bar cover the view's foot (the recorded slider); widened
     // again, it may be as low as before.
