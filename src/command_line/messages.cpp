@@ -1,6 +1,6 @@
 #include "messages.h"
 
-#include "script/line_error.h"
+#include "player/dropped_recordings.h"
 
 #ifndef KULLERFELD_VERSION
 #define KULLERFELD_VERSION "unknown"
@@ -53,15 +53,7 @@ Said unreadable(std::string_view what) {
 }
 
 Said cannotPlay(std::string_view file, std::string_view toolMessage) {
-    std::string_view what = toolMessage;
-    if (what.starts_with(replay::ToolName)) what.remove_prefix(replay::ToolName.size());
-    while (!what.empty() && what.back() == '\n') what.remove_suffix(1);
-    // The tool's words for a file it cannot open or read name the file
-    // already; those for a line of it name only the line.
-    if (what.starts_with("line ")) {
-        return {2, std::string(Program) + "cannot play " + quotedName(file) + ": " + std::string(what) + "\n"};
-    }
-    return {2, std::string(Program) + std::string(what) + "\n"};
+    return {2, std::string(Program) + player::refusal(file, toolMessage) + "\n"};
 }
 
 Said cannotCreate(std::string_view file, std::string_view why) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "script/line_error.h"
+
 namespace kullerfeld::player {
 
 namespace {
@@ -12,10 +14,16 @@ constexpr int PlayerSteps = 8;  // then they begin again at the game's top
 
 }  // namespace
 
-std::string refusal(const std::string& fileName, const std::string& message) {
-    std::string text = "\"" + fileName + "\" does not play:\n" + message;
+std::string refusal(std::string_view fileName, std::string_view toolMessage) {
+    std::string_view what = toolMessage;
+    if (what.starts_with(replay::ToolName)) what.remove_prefix(replay::ToolName.size());
     // The replay tool's messages end with a line end, the box's lines not.
-    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    while (!what.empty() && (what.back() == '\n' || what.back() == '\r')) what.remove_suffix(1);
+    // The tool's words for a file it cannot open or read name the file
+    // already; those for a line of it name only the line.
+    if (!what.starts_with("line ")) return std::string(what);
+    std::string text = "cannot play \"";
+    text.append(fileName).append("\": ").append(what);
     return text;
 }
 

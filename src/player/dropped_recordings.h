@@ -4,11 +4,12 @@
 // them: each opens in a player of its own beside the game, in the order
 // dropped, the players a step apart so that none hides another; the files
 // that do not play are told once, after the others opened, in one message
-// that names each file with the replay tool's message for it. A shell only
+// that names each file, in the words the command line has for it. A shell only
 // opens the windows and shows the message.
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kullerfeld::player {
@@ -22,8 +23,11 @@ using OpenDropped = std::function<std::string(std::size_t index)>;
 // where every one did.
 [[nodiscard]] std::string openDropped(const std::vector<std::string>& fileNames, const OpenDropped& open);
 
-// What is told of one file that did not play, without a line end.
-[[nodiscard]] std::string refusal(const std::string& fileName, const std::string& message);
+// What is told of one file that did not play, as the command line tells
+// it, without the program's name and the line end: the replay tool's words
+// for the file (`toolMessage`), and for a line of it with the file's name,
+// `cannot play "F": line 2: ...`.
+[[nodiscard]] std::string refusal(std::string_view fileName, std::string_view toolMessage);
 
 // Rectangles on the screen, right and bottom one past the last pixel.
 struct ScreenRect {

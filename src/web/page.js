@@ -17,8 +17,7 @@ const meetsAt = (a, i, b, j) => a[i] < b[j + 2] && b[j] < a[i + 2] && a[i + 1] <
 const meets = (a, b) => meetsAt(a, 0, b, 0);
 const union = (a, b) => [Math.min(a[0], b[0]), Math.min(a[1], b[1]), Math.max(a[2], b[2]), Math.max(a[3], b[3])];
 // The device pixels a rectangle of twips (L T W H at `at` in `r`) may touch,
-// `margin` more on each side, `k` device pixels to a twip: into `to` at `i`,
-// or as a box of its own.
+// `margin` more on each side, `k` device pixels to a twip: into `to` at `i`.
 function putBox(to, i, r, at, k, margin) {
   to[i] = Math.floor(r[at] * k) - margin;
   to[i + 1] = Math.floor(r[at + 1] * k) - margin;
@@ -26,7 +25,6 @@ function putBox(to, i, r, at, k, margin) {
   to[i + 3] = Math.ceil((r[at + 1] + r[at + 3]) * k) + margin;
   return to;
 }
-const boxOf = (r, at, k, margin) => putBox([0, 0, 0, 0], 0, r, at, k, margin);
 
 const UnitCircle = new Path2D();
 UnitCircle.arc(0, 0, 1, 0, 2 * Math.PI);
@@ -387,20 +385,15 @@ function startPage(module, canvas, slider) {
     }
   }
 
-  // With the focus on the playfield, its outline above the slider, where
-  // it falls into the box x1 y1 x2 y2: black along the edge and white
-  // inside it, one of which stands out against the background and every
-  // obstacle.
+  // With the focus on the playfield, its outline above the slider, as
+  // every shell draws it (the module's bands), where it falls into the box
+  // x1 y1 x2 y2.
   function drawOutline(bx1, by1, bx2, by2) {
-    const line = Math.round(ratio), width = canvas.width, bottom = Math.round(keysPointer[4] * k);
-    // Each line's top, bottom, left and right side, cut to the box.
-    for (let n = 0; n < 2; ++n) {
-      const at = n * line, w = width - 2 * at, h = bottom - 2 * at;
-      ctx.fillStyle = n ? '#fff' : '#000';
-      fillCut(ctx, at, at, w, line, bx1, by1, bx2, by2);
-      fillCut(ctx, at, at + h - line, w, line, bx1, by1, bx2, by2);
-      fillCut(ctx, at, at, line, h, bx1, by1, bx2, by2);
-      fillCut(ctx, at + w - line, at, line, h, bx1, by1, bx2, by2);
+    const bands = floats(module._kf_focus_outline(page, canvas.width, canvas.height, ratio), OutlineField.Count);
+    for (let n = 0; n < OutlineColours.length; ++n) {
+      const at = OutlineField.Bands + 4 * n;
+      ctx.fillStyle = OutlineColours[n];
+      fillCut(ctx, bands[at], bands[at + 1], bands[at + 2] - bands[at], bands[at + 3] - bands[at + 1], bx1, by1, bx2, by2);
     }
   }
 

@@ -12,6 +12,7 @@
 
 #include "pacing/driver.h"
 #include "keyboard/keyboard_help.h"
+#include "drawing/focus_outline.h"
 #include "drawing/scene.h"
 #include "playfield/design.h"
 #include "playfield/layout.h"
@@ -27,6 +28,7 @@ using kullerfeld::Playfield;
 using kullerfeld::script::Event;
 using kullerfeld::web::at;
 using kullerfeld::web::ControlField;
+using kullerfeld::web::OutlineField;
 using kullerfeld::web::PointerKind;
 using kullerfeld::web::put;
 using kullerfeld::web::SceneField;
@@ -39,6 +41,7 @@ struct Page {
     // handler, as floats for the script to read (web/records.h).
     float scene[SceneField::Count] = {};
     float controls[ControlField::Count] = {};
+    float outline[OutlineField::Count] = {};
     std::string text;
 };
 
@@ -140,6 +143,25 @@ EMSCRIPTEN_KEEPALIVE const char* kf_key(Page* page, int code, int modifiers, dou
 EMSCRIPTEN_KEEPALIVE const char* kf_focus(Page* page) {
     page->text = page->driver.focusPlayfield(twips(1));
     return page->text.c_str();
+}
+
+// The focused playfield's outline, as every shell draws it: along the
+// canvas (`width` x `height` device pixels at `ratio` device pixels to a
+// CSS pixel) down to the slider's top, its bands' boxes in drawing order.
+EMSCRIPTEN_KEEPALIVE const float* kf_focus_outline(Page* page, int width, int height, double ratio) {
+    namespace drawing = kullerfeld::drawing;
+    const int sliderTop = drawing::roundToGrid(static_cast<double>(page->driver.playfield().Slid.Top) *
+                                               drawing::deviceScale(ratio));
+    const drawing::FocusOutline bands = drawing::focusOutline(drawing::playfieldArea(width, height, sliderTop), ratio);
+    for (std::size_t i = 0; i < bands.size(); ++i) {
+        const drawing::PixelRect& r = bands[i].pixels;
+        float* const to = page->outline + OutlineField::Bands + 4 * i;
+        to[0] = static_cast<float>(r.left);
+        to[1] = static_cast<float>(r.top);
+        to[2] = static_cast<float>(r.right);
+        to[3] = static_cast<float>(r.bottom);
+    }
+    return page->outline;
 }
 
 EMSCRIPTEN_KEEPALIVE const char* kf_help() { return kullerfeld::keyboard::PlayfieldHelp.data(); }

@@ -12,7 +12,9 @@
 #include <initializer_list>
 #include <string>
 
+#include "drawing/focus_outline.h"
 #include "keyboard/key_bindings.h"
+#include "player/bar_layout.h"
 #include "player/keys.h"
 #include "playfield/design.h"
 #include "playfield/pointer_shape.h"
@@ -22,8 +24,8 @@ namespace {
 
 using kullerfeld::PointerShape;
 using kullerfeld::keyboard::KeyCode;
-using kullerfeld::player::Command;
 using kullerfeld::player::NamedKey;
+using kullerfeld::web::BarChange;
 using kullerfeld::web::KeyAnswer;
 using kullerfeld::web::PointerKind;
 
@@ -60,19 +62,20 @@ const char* nameOf(NamedKey key) {
     return nullptr;
 }
 
-// The commands the page gives other than by a key: its play button's.
-const char* nameOf(Command command) {
-    switch (command) {
-        case Command::PlayPause: return "PlayPause";
-        default: return nullptr;
-    }
-}
-
 const char* nameOf(PointerKind kind) {
     switch (kind) {
         case PointerKind::Down: return "Down";
         case PointerKind::Move: return "Move";
         case PointerKind::Up: return "Up";
+    }
+    return nullptr;
+}
+
+const char* nameOf(BarChange change) {
+    switch (change) {
+        case BarChange::Playing: return "Playing";
+        case BarChange::Speed: return "Speed";
+        case BarChange::Spoken: return "Spoken";
     }
     return nullptr;
 }
@@ -171,7 +174,10 @@ int main() {
     KULLERFELD_RECORD(SceneField, KULLERFELD_SCENE_FIELDS)
     KULLERFELD_RECORD(ControlField, KULLERFELD_CONTROL_FIELDS)
     KULLERFELD_RECORD(WatchField, KULLERFELD_WATCH_FIELDS)
-    constant("TimeChars", std::to_string(TimeChars));
+    KULLERFELD_RECORD(WatchText, KULLERFELD_WATCH_TEXTS)
+    KULLERFELD_RECORD(BarField, KULLERFELD_BAR_FIELDS)
+    KULLERFELD_RECORD(OutlineField, KULLERFELD_OUTLINE_FIELDS)
+    enumeration("BarChange", BarChange::Spoken);
     enumeration("PointerKind", PointerKind::Up);
     enumeration("KeyCode", KeyCode::Digit5);
     {
@@ -180,7 +186,6 @@ int main() {
                                     ", Alt: " + std::to_string(AltKey) + ", Meta: " + std::to_string(MetaKey) + "}");
     }
     enumeration("PlayerKey", NamedKey::Escape);
-    enumeration("PlayerCommand", Command::Close);
     enumeration("KeyAnswer", KeyAnswer::Close);
     enumeration("PointerShape", PointerShape::SizeAll);
 
@@ -190,6 +195,12 @@ int main() {
     constant("BackColor", colour(design::BackColor));
     constant("BallFill", colour(design::BallFill));
     constant("BallOutline", colour(design::BallOutline));
+    // The focus outline's bands' colours, in the order its record holds them.
+    std::string bands = "[";
+    for (const auto& band : kullerfeld::drawing::focusOutline({0, 0, 8, 8}, 1)) {
+        bands += (bands.size() > 1 ? ", " : "") + colour(band.colour);
+    }
+    constant("OutlineColours", bands + "]");
     std::string hinds = "[";
     for (const std::uint32_t fill : design::HindFill) hinds += (hinds.size() > 1 ? ", " : "") + colour(fill);
     constant("HindFill", hinds + "]");
@@ -197,6 +208,10 @@ int main() {
     constant("SlidMax", std::to_string(design::SlidMax));
     constant("SlidSmallChange", std::to_string(design::SlidSmallChange));
     constant("SlidLargeChange", std::to_string(design::SlidLargeChange));
+    // The player's bar: from the window's sides to its items (logical pixels).
+    constant("BarSideMargin", std::to_string(kullerfeld::player::BarSideMargin));
+    constant("BarGap", std::to_string(kullerfeld::player::BarGap));
+    constant("PositionLeast", std::to_string(kullerfeld::player::PositionLeast));
     // The slider's value from load on, which the page shows before its module starts.
     constant("StartSpeedX", std::to_string(design::StartSpeedX));
     return std::fputs(out.c_str(), stdout) >= 0 ? 0 : 1;

@@ -1,7 +1,10 @@
-// The page's player in WebAssembly: the same player core and playback clock
-// as `kullerfeld --play`, over one script at a time. The page's script hands
-// in the script's text and performance.now(), and draws what comes back;
-// the game's page keeps its own driver, untouched by anything here.
+// The page's player in WebAssembly: one player::Session, as the desktop
+// players hold one, over one script at a time. The page's script hands in
+// the script's text, performance.now(), its keys and its bar's measures,
+// and draws what comes back; what a key, the play button or the position
+// does, what the bar says, where its items go, how far the view shrinks
+// and what of it to paint again are the session's and the core's to say.
+// The game's page keeps its own driver, untouched by anything here.
 
 #include <algorithm>
 #include <cmath>
@@ -12,82 +15,123 @@
 #include <optional>
 #include <string>
 
-#include "player/frame.h"
-#include "player/keys.h"
-#include "player/playback.h"
-#include "player/player.h"
+#include "player/bar_layout.h"
+#include "player/dropped_recordings.h"
+#include "player/session.h"
+#include "player/view_geometry.h"
 #include "script/dump.h"
 #include "web/module_values.h"
 #include "web/records.h"
 
 namespace {
 
-using kullerfeld::player::Command;
-using kullerfeld::player::CommandOutcome;
-using kullerfeld::player::Frame;
-using kullerfeld::player::KeyPress;
-using kullerfeld::player::NamedKey;
-using kullerfeld::player::Playback;
-using kullerfeld::player::Player;
-using kullerfeld::player::Position;
+namespace player = kullerfeld::player;
+using kullerfeld::drawing::PixelRect;
 using kullerfeld::web::at;
+using kullerfeld::web::BarChange;
+using kullerfeld::web::BarField;
 using kullerfeld::web::KeyAnswer;
 using kullerfeld::web::put;
 using kullerfeld::web::WatchField;
+using kullerfeld::web::WatchText;
 
 // What a frame shows, in one record that the page reads after one call a
-// frame (web/records.h); the time's text right after its numbers.
+// frame (web/records.h); the bar's texts right after its numbers.
 struct Shown {
     double values[WatchField::Count] = {};
-    char time[kullerfeld::web::TimeChars] = {};
+    char texts[WatchText::Count] = {};
 };
-static_assert(offsetof(Shown, time) == sizeof Shown::values, "the page reads the time's text right after the values");
+static_assert(offsetof(Shown, texts) == sizeof Shown::values, "the page reads the texts right after the values");
 
 struct Watch {
-    // The script's bytes, written here by the page; null where no room
-    // could be had for them.
+    // The script's bytes (or a refusal's words), written here by the page;
+    // null where no room could be had for them.
     char* input = nullptr;
     std::size_t inputSize = 0;
-    std::optional<Player> player;
-    Playback playback{0};
-    Position position;
-    std::string text;   // the last text handed out
+    std::optional<player::Session> session;
+    // The frame the page's canvas holds, and whether it is to be drawn whole
+    // (opened, or laid out anew).
+    player::Frame drawn;
+    bool whole = true;
+    player::BarState said;  // the bar as the page was last told it
+    player::ViewGeometry geometry = player::ViewGeometry::of(1, 1, {}, 2);
+    PixelRect view;
+    std::string text;  // the last text handed out
     Shown shown;
+    double bar[BarField::Count] = {};
 };
 
-void show(Watch& w, Position p) {
-    w.position = p;
-    double* const shown = w.shown.values;
-    const Frame f = Frame::at(*w.player, p);
-    shown[WatchField::ClientWidth] = static_cast<double>(f.sizes.ClientWidth);
-    shown[WatchField::ClientHeight] = static_cast<double>(f.sizes.ClientHeight);
-    put(shown + WatchField::Scene, f.scene);
-    put(shown + WatchField::Slid, f.slider);
-    shown[WatchField::Value] = f.value;
-    shown[WatchField::PointerKnown] = f.pointer.known ? 1 : 0;
-    shown[WatchField::PointerX] = static_cast<double>(f.pointer.x);
-    shown[WatchField::PointerY] = static_cast<double>(f.pointer.y);
-    shown[WatchField::PointerButtons] = f.pointer.buttons;
-    shown[WatchField::PointerShape] = static_cast<int>(f.pointer.shape);
-    shown[WatchField::DoubleClick] = f.doubleClick ? 1 : 0;
-    shown[WatchField::Time] = static_cast<double>(p.ticks);
-    const std::string time = kullerfeld::player::formatTime(p.ticks);
-    *std::copy_n(time.data(), std::min(time.size(), sizeof w.shown.time - 1), w.shown.time) = '\0';
+void putBox(double* to, const PixelRect& r) {
+    to[0] = r.left;
+    to[1] = r.top;
+    to[2] = r.right;
+    to[3] = r.bottom;
 }
 
-void goTo(Watch& w, double now) { show(w, w.player->positionAt(w.playback.time(at(now)))); }
+void putText(char* to, std::size_t room, const std::string& text) {
+    *std::copy_n(text.data(), std::min(text.size(), room - 1), to) = '\0';
+}
 
-// A command as the desktop players give it: the clock and the point shown
-// as `apply` leaves them, the frame after it showing the rest.
-KeyAnswer run(Watch& w, Command command, double now) {
-    const CommandOutcome outcome = apply(command, *w.player, w.playback, w.position, at(now));
-    if (outcome.close) return KeyAnswer::Close;
-    if (outcome.position != w.position) show(w, outcome.position);
-    return KeyAnswer::Done;
+// The record of the frame the session shows, with what of the view to
+// paint again since the one drawn before it.
+void show(Watch& w) {
+    double* const v = w.shown.values;
+    const player::Frame& f = w.session->shown();
+    const player::ViewGeometry& g = w.geometry;
+    put(v + WatchField::Scene, f.scene);
+    put(v + WatchField::Slid, f.slider);
+    v[WatchField::Value] = f.value;
+    putBox(v + WatchField::Client, g.client(f));
+    putBox(v + WatchField::BallBox, g.around(f.scene.Ball));
+    putBox(v + WatchField::SlidBox, g.slider(f));
+    v[WatchField::PointerKnown] = f.pointer.known ? 1 : 0;
+    v[WatchField::PointerX] = g.pointerX(f);
+    v[WatchField::PointerY] = g.pointerY(f);
+    v[WatchField::PointerButtons] = f.pointer.buttons;
+    v[WatchField::PointerShape] = static_cast<int>(f.pointer.shape);
+    v[WatchField::DoubleClick] = f.doubleClick ? 1 : 0;
+    putBox(v + WatchField::PointerBox, g.pointer(f));
+
+    player::ViewParts parts;
+    if (w.whole) {
+        parts.parts[0] = w.view;
+        parts.count = 1;
+        parts.whole = true;
+    } else {
+        parts = player::changedParts(w.drawn, f, g, w.view);
+    }
+    w.drawn = f;
+    w.whole = false;
+    v[WatchField::Whole] = parts.whole ? 1 : 0;
+    v[WatchField::PartCount] = static_cast<double>(parts.count);
+    for (std::size_t i = 0; i < parts.parts.size(); ++i) {
+        putBox(v + WatchField::Parts + 4 * i, i < parts.count ? parts.parts[i] : PixelRect{});
+    }
+
+    const player::BarState bar = w.session->bar();
+    v[WatchField::Time] = static_cast<double>(w.session->position().ticks);
+    v[WatchField::Playing] = bar.playing ? 1 : 0;
+    v[WatchField::Share] = bar.share;
+    unsigned changes = 0;
+    if (bar.playing != w.said.playing) changes |= static_cast<unsigned>(BarChange::Playing);
+    if (bar.speed != w.said.speed) changes |= static_cast<unsigned>(BarChange::Speed);
+    if (bar.spokenTime != w.said.spokenTime) changes |= static_cast<unsigned>(BarChange::Spoken);
+    v[WatchField::BarChanges] = changes;
+    char* const texts = w.shown.texts;
+    putText(texts + WatchText::Time, WatchText::TimeLast_ - WatchText::Time + 1, bar.time);
+    putText(texts + WatchText::Speed, WatchText::SpeedLast_ - WatchText::Speed + 1, bar.speed);
+    putText(texts + WatchText::Spoken, WatchText::SpokenLast_ - WatchText::Spoken + 1, bar.spokenTime);
+    w.said = bar;
+}
+
+KeyAnswer answer(const player::Outcome& o) {
+    return !o.handled ? KeyAnswer::None : o.close ? KeyAnswer::Close : KeyAnswer::Done;
 }
 
 // What the page says of a file too large for its memory.
 constexpr char tooLarge[] = "too large to play in the page";
+
+int rounded(double d) { return static_cast<int>(std::lround(d)); }
 
 }  // namespace
 
@@ -107,81 +151,131 @@ EMSCRIPTEN_KEEPALIVE char* kf_watch_input(Watch* w, double bytes) {
     return w->input;
 }
 
-// Reads the script written in. Returns null when it plays, else the replay
+// Reads the script written in, and starts it as every player starts by
+// default: from 0:00, playing. Returns null when it plays, else the replay
 // tool's message, or `tooLarge` where the script does not fit in the page's
 // memory; a script that does not load leaves a loaded one as it was.
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_open(Watch* w, double now) {
     if (!w->input) return tooLarge;
-    Player::Loaded loaded = Player::load({w->input, w->inputSize});
+    player::Player::Loaded loaded = player::Player::load({w->input, w->inputSize});
     std::free(w->input);
     w->input = nullptr;
     if (!loaded.player) {
         w->text = loaded.error;
         return w->text.c_str();
     }
-    w->player.emplace(std::move(*loaded.player));
-    w->playback = Playback(w->player->duration());
-    const kullerfeld::WindowSizes largest = w->player->largestClient();
-    w->shown.values[WatchField::LargestWidth] = static_cast<double>(largest.ClientWidth);
-    w->shown.values[WatchField::LargestHeight] = static_cast<double>(largest.ClientHeight);
-    w->playback.play(at(now));
-    goTo(*w, now);
+    w->session.emplace(std::move(*loaded.player), player::PlayerStart{}, at(now));
+    // The page has told nothing of this one yet: every text of the bar is
+    // new to it, the play button's word too.
+    w->said = {};
+    w->said.playing = !w->session->playing();
+    w->whole = true;
     return nullptr;
 }
 
-EMSCRIPTEN_KEEPALIVE void kf_watch_close(Watch* w) {
-    w->player.reset();
-    w->playback = Playback(0);
+// What the page tells of a file that does not play: the input holds its
+// name (`nameBytes` bytes) and then the message.
+EMSCRIPTEN_KEEPALIVE const char* kf_watch_refusal(Watch* w, double nameBytes) {
+    const std::string words = w->input ? std::string(w->input, w->inputSize) : std::string();
+    const std::size_t split = std::min(words.size(), static_cast<std::size_t>(nameBytes));
+    w->text = player::refusal(words.substr(0, split), words.substr(split));
+    return w->text.c_str();
 }
 
-// A frame: the time at `now`, what it shows, and the bar's state.
+EMSCRIPTEN_KEEPALIVE void kf_watch_close(Watch* w) { w->session.reset(); }
+
+// The bar's record, for the page to write its items' natural sizes into
+// before it lays the bar out.
+EMSCRIPTEN_KEEPALIVE double* kf_watch_bar(Watch* w) { return w->bar; }
+
+// Lays the bar and the view out for a window `width` x `height` CSS
+// pixels, whose canvas is `canvasWidth` x `canvasHeight` device pixels at
+// `ratio` device pixels to a CSS pixel: the bar's items at their natural
+// sizes (in the bar's record), the closing check `checkWrapped` high when
+// it wraps to the bar's room; the recorded pointer's picture reaches
+// `pointerReach` device pixels around its hot spot. The view shrinks by
+// the players' one policy where the recording's largest client area does
+// not fit above the bar, and the next frame draws it whole.
+EMSCRIPTEN_KEEPALIVE const double* kf_watch_lay_out(Watch* w, double ratio, double width, double height,
+                                                     double canvasWidth, double canvasHeight, double checkWrapped,
+                                                     double pointerReach) {
+    double* const b = w->bar;
+    constexpr std::size_t items[] = {BarField::Play, BarField::Position, BarField::Time, BarField::Speed,
+                                     BarField::Check};
+    static_assert(std::size(items) == static_cast<std::size_t>(player::BarItem::Count));
+    player::BarMeasures measures;
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        measures.sizes[i] = {rounded(b[items[i] + 2]), rounded(b[items[i] + 3])};
+    }
+    const int wrapped = rounded(checkWrapped);
+    measures.checkHeightFor = [wrapped](int) { return wrapped; };
+    const player::BarLayout layout = player::layOutBar(measures, rounded(width));
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        const player::BarPlace& p = layout.places[i];
+        double* const to = b + items[i];
+        to[0] = p.x;
+        to[1] = p.y;
+        to[2] = p.width;
+        to[3] = p.height;
+        to[4] = p.row;
+    }
+    b[BarField::Height] = layout.height;
+
+    const double barTop = height - layout.height;
+    const kullerfeld::WindowSizes largest = w->session->player().largestClient();
+    const double perTwip = kullerfeld::drawing::deviceScale(ratio);
+    const double shrink = player::shrinkFor(static_cast<double>(largest.ClientWidth) * perTwip,
+                                            static_cast<double>(largest.ClientHeight) * perTwip, width * ratio,
+                                            barTop * ratio);
+    const int reach = rounded(pointerReach);
+    w->geometry = player::ViewGeometry::of(ratio, shrink, {-reach, -reach, reach, reach}, 2);
+    b[BarField::Scale] = ratio / shrink;
+    w->view = {0, 0, rounded(canvasWidth), std::min(rounded(canvasHeight), rounded(barTop * ratio))};
+    w->whole = true;
+    return b;
+}
+
+// A frame: the time at `now`, what it shows, what of the view changed, and
+// the bar's state.
 EMSCRIPTEN_KEEPALIVE const double* kf_watch_frame(Watch* w, double now) {
-    if (w->playback.frame(at(now))) goTo(*w, now);
-    w->shown.values[WatchField::Playing] = w->playback.playing() ? 1 : 0;
-    w->shown.values[WatchField::Speed] = w->playback.speed();
+    w->session->frame(at(now));
+    show(*w);
     return w->shown.values;
 }
 
-EMSCRIPTEN_KEEPALIVE double kf_watch_time(Watch* w) { return static_cast<double>(w->position.ticks); }
-EMSCRIPTEN_KEEPALIVE double kf_watch_duration(Watch* w) { return static_cast<double>(w->playback.duration()); }
-EMSCRIPTEN_KEEPALIVE int kf_watch_playing(Watch* w) { return w->playback.playing() ? 1 : 0; }
-
-// Any number a tool hands in.
-EMSCRIPTEN_KEEPALIVE void kf_watch_seek(Watch* w, double ms, double now) {
-    w->playback.seek(w->playback.within(ms), at(now));
-    goTo(*w, now);
+EMSCRIPTEN_KEEPALIVE double kf_watch_time(Watch* w) { return static_cast<double>(w->session->position().ticks); }
+EMSCRIPTEN_KEEPALIVE double kf_watch_duration(Watch* w) {
+    return static_cast<double>(w->session->playback().duration());
 }
+EMSCRIPTEN_KEEPALIVE int kf_watch_playing(Watch* w) { return w->session->playing() ? 1 : 0; }
+
+// Any number a tool hands in (ms); playing on if it was.
+EMSCRIPTEN_KEEPALIVE void kf_watch_seek(Watch* w, double ms, double now) { w->session->seekTo(ms, at(now)); }
+
+// The position's handle dragged to a share of its way.
+EMSCRIPTEN_KEEPALIVE void kf_watch_seek_share(Watch* w, double share, double now) {
+    w->session->seekToShare(share, at(now));
+}
+
+EMSCRIPTEN_KEEPALIVE void kf_watch_play_button(Watch* w, double now) { w->session->playButton(at(now)); }
 
 // A key of the player, as the desktop players take it: a NamedKey, or
 // with None the character on it, Shift held or not. Answers a KeyAnswer:
 // whether it was one of the player's keys, and whether it closes the player.
 EMSCRIPTEN_KEEPALIVE int kf_watch_key(Watch* w, int named, int character, int shift, double now) {
-    const std::optional<Command> command = commandFor(
-        KeyPress{static_cast<NamedKey>(named), static_cast<char32_t>(character), shift != 0});
-    return static_cast<int>(command ? run(*w, *command, now) : KeyAnswer::None);
+    const player::KeyPress key{static_cast<player::NamedKey>(named), static_cast<char32_t>(character), shift != 0};
+    return static_cast<int>(answer(w->session->key(key, at(now))));
 }
 
-// A Command given other than by a key (the play button's).
-EMSCRIPTEN_KEEPALIVE int kf_watch_command(Watch* w, int command, double now) {
-    return static_cast<int>(run(*w, static_cast<Command>(command), now));
-}
-
-// The state shown, as the replay tool dumps it; the closing check; a time
-// and the speed as the bar shows them.
+// The state shown, as the replay tool dumps it; the closing check; the
+// widest time the bar shows, which its time field takes the room of.
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_state(Watch* w) {
-    w->text = kullerfeld::script::dumpJson(w->player->state(w->position));
+    w->text = kullerfeld::script::dumpJson(w->session->player().state(w->session->position()));
     return w->text.c_str();
 }
-EMSCRIPTEN_KEEPALIVE const char* kf_watch_verdict(Watch* w) {
-    w->text = w->player->verdict();
-    return w->text.c_str();
-}
-EMSCRIPTEN_KEEPALIVE const char* kf_watch_time_text(Watch* w, double ms) {
-    w->text = kullerfeld::player::formatTime(static_cast<std::uint64_t>(ms));
-    return w->text.c_str();
-}
-EMSCRIPTEN_KEEPALIVE const char* kf_watch_speed_text(Watch* w) {
-    w->text = kullerfeld::player::formatSpeed(w->playback.speed());
+EMSCRIPTEN_KEEPALIVE const char* kf_watch_verdict(Watch* w) { return w->session->verdict().c_str(); }
+EMSCRIPTEN_KEEPALIVE const char* kf_watch_widest_time(Watch* w) {
+    w->text = w->session->widestTime();
     return w->text.c_str();
 }
 

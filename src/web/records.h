@@ -8,6 +8,10 @@
 // either side: a field moved here moves for both.
 
 #include <cstddef>
+#include <tuple>
+
+#include "drawing/focus_outline.h"
+#include "player/view_geometry.h"
 
 // A frame of the game: the scene, Ball and Hind1 .. Hind5.
 #define KULLERFELD_SCENE_FIELDS(FIELD) \
@@ -29,32 +33,64 @@
     FIELD(KeysY, 1)                      \
     FIELD(ButtonHeld, 1)
 
-// A frame of the player: the client area's sizes (twips), the scene (laid
-// out as a game frame's), the slider's rectangle and value, the recorded
-// pointer (whether a pointer line has run, x, y, buttons, shape), whether a
-// double-click is marked; then the time shown (ms), whether it plays and
-// the speed; last the view's size, the script's largest client area
-// (twips). The time as the bar writes it follows the numbers. The view
-// compares a frame with the one it drew in runs from one field up to
-// another: the sizes, the ball, the obstacles, the slider with its value,
-// the pointer with the double-click mark; each run's fields stay together.
+// A frame of the player, after its one call a frame: the scene (twips,
+// laid out as a game frame's), the recorded slider's rectangle (twips) and
+// value; then where the view draws (device pixels, boxes x1 y1 x2 y2, as
+// the player core's view geometry maps them): the client area, the ball
+// with its smoothed edge, the slider, and the recorded pointer (whether a
+// pointer line has run, its hot spot, buttons, shape, whether a
+// double-click is marked, and the box its picture covers); then what of
+// the view to paint again since the last frame (the whole view, or
+// PartCount boxes of Parts); last the bar: the time shown (ms), whether it
+// plays, where the position's handle stands (0 to 1), and which of its
+// texts changed (BarChange bits). The texts follow the numbers (WatchText).
 #define KULLERFELD_WATCH_FIELDS(FIELD) \
-    FIELD(ClientWidth, 1)              \
-    FIELD(ClientHeight, 1)             \
     FIELD(Scene, kullerfeld::web::SceneField::Count) \
     FIELD(Slid, 4)                     \
     FIELD(Value, 1)                    \
+    FIELD(Client, 4)                   \
+    FIELD(BallBox, 4)                  \
+    FIELD(SlidBox, 4)                  \
     FIELD(PointerKnown, 1)             \
     FIELD(PointerX, 1)                 \
     FIELD(PointerY, 1)                 \
     FIELD(PointerButtons, 1)           \
     FIELD(PointerShape, 1)             \
     FIELD(DoubleClick, 1)              \
+    FIELD(PointerBox, 4)               \
+    FIELD(Whole, 1)                    \
+    FIELD(PartCount, 1)                \
+    FIELD(Parts, 4 * kullerfeld::player::ViewParts::Most) \
     FIELD(Time, 1)                     \
     FIELD(Playing, 1)                  \
-    FIELD(Speed, 1)                    \
-    FIELD(LargestWidth, 1)             \
-    FIELD(LargestHeight, 1)
+    FIELD(Share, 1)                    \
+    FIELD(BarChanges, 1)
+
+// The bar's texts after a frame's numbers, in bytes, each ended by a zero:
+// the time as it shows every frame, the speed, and the time as screen
+// readers are told it.
+#define KULLERFELD_WATCH_TEXTS(FIELD) \
+    FIELD(Time, 32)                   \
+    FIELD(Speed, 16)                  \
+    FIELD(Spoken, 32)
+
+// The bar's items, in the order the player core lays them out: each its
+// place in the bar, L T W H (CSS pixels, from the bar's top left), and its
+// row. The page writes each item's natural width and height into W and H,
+// and the layout writes the places over them; then the bar's height and
+// the view's device pixels per CSS pixel (the ratio, less any shrink).
+#define KULLERFELD_BAR_FIELDS(FIELD) \
+    FIELD(Play, 5)                   \
+    FIELD(Position, 5)               \
+    FIELD(Time, 5)                   \
+    FIELD(Speed, 5)                  \
+    FIELD(Check, 5)                  \
+    FIELD(Height, 1)                 \
+    FIELD(Scale, 1)
+
+// The playfield's focus outline: its bands, each a box x1 y1 x2 y2 of
+// device pixels (drawing::focusOutline's order and colours).
+#define KULLERFELD_OUTLINE_FIELDS(FIELD) FIELD(Bands, 4 * std::tuple_size_v<kullerfeld::drawing::FocusOutline>)
 
 // Each field's place: its name counts on from the field before, and a name
 // of its own marks the last number it takes.
@@ -71,6 +107,18 @@ struct ControlField {
 struct WatchField {
     enum : std::size_t { KULLERFELD_WATCH_FIELDS(KULLERFELD_PLACE) Count };
 };
+struct WatchText {
+    enum : std::size_t { KULLERFELD_WATCH_TEXTS(KULLERFELD_PLACE) Count };
+};
+struct BarField {
+    enum : std::size_t { KULLERFELD_BAR_FIELDS(KULLERFELD_PLACE) Count };
+};
+struct OutlineField {
+    enum : std::size_t { KULLERFELD_OUTLINE_FIELDS(KULLERFELD_PLACE) Count };
+};
+
+// Which of the bar's texts a frame changed.
+enum class BarChange : unsigned { Playing = 1, Speed = 2, Spoken = 4 };
 
 // What kf_pointer's `kind` says of a pointer event.
 enum class PointerKind { Down, Move, Up };
@@ -79,7 +127,5 @@ enum class PointerKind { Down, Move, Up };
 // frame shows what changed), or the player is to close.
 enum class KeyAnswer { None, Done, Close };
 
-// The characters of the time as the bar writes it, ended by a zero.
-inline constexpr std::size_t TimeChars = 16;
 
 }  // namespace kullerfeld::web

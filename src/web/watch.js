@@ -12,20 +12,22 @@ function startWatch(module, canvas, ctx, gameSlider) {
   const kf = (name, ...args) => module[`_kf_watch_${name}`](watch, ...args);
   const text = (pointer) => module.UTF8ToString(pointer);
   const now = () => performance.now();
+  const heap = (at, count) => new Float64Array(module.HEAPF64.buffer, at, count);
   // What the module's frame shows, one call a frame: a record of
-  // WatchField, then the time's characters. Read where the module wrote
-  // them, without a copy. `drawn` is what the canvas holds.
-  const W = WatchField, BallAt = W.Scene + SceneField.Ball, SlidAt = W.Slid;
-  let shown = null, scene = null, timeChars = null, timeTextAt = 0;
-  let open = false, whole = true, laidOut = false, zoom = 1, ratio = 1;
+  // WatchField, then the bar's texts (WatchText). Read where the module
+  // wrote them, without a copy.
+  const W = WatchField;
+  let shown = null, scene = null, texts = 0, timeChars = null;
+  let open = false, laidOut = false, ratio = 1, scale = 1;
 
-  // The transport bar, made when first needed. The canvas under it draws
-  // its background and the time, which changes every frame: a text or a
-  // style changed every frame costs the page more than all its drawing.
-  let bar = null, button, position, time, speed, verdict, message;
+  // The transport bar, made when first needed, its items placed where the
+  // player core lays them out. The canvas under it draws its background and
+  // the time, which changes every frame: a text or a style changed every
+  // frame costs the page more than all its drawing.
+  let bar = null, button, position, time, speed, verdict, message, items;
+  const Places = [BarField.Play, BarField.Position, BarField.Time, BarField.Speed, BarField.Check];
   const spoken = document.createTextNode('');  // the time for screen readers
-  let msPerPixel = 1;  // of the position range, measured when it is laid out
-  let strip, timeBox, widest = '';  // device pixels of the bar and of its time
+  let strip = 0, timeBox, widest = '';  // device pixels: the bar's top, the time's box
   const element = (tag, css, parent) => {
     const e = document.createElement(tag);
     e.style.cssText = css;
@@ -33,33 +35,33 @@ function startWatch(module, canvas, ctx, gameSlider) {
     return e;
   };
   function makeBar() {
-    // One row where there is room for it, else the parts that do not fit
-    // go on below, each whole: a long closing check wraps its words.
-    bar = element('div', 'position:fixed;left:0;right:0;bottom:0;display:flex;flex-wrap:wrap;gap:8px;align-items:center;' +
-      `padding:4px 8px;font:${Font};`);
+    bar = element('div', `position:fixed;left:0;right:0;bottom:0;font:${Font};`);
     bar.setAttribute('role', 'toolbar');
     bar.setAttribute('aria-label', 'Player');
-    button = element('button', '', bar);
+    const Item = 'position:absolute;margin:0;box-sizing:border-box;';
+    button = element('button', Item, bar);
     // Like the keys: the bar and the view follow at once, from the module's frame.
     button.addEventListener('click', () => {
-      kf('command', PlayerCommand.PlayPause, now());
+      kf('play_button', now());
       frame(now());
     });
-    // Never so short that it cannot be dragged with some care.
-    position = element('input', 'position:static;flex:1;min-width:60px;background:none;', bar);
+    position = element('input', Item + 'background:none;', bar);
     position.type = 'range';
     position.min = '0';
+    position.max = '1';
+    position.step = 'any';
     position.addEventListener('input', () => {
-      kf('seek', Number(position.value), now());
+      kf('seek_share', Number(position.value), now());
       frame(now());
     });
     // Its text is there to be read and to take the room; the canvas shows it.
-    time = element('span', 'color:transparent;white-space:pre;font-variant-numeric:tabular-nums;', bar);
+    time = element('span', Item + 'color:transparent;white-space:pre;font-variant-numeric:tabular-nums;', bar);
     time.append(spoken);
     time.setAttribute('role', 'timer');
-    // Of a fixed width: the time beside it never moves.
-    speed = element('span', 'min-width:2.5em;text-align:right;', bar);
-    verdict = element('span', '', bar);
+    // Of a fixed width for every speed: the time beside it never moves.
+    speed = element('span', Item + 'min-width:2.5em;text-align:right;', bar);
+    verdict = element('span', Item, bar);
+    items = [button, position, time, speed, verdict];
     for (const e of [speed, verdict]) e.setAttribute('role', 'status');
     for (const [e, name] of [[position, 'Position'], [time, 'Time'], [speed, 'Speed'], [verdict, 'Closing check']]) {
       e.setAttribute('aria-label', name);
@@ -78,67 +80,73 @@ function startWatch(module, canvas, ctx, gameSlider) {
     document.body.append(message);
   }
 
-  // The bar, touching only what changed: most frames nothing but the
-  // time, which the canvas draws.
-  let last = {};
-  function update() {
-    const playing = shown[W.Playing], t = shown[W.Time];
-    if (last.playing !== playing) {
-      button.textContent = (last.playing = playing) ? 'Pause' : 'Play';
-      laidOut = false;  // its other word may move the parts after it to another row
-    }
-    if (last.speed !== shown[W.Speed]) {
-      last.speed = shown[W.Speed];
-      speed.textContent = text(kf('speed_text'));
-    }
-    // Setting a range's value lays it out again: only when its handle moves.
-    const place = Math.floor(t / msPerPixel);
-    if (last.place !== place) {
-      last.place = place;
-      position.value = String(t);
-    }
-    // Read out exactly when still, once a second while playing.
-    const spokenAt = playing ? Math.floor(t / 1000) : t;
-    if (last.spoken !== spokenAt) {
-      last.spoken = spokenAt;
-      spoken.data = text(timeTextAt) + widest;
-    }
-    if (!laidOut) measure();
+  // The bar's items at their natural sizes, the time at its widest and the
+  // closing check also wrapped to the bar's room, handed to the module,
+  // which lays out the bar and the view above it; each item then goes
+  // where it says.
+  function layOut() {
+    ratio = devicePixelRatio || 1;
+    let record = heap(kf('bar'), BarField.Count);
+    spoken.data = widest;
+    items.forEach((e, i) => {
+      Object.assign(e.style, {left: '0', top: '0', width: 'max-content', height: ''});
+      const r = e.getBoundingClientRect();
+      record[Places[i] + 2] = Math.ceil(r.width);
+      record[Places[i] + 3] = Math.ceil(r.height);
+    });
+    verdict.style.width = Math.max(0, innerWidth - 2 * BarSideMargin) + 'px';
+    const wrapped = Math.ceil(verdict.getBoundingClientRect().height);
+    record = heap(kf('lay_out', ratio, innerWidth, innerHeight, canvas.width, canvas.height, wrapped,
+      Math.ceil(PointerReach * ratio)), BarField.Count);
+    items.forEach((e, i) => {
+      const at = Places[i];
+      Object.assign(e.style, {left: record[at] + 'px', top: record[at + 1] + 'px', width: record[at + 2] + 'px',
+        height: record[at + 3] + 'px'});
+    });
+    const height = record[BarField.Height], top = innerHeight - height, t = BarField.Time;
+    bar.style.height = height + 'px';
+    scale = record[BarField.Scale];
+    strip = Math.round(top * ratio);
+    timeBox = [record[t], top + record[t + 1], record[t] + record[t + 2], top + record[t + 1] + record[t + 3]]
+      .map((v) => Math.round(v * ratio));
+    handleWidth = record[BarField.Position + 2];
+    if (texts) spoken.data = text(texts + WatchText.Spoken);
+    measureTime();
+    laidOut = true;
   }
 
-  // The view is the recording's largest client area in the top-left corner,
-  // scaled down by one factor only when it does not fit above the bar.
-  function measure() {
-    const width = shown[W.LargestWidth], height = shown[W.LargestHeight];
-    ratio = devicePixelRatio || 1;
-    msPerPixel = Math.max(1, kf('duration') / Math.max(1, position.clientWidth));
-    zoom = Math.min(1, innerWidth * TwipsPerPixel / width, (innerHeight - bar.offsetHeight) * TwipsPerPixel / height);
-    const device = (r) => [Math.round(r.left * ratio), Math.round(r.top * ratio), Math.round(r.right * ratio),
-      Math.round(r.bottom * ratio)];
-    strip = device(bar.getBoundingClientRect());
-    timeBox = device(time.getBoundingClientRect());
-    measureTime();
-    laidOut = whole = true;
+  // The bar's texts that the frame changed. Says whether the bar is to be
+  // laid out again: the play button's other word may move the items after it.
+  let handleWidth = 1, place = -1;
+  function update() {
+    const changes = shown[W.BarChanges];
+    if (changes & BarChange.Speed) speed.textContent = text(texts + WatchText.Speed);
+    // Screen readers hear the time only as the core says it to them.
+    if (changes & BarChange.Spoken) spoken.data = text(texts + WatchText.Spoken);
+    // Setting a range's value lays it out again: only when its handle moves.
+    const at = Math.floor(shown[W.Share] * handleWidth);
+    if (at !== place) {
+      place = at;
+      position.value = String(shown[W.Share]);
+    }
+    if (!(changes & BarChange.Playing)) return false;
+    button.textContent = shown[W.Playing] ? 'Pause' : 'Play';
+    return true;
   }
 
   // The canvas: the client area drawn like the game with the recorded
   // slider and pointer over it, grey beyond, the bar's background and time.
-  // Where only the ball, the slider or the pointer moved, only their old
-  // and new places are drawn again. This runs every frame, where each
-  // function it calls costs more than its work (its code is no longer at
-  // hand by the next frame): few functions, no clip.
-  const drawn = new Float64Array(W.Count);
-  const hinds = new Float64Array(40);  // the obstacles' device pixels, as drawn last whole
-  let drawnBoxes = [];  // the ball's, the slider's and the pointer's box, as drawn last
-  const differs = (from, to) => {
-    for (let i = from; i < to; ++i) if (shown[i] !== drawn[i]) return true;
-    return false;
-  };
-  // Draws the box `b` again without a clip, which costs the canvas more
-  // than all the drawing: the box first grows to hold the ball, the slider
-  // and the pointer (`things`) whole wherever it meets them, and the
-  // obstacles are cut to it by hand.
-  function paintBox(b, things, client) {
+  // The module says what of the view to draw again: the whole view, or the
+  // parts where things changed. This runs every frame, where each function
+  // it calls costs more than its work (its code is no longer at hand by
+  // the next frame): few functions, no clip.
+  const hinds = new Float64Array(40);  // the obstacles' device pixels
+  // Draws the part at `at` of the frame again without a clip, which costs
+  // the canvas more than all the drawing: the part first grows to hold the
+  // ball, the slider and the pointer (`things`) whole wherever it meets
+  // them, and the obstacles are cut to it by hand.
+  function paintPart(at, things, c) {
+    let b = [shown[at], shown[at + 1], shown[at + 2], shown[at + 3]];
     for (let grown = true; grown;) {
       grown = false;
       for (let i = 0; i < 3; ++i) {
@@ -146,7 +154,6 @@ function startWatch(module, canvas, ctx, gameSlider) {
         if (o && meets(b, o) && (o[0] < b[0] || o[1] < b[1] || o[2] > b[2] || o[3] > b[3])) b = union(b, o), grown = true;
       }
     }
-    const c = client;
     ctx.fillStyle = Outside;
     if (b[2] > c[2]) ctx.fillRect(c[2], b[1], b[2] - c[2], b[3] - b[1]);
     if (b[3] > c[3] && b[0] < c[2]) ctx.fillRect(b[0], c[3], Math.min(b[2], c[2]) - b[0], b[3] - c[3]);
@@ -155,61 +162,45 @@ function startWatch(module, canvas, ctx, gameSlider) {
       ctx.fillStyle = BackColor;
       ctx.fillRect(part[0], part[1], part[2] - part[0], part[3] - part[1]);
       drawHinds(ctx, hinds, part);
-      if (meets(part, things[0])) copyBall(ctx, scene, ratio * zoom);
+      if (meets(part, things[0])) copyBall(ctx, scene, scale);
       if (meets(part, things[1])) drawSlider();
     }
-    if (things[2] && meets(b, things[2])) drawPointer(things[2]);
+    if (things[2] && meets(b, things[2])) {
+      drawPointerGlyph(ctx, shown[W.PointerX], shown[W.PointerY], ratio, shown[W.PointerShape],
+        shown[W.PointerButtons], shown[W.DoubleClick]);
+    }
   }
   function paint() {
-    const k = ratio * zoom / TwipsPerPixel;
-    const client = [0, 0, qRound(shown[W.ClientWidth] * k), qRound(shown[W.ClientHeight] * k)];
-    // The pointer's hot spot on a whole device pixel; its look is not
-    // scaled with the view.
-    const reach = Math.ceil(PointerReach * ratio), x = Math.round(shown[W.PointerX] * k), y = Math.round(shown[W.PointerY] * k);
-    const things = [boxOf(shown, BallAt, k, 2), boxOf(shown, SlidAt, k, 0),
-      shown[W.PointerKnown] ? [x - reach, y - reach, x + reach, y + reach] : null];
-    const boxes = [];
-    // Runs of fields, each from one up to the next (see the record's list).
-    if (whole || differs(W.ClientWidth, W.Scene) || differs(W.Scene + SceneField.Hind1, W.Scene + SceneField.Count)) {
-      ctx.fillStyle = Outside;
-      ctx.fillRect(0, 0, canvas.width, canvas.height);
+    const count = shown[W.PartCount];
+    if (shown[W.Whole]) {
       ctx.fillStyle = BarColour;
-      ctx.fillRect(0, strip[1], canvas.width, strip[3] - strip[1]);
-      hindPixels(scene, ratio * zoom, hinds);
+      ctx.fillRect(0, strip, canvas.width, canvas.height - strip);
       drawnLength = -1;
-      boxes.push(client);
-    } else {
-      if (differs(BallAt, BallAt + 4)) boxes.push(drawnBoxes[0], things[0]);
-      if (differs(W.Slid, W.PointerKnown)) boxes.push(drawnBoxes[1], things[1]);
-      if (differs(W.PointerKnown, W.Time)) boxes.push(drawnBoxes[2], things[2]);
     }
-    // Boxes that meet are drawn as one.
-    for (let i = 0; i < boxes.length; ++i) {
-      for (let j = i + 1; boxes[i] && j < boxes.length; ++j) {
-        if (boxes[j] && meets(boxes[i], boxes[j])) boxes[i] = union(boxes[i], boxes[j]), boxes[j] = null, j = i;
-      }
-      if (boxes[i]) paintBox(boxes[i], things, client);
+    if (count) {
+      const box = (at) => shown.subarray(at, at + 4);
+      const things = [box(W.BallBox), box(W.SlidBox), shown[W.PointerKnown] ? box(W.PointerBox) : null];
+      hindPixels(scene, scale, hinds);
+      for (let i = 0; i < count; ++i) paintPart(W.Parts + 4 * i, things, box(W.Client));
     }
-    drawn.set(shown);
-    drawnBoxes = things;
-    whole = false;
     paintTime();
   }
 
   // The time: its characters drawn once, side by side in one picture that
   // the canvas fills from as a pattern (a fill costs it less than copying a
-  // picture); a frame fills only the characters that changed, and the
-  // duration after them when the time's length changed.
-  let glyphs = null, glyphAt = new Int32Array(256), glyphX = [], widestChars = [], drawnLength = -1;
-  const drawnChars = new Uint8Array(32);
+  // picture). A frame draws the time again from its first character that
+  // changed on, over a cleared strip: a character's edge may reach into
+  // its neighbour's place, which drawing in order leaves as a whole drawing
+  // does. Mostly only the last digits change.
+  let glyphs = null, glyphAt = new Int32Array(256), glyphX = [], drawnLength = -1;
+  const drawnChars = new Uint8Array(WatchText.Count);
   function measureTime() {
     const font = `${13 * ratio}px system-ui,sans-serif`;
     const [x1, y1, , y2] = timeBox, height = y2 - y1;
-    const full = widest.slice(3) + widest, chars = [...new Set(`0123456789${full}`)];
+    const chars = [...new Set(`0123456789${widest}`)];
     const measuring = new OffscreenCanvas(1, 1).getContext('2d');
     measuring.font = font;
-    glyphX = [...full, ''].map((_, k) => x1 + Math.round(measuring.measureText(full.slice(0, k)).width));
-    widestChars = [...widest].map((ch) => ch.charCodeAt(0));
+    glyphX = [...widest, ''].map((_, k) => x1 + Math.round(measuring.measureText(widest.slice(0, k)).width));
     let width = 0;
     for (const ch of chars) {
       const w = Math.max(1, Math.ceil(measuring.measureText(ch).width));
@@ -228,19 +219,18 @@ function startWatch(module, canvas, ctx, gameSlider) {
   }
   function paintTime() {
     const y1 = timeBox[1], height = timeBox[3] - y1;
-    let length = 0;
+    let length = 0, from = 0;
     while (timeChars[length]) ++length;
-    if (length !== drawnLength) {
-      ctx.fillStyle = BarColour;
-      ctx.fillRect(glyphX[0], y1, timeBox[2] - glyphX[0], height);
-      drawnChars.fill(0);
-      drawnLength = length;
+    if (length === drawnLength) {
+      while (from < length && timeChars[from] === drawnChars[from]) ++from;
+      if (from === length) return;
     }
+    drawnLength = length;
+    ctx.fillStyle = BarColour;
+    ctx.fillRect(glyphX[from], y1, timeBox[2] - glyphX[from], height);
     ctx.fillStyle = glyphs;
-    for (let k = 0; k < length + widestChars.length; ++k) {
-      const c = k < length ? timeChars[k] : widestChars[k - length];
-      if (c === drawnChars[k]) continue;
-      drawnChars[k] = c;
+    for (let k = from; k < length; ++k) {
+      const c = drawnChars[k] = timeChars[k];
       ctx.setTransform(1, 0, 0, 1, glyphX[k] - glyphAt[2 * c], y1);
       ctx.fillRect(glyphAt[2 * c], 0, glyphAt[2 * c + 1], height);
     }
@@ -250,10 +240,10 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // The recorded slider: a picture of the page's own, disabled, at its
   // recorded place and value.
   function drawSlider() {
-    const k = ratio * zoom / TwipsPerPixel;
-    const l = shown[SlidAt] * k, t = shown[SlidAt + 1] * k, w = shown[SlidAt + 2] * k, h = shown[SlidAt + 3] * k;
-    const r = ratio * zoom, left = l + 4 * r, right = l + w - 4 * r, middle = t + h / 2;
-    const at = left + 8 * r + (right - left - 16 * r) * ((shown[W.Value] - SlidMin) / (SlidMax - SlidMin));
+    const k = scale / TwipsPerPixel, at = W.Slid;
+    const l = shown[at] * k, t = shown[at + 1] * k, w = shown[at + 2] * k, h = shown[at + 3] * k;
+    const r = scale, left = l + 4 * r, right = l + w - 4 * r, middle = t + h / 2;
+    const handle = left + 8 * r + (right - left - 16 * r) * ((shown[W.Value] - SlidMin) / (SlidMax - SlidMin));
     ctx.fillStyle = BarColour;
     ctx.fillRect(Math.round(l), Math.round(t), Math.round(w), Math.round(h));
     const groove = (from, to, colour) => {
@@ -264,33 +254,32 @@ function startWatch(module, canvas, ctx, gameSlider) {
     };
     groove(left, right, '#aaa');
     groove(left + r, right - r, '#fafafa');
-    groove(left + r, at, '#cbcbcb');
+    groove(left + r, handle, '#cbcbcb');
     ctx.beginPath();
-    ctx.arc(at, middle, 8 * r, 0, 2 * Math.PI);
+    ctx.arc(handle, middle, 8 * r, 0, 2 * Math.PI);
     ctx.fill();
   }
 
-  // The recorded pointer, its hot spot on a whole device pixel and not
-  // scaled with the view.
-  function drawPointer(box) {
-    const reach = Math.ceil(PointerReach * ratio);
-    drawPointerGlyph(ctx, box[0] + reach, box[1] + reach, ratio, shown[W.PointerShape], shown[W.PointerButtons],
-      shown[W.DoubleClick]);
+  // The frame's place never changes; its views are taken again when the
+  // memory grows, which leaves the old ones empty.
+  function read(at) {
+    if (shown && shown.length) return;
+    shown = heap(at, W.Count);
+    scene = shown.subarray(W.Scene, W.Scene + SceneField.Count);
+    texts = at + shown.byteLength;
+    timeChars = new Uint8Array(module.HEAPF64.buffer, texts + WatchText.Time, WatchText.Count - WatchText.Time);
   }
 
   // A frame of the page: the player's, when it shows. Says whether it does.
   function frame(now) {
     if (!open) return false;
-    const at = module._kf_watch_frame(watch, now);
-    // The frame's place never changes; its views are taken again when the
-    // memory grows, which leaves the old ones empty.
-    if (!shown || !shown.length) {
-      shown = new Float64Array(module.HEAPF64.buffer, at, W.Count);
-      scene = shown.subarray(W.Scene, W.Scene + SceneField.Count);
-      timeTextAt = at + shown.byteLength;
-      timeChars = new Uint8Array(module.HEAPF64.buffer, timeTextAt, TimeChars);
+    if (!laidOut) layOut();
+    read(module._kf_watch_frame(watch, now));
+    // Laid out anew, the frame is taken again: the module draws it whole.
+    if (update()) {
+      layOut();
+      read(module._kf_watch_frame(watch, now));
     }
-    update();
     paint();
     return true;
   }
@@ -308,16 +297,11 @@ function startWatch(module, canvas, ctx, gameSlider) {
     gameSlider.style.visibility = 'hidden';
     if (message) message.remove();
     verdict.textContent = text(kf('verdict'));
-    const duration = kf('duration');
-    position.max = String(duration);
     // The time takes the room of its widest text, so that it never moves.
-    widest = ' / ' + text(kf('time_text', duration));
-    spoken.data = widest.slice(3) + widest;
-    time.style.minWidth = '';
-    time.style.minWidth = time.getBoundingClientRect().width + 'px';
-    last = {};
+    widest = text(kf('widest_time'));
     open = true;
     laidOut = false;
+    place = -1;
     frame(now());
   }
 
@@ -332,6 +316,17 @@ function startWatch(module, canvas, ctx, gameSlider) {
 
   const openScript = (script) => openBytes(new TextEncoder().encode(script));
 
+  // What is told of a file that does not play, as every player tells it:
+  // its name and the message, handed to the module one after the other.
+  function refusal(name, words) {
+    const encoder = new TextEncoder(), named = encoder.encode(name), said = encoder.encode(words);
+    const at = kf('input', named.length + said.length);
+    if (!at) return `${name}\n${words}`;
+    module.HEAPU8.set(named, at);
+    module.HEAPU8.set(said, at + named.length);
+    return text(kf('refusal', named.length));
+  }
+
   // A file's bytes as they are, as the desktop player reads them. One too
   // large for the page is not read at all: opening what found no room says so.
   async function openFile(file) {
@@ -339,7 +334,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
       if (!kf('input', file.size)) throw new Error(text(kf('open', now())));
       openBytes(new Uint8Array(await file.arrayBuffer()));
     } catch (e) {
-      say(`${file.name}\n${e.message}`);
+      say(refusal(file.name, e.message));
     }
   }
 
@@ -393,8 +388,11 @@ function startWatch(module, canvas, ctx, gameSlider) {
       duration: () => kf('duration'),
       playing: () => kf('playing') === 1,
       state: () => JSON.parse(text(kf('state'))),
-      shown: () => ({values: [...shown], time: text(timeTextAt)}),  // the last frame's record
+      // The last frame's record and texts.
+      shown: () => ({values: [...shown], time: text(texts + WatchText.Time), speed: text(texts + WatchText.Speed),
+        spoken: text(texts + WatchText.Spoken)}),
       verdict: () => text(kf('verdict')),
+      bar: () => [...heap(kf('bar'), BarField.Count)],  // the bar's layout, as the module gave it last
     }),
   };
 }

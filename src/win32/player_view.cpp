@@ -5,8 +5,6 @@
 #include <algorithm>
 
 #include "drawing/ball_coverage.h"
-#include "drawing/paint_parts.h"
-#include "drawing/pixel_grid.h"
 #include "playfield/design.h"
 #include "update_parts.h"
 #include "window_class.h"
@@ -20,14 +18,6 @@ constexpr double RingRadius = 14;             // the double-click's ring, logica
 constexpr double HeldRadius = 8;              // the mark of a held button
 
 RECT rectOf(const drawing::PixelRect& r) { return {r.left, r.top, r.right, r.bottom}; }
-
-RECT united(const RECT& a, const RECT& b) {
-    if (IsRectEmpty(&a)) return b;
-    if (IsRectEmpty(&b)) return a;
-    RECT out;
-    UnionRect(&out, &a, &b);
-    return out;
-}
 
 drawing::Ellipse circle(double x, double y, double radius) {
     return {x - radius, y - radius, 2 * radius, 2 * radius};
@@ -43,102 +33,76 @@ PlayerView::PlayerView(HWND parent, const WindowSizes& largest) : largest_(large
                     GetModuleHandleW(nullptr), this);
     slider_ = CreateWindowExW(0, TRACKBAR_CLASSW, L"Speed", WS_CHILD | WS_DISABLED | TBS_HORZ | TBS_AUTOTICKS | TBS_BOTTOM,
                               0, 0, 0, 0, hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(slider_, TBM_SETRANGEMIN, FALSE, design::SlidMin);
-    SendMessageW(slider_, TBM_SETRANGEMAX, FALSE, design::SlidMax);
+    // Each with its redraw asked for, though the trackbar never shows: only
+    // then does it move its thumb to the new range or value, and the thumb
+    // it prints is where it last moved it.
+    SendMessageW(slider_, TBM_SETRANGEMIN, TRUE, design::SlidMin);
+    SendMessageW(slider_, TBM_SETRANGEMAX, TRUE, design::SlidMax);
     SendMessageW(slider_, TBM_SETTICFREQ, design::SlidLargeChange, 0);
+    setScale(dpi_, shrink_);
 }
 
 PlayerView::~PlayerView() {
     if (hwnd_) DestroyWindow(hwnd_);
 }
 
-SIZE PlayerView::size() const {
-    const double scale = drawing::deviceScale(ratio());
-    return {drawing::roundToGrid(static_cast<double>(largest_.ClientWidth) * scale), drawing::roundToGrid(static_cast<double>(largest_.ClientHeight) * scale)};
+SIZE PlayerView::sizeAt(const WindowSizes& largest, UINT dpi, double shrink) {
+    player::Frame all;
+    all.sizes = largest;
+    const drawing::PixelRect r = player::ViewGeometry::of(dpi / 96.0, shrink, {}, 0).client(all);
+    return {r.right, r.bottom};
+}
+
+drawing::PixelRect PlayerView::pointerReach() const {
+    // Every shape's picture around its hot spot, and the double-click's
+    // ring (the widest of the marks) with its smoothed edge.
+    const int ring = static_cast<int>((RingRadius + 3) * dpi_ / 96.0) + 1;
+    drawing::PixelRect reach{-ring, -ring, ring + 1, ring + 1};
+    for (const PointerShape shape : {PointerShape::Default, PointerShape::SizeNESW, PointerShape::SizeNS,
+                                     PointerShape::SizeNWSE, PointerShape::SizeWE, PointerShape::SizeAll}) {
+        const CursorPicture& glyph = cursors_.of(shape);
+        const POINT hot = glyph.hotSpot();
+        reach.left = std::min<int>(reach.left, -hot.x);
+        reach.top = std::min<int>(reach.top, -hot.y);
+        reach.right = std::max<int>(reach.right, glyph.size().cx - hot.x);
+        reach.bottom = std::max<int>(reach.bottom, glyph.size().cy - hot.y);
+    }
+    return reach;
 }
 
 void PlayerView::setScale(UINT dpi, double shrink) {
     dpi_ = dpi;
     shrink_ = shrink > 1 ? shrink : 1;
     cursors_.forget();
+    // Two pixels around a shape: the painter's smoothed edge and its rounding.
+    geometry_ = player::ViewGeometry::of(dpi_ / 96.0, shrink_, pointerReach(), 2);
     const SIZE s = size();
     SetWindowPos(hwnd_, nullptr, 0, 0, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     placeSlider();
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
-RECT PlayerView::clientArea(const player::Frame& frame) const {
-    const double scale = drawing::deviceScale(ratio());
-    return {0, 0, drawing::roundToGrid(static_cast<double>(frame.sizes.ClientWidth) * scale),
-            drawing::roundToGrid(static_cast<double>(frame.sizes.ClientHeight) * scale)};
-}
-
-RECT PlayerView::sliderPlace() const {
-    const Rect& s = frame_.slider;
-    return rectOf(drawing::fillPixels(s.Left, s.Top, s.Width, s.Height, drawing::deviceScale(ratio())));
-}
-
-RECT PlayerView::pointerArea(const player::Frame& frame) const {
-    if (!frame.pointer.known) return {};
-    const double scale = drawing::deviceScale(ratio());
-    const int x = drawing::roundToGrid(static_cast<double>(frame.pointer.x) * scale);
-    const int y = drawing::roundToGrid(static_cast<double>(frame.pointer.y) * scale);
-    // The cursor's picture around its hot spot, and the ring's and the
-    // mark's reach with their smoothed edge.
-    const CursorPicture& glyph = cursor(frame.pointer.shape);
-    const POINT hot = glyph.hotSpot();
-    const RECT picture{x - hot.x, y - hot.y, x - hot.x + glyph.size().cx, y - hot.y + glyph.size().cy};
-    const int ring = static_cast<int>((RingRadius + 3) * dpi_ / 96.0) + 1;
-    const RECT marks{x - ring, y - ring, x + ring + 1, y + ring + 1};
-    return united(picture, marks);
-}
-
-const CursorPicture& PlayerView::cursor(PointerShape shape) const { return cursors_.of(shape); }
+RECT PlayerView::clientArea(const player::Frame& frame) const { return rectOf(geometry_.client(frame)); }
+RECT PlayerView::sliderPlace() const { return rectOf(geometry_.slider(frame_)); }
+RECT PlayerView::pointerArea(const player::Frame& frame) const { return rectOf(geometry_.pointer(frame)); }
 
 void PlayerView::placeSlider() {
     const RECT place = sliderPlace();
     SetWindowPos(slider_, nullptr, place.left, place.top, place.right - place.left, place.bottom - place.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
-    SendMessageW(slider_, TBM_SETPOS, FALSE, frame_.value);
+    // After the move, which lays the thumb out again at the value it had.
+    SendMessageW(slider_, TBM_SETPOS, TRUE, frame_.value);
 }
 
 void PlayerView::show(const player::Frame& frame) {
     if (frame == frame_) return;
     const player::Frame before = frame_;
-    const RECT sliderBefore = sliderPlace();
     frame_ = frame;
-    // The old and the new place of each part that changed; a new client
-    // size, everything.
-    std::array<drawing::PixelRect, 16> places{};
-    std::size_t count = 0;
-    const auto add = [&](const RECT& r) {
-        if (!IsRectEmpty(&r) && count < places.size()) places[count++] = {r.left, r.top, r.right, r.bottom};
-    };
-    if (!(frame.slider == before.slider) || frame.value != before.value) {
-        placeSlider();
-        add(sliderBefore);
-        add(sliderPlace());
-    }
-    const double r = ratio();
-    const auto moved = [&](const Rect& from, const Rect& to) {
-        if (from == to) return;
-        add(ScenePainter::bounds(from, r));
-        add(ScenePainter::bounds(to, r));
-    };
-    moved(before.scene.Ball, frame.scene.Ball);
-    for (std::size_t i = 0; i < frame.scene.Hind.size(); ++i) moved(before.scene.Hind[i], frame.scene.Hind[i]);
-    if (!(frame.pointer == before.pointer) || frame.doubleClick != before.doubleClick) {
-        add(pointerArea(before));
-        add(pointerArea(frame));
-    }
-    if (!(frame.sizes == before.sizes) || count == places.size()) {
-        RECT all{};
-        GetClientRect(hwnd_, &all);
-        count = 0;
-        add(all);
-    }
-    count = drawing::joinParts(places.data(), count, 8);
-    if (count == 0) return;
+    if (!(frame.slider == before.slider) || frame.value != before.value) placeSlider();
+    RECT all{};
+    GetClientRect(hwnd_, &all);
+    const player::ViewParts parts = player::changedParts(before, frame, geometry_, {all.left, all.top, all.right, all.bottom});
+    if (parts.count == 0) return;
     if (!IsWindowVisible(hwnd_)) {
         // Painted when it shows.
         InvalidateRect(hwnd_, nullptr, FALSE);
@@ -152,9 +116,7 @@ void PlayerView::show(const player::Frame& frame) {
         InvalidateRect(hwnd_, nullptr, FALSE);
         return;
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        paintArea(dc, {places[i].left, places[i].top, places[i].right, places[i].bottom});
-    }
+    for (std::size_t i = 0; i < parts.count; ++i) paintArea(dc, rectOf(parts.parts[i]));
     ReleaseDC(hwnd_, dc);
     ++paints_;
 }
@@ -201,9 +163,8 @@ void PlayerView::paintArea(HDC dc, const RECT& area) {
 }
 
 void PlayerView::drawPointer(const RECT& area) {
-    const double scale = drawing::deviceScale(ratio());
-    const int x = drawing::roundToGrid(static_cast<double>(frame_.pointer.x) * scale);
-    const int y = drawing::roundToGrid(static_cast<double>(frame_.pointer.y) * scale);
+    const int x = geometry_.pointerX(frame_);
+    const int y = geometry_.pointerY(frame_);
     const double logical = dpi_ / 96.0;
     GdiFlush();  // the fills are in the memory before the marks are laid on it
     RECT reach = pointerArea(frame_);
@@ -228,7 +189,7 @@ void PlayerView::drawPointer(const RECT& area) {
             if (frame_.pointer.buttons != 0) p = blend(p, 0xDC0000, drawing::coverage(held, px, py) * 160u / 255u);
         }
     }
-    cursor(frame_.pointer.shape).drawOn(buffer_.pixels(), buffer_.width(), area, {x, y});
+    cursors_.of(frame_.pointer.shape).drawOn(buffer_.pixels(), buffer_.width(), area, {x, y});
 }
 
 LRESULT PlayerView::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {

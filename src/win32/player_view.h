@@ -22,6 +22,7 @@
 #include "cursor_picture.h"
 #include "dib_buffer.h"
 #include "player/frame.h"
+#include "player/view_geometry.h"
 #include "scene_painter.h"
 #include "window_binding.h"
 
@@ -47,7 +48,11 @@ public:
     [[nodiscard]] double shrink() const { return shrink_; }
     // Pixels of the recording's area at one logical pixel a pixel.
     [[nodiscard]] double ratio() const { return dpi_ / 96.0 / shrink_; }
-    [[nodiscard]] SIZE size() const;
+    // The view's size at `dpi` and `shrink`, the largest client area drawn.
+    [[nodiscard]] static SIZE sizeAt(const WindowSizes& largest, UINT dpi, double shrink);
+    [[nodiscard]] SIZE size() const { return sizeAt(largest_, dpi_, shrink_); }
+    // Where what is shown is drawn, in the view's pixels.
+    [[nodiscard]] const player::ViewGeometry& geometry() const { return geometry_; }
 
     // Where the recorded slider and the pointer's marks are drawn, in the
     // view's pixels (empty where there are none).
@@ -64,9 +69,8 @@ private:
     void paintArea(HDC dc, const RECT& area);
     void drawPointer(const RECT& area);
     void placeSlider();
-
-    // The picture of the system's cursor of a shape, taken once.
-    [[nodiscard]] const CursorPicture& cursor(PointerShape shape) const;
+    // What the pointer's pictures and marks may cover around its hot spot.
+    [[nodiscard]] drawing::PixelRect pointerReach() const;
 
     HWND hwnd_ = nullptr;
     HWND slider_ = nullptr;  // never shown: the picture of the recorded slider is printed from it
@@ -74,6 +78,7 @@ private:
     player::Frame frame_;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     double shrink_ = 1;
+    player::ViewGeometry geometry_;
     CursorPictures cursors_;
     ScenePainter painter_;
     DibBuffer buffer_;  // the pointer's marks are smoothed in its memory directly

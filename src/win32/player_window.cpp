@@ -18,12 +18,8 @@ namespace {
 constexpr wchar_t ClassName[] = L"KullerfeldPlayer";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 constexpr int PlayId = 1;
-constexpr int MinimumWidth = 320;  // logical pixels of client width
 
 int scaled(int logical, UINT dpi) { return MulDiv(logical, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
-
-// The player's texts are ASCII but for the speed's fractions and signs.
-std::wstring widen(const std::string& text) { return fromUtf8(text); }
 
 SIZE outerFor(int clientWidth, int clientHeight, UINT dpi) {
     RECT r{0, 0, clientWidth, clientHeight};
@@ -35,10 +31,7 @@ SIZE outerFor(int clientWidth, int clientHeight, UINT dpi) {
 
 PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, const player::PlayerStart& start,
                            Clock clock)
-    : player_(std::move(player)),
-      playback_(player_.duration()),
-      clock_(std::move(clock)),
-      client_(loop_.join([this] { frame(); })) {
+    : clock_(std::move(clock)), session_(std::move(player), start, now()), client_(loop_.join([this] { frame(); })) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     // A recording's icon: the window shows one.
@@ -50,23 +43,20 @@ PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, 
                     nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (const UINT landed = GetDpiForWindow(hwnd_)) dpi_ = landed;
 
-    view_ = std::make_unique<PlayerView>(hwnd_, player_.largestClient());
-    fitToScreen();
+    view_ = std::make_unique<PlayerView>(hwnd_, session_.player().largestClient());
     // As wide as the widest time it will show, so that the bar keeps still.
-    const std::string duration = player::formatTime(player_.duration());
-    std::wstring widest = widen(duration);
-    std::replace_if(widest.begin(), widest.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }, L'0');
-    ofDuration_ = L" / " + widen(duration);
-    bar_ = std::make_unique<TransportBar>(hwnd_, dpi_, widest + L" / " + widest, verdictText());
+    bar_ = std::make_unique<TransportBar>(hwnd_, dpi_, fromUtf8(session_.widestTime()), fromUtf8(session_.verdict()));
+    fitToScreen();
 
+    // As wide as the view, and never narrower than the bar's least; a long
+    // closing check goes on a row below rather than widening it.
     const SIZE view = view_->size();
-    const int width = std::max(static_cast<int>(view.cx), scaled(MinimumWidth, dpi_));
-    const SIZE outer = outerFor(width, view.cy + bar_->heightFor(width), dpi_);
+    const int width = std::max(static_cast<int>(view.cx), scaled(player::PlayerLeastWidth, dpi_));
+    const SIZE outer = outerFor(width, leastHeightAt(width), dpi_);
     SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     layOut();
-
-    player::start(playback_, start, now());
-    goTo(player_.positionAt(playback_.time(now())));
+    view_->show(session_.shown());
+    showBar();
 }
 
 PlayerWindow::~PlayerWindow() {
@@ -79,10 +69,6 @@ Nanoseconds PlayerWindow::now() const {
     return clock_ ? clock_() : steadyNow();
 }
 
-std::wstring PlayerWindow::timeText() const { return widen(player::formatTime(position_.ticks)) + ofDuration_; }
-std::wstring PlayerWindow::speedText() const { return widen(player::formatSpeed(playback_.speed())); }
-std::wstring PlayerWindow::verdictText() const { return widen(player_.verdict()); }
-
 bool PlayerWindow::isShowing() const { return hwnd_ && IsWindowVisible(hwnd_) && !IsIconic(hwnd_); }
 
 void PlayerWindow::show(int showCommand) {
@@ -93,20 +79,30 @@ void PlayerWindow::show(int showCommand) {
 
 void PlayerWindow::fitToScreen() {
     // Only where the recording's largest area does not fit the screen is
-    // everything drawn smaller, by one factor.
+    // everything drawn smaller, by one factor: the room is the screen's
+    // work area less the window's frame and the bar.
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    double factor = 1;
-    const WindowSizes largest = player_.largestClient();
-    if (GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
-        const double roomWidth = (monitor.rcWork.right - monitor.rcWork.left) - scaled(40, dpi_);
-        const double roomHeight = (monitor.rcWork.bottom - monitor.rcWork.top) - scaled(120, dpi_);
-        const double perTwip = dpi_ / 1440.0;
-        factor = std::max({1.0, static_cast<double>(largest.ClientWidth) * perTwip / std::max(roomWidth, 1.0),
-                           static_cast<double>(largest.ClientHeight) * perTwip / std::max(roomHeight, 1.0)});
+    if (!GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+        view_->setScale(dpi_, 1);
+        return;
     }
-    view_->setScale(dpi_, factor);
+    const SIZE frame = outerFor(0, 0, dpi_);
+    const int roomWidth = (monitor.rcWork.right - monitor.rcWork.left) - frame.cx;
+    const int roomHeight = (monitor.rcWork.bottom - monitor.rcWork.top) - frame.cy;
+    const SIZE need = PlayerView::sizeAt(session_.player().largestClient(), dpi_, 1);
+    // The bar's height at the width the view will have: a narrower view
+    // may give the bar more rows, and so the view a little less room.
+    double shrink = 1;
+    for (int round = 0; round < 2; ++round) {
+        const SIZE view = PlayerView::sizeAt(session_.player().largestClient(), dpi_, shrink);
+        const int width = std::max(static_cast<int>(view.cx), scaled(player::PlayerLeastWidth, dpi_));
+        shrink = player::shrinkFor(need.cx, need.cy, roomWidth, roomHeight - bar_->heightFor(std::min(width, roomWidth)));
+    }
+    view_->setScale(dpi_, shrink);
 }
+
+int PlayerWindow::leastHeightAt(int clientWidth) const { return view_->size().cy + bar_->heightFor(clientWidth); }
 
 void PlayerWindow::layOut() {
     if (!bar_ || IsIconic(hwnd_)) return;
@@ -114,50 +110,28 @@ void PlayerWindow::layOut() {
     GetClientRect(hwnd_, &client);
     const int width = client.right, height = client.bottom;
     const int barHeight = bar_->heightFor(width);
-    const int viewHeight = view_->size().cy;
-    if (height < viewHeight + barHeight && !IsZoomed(hwnd_)) {
-        // Narrower, the bar takes more rows: the window grows to keep the view whole.
-        RECT outer{};
-        GetWindowRect(hwnd_, &outer);
-        const SIZE want = outerFor(width, viewHeight + barHeight, dpi_);
-        SetWindowPos(hwnd_, nullptr, 0, 0, outer.right - outer.left, want.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        return;  // laid out by the resize that follows
+    bar_->place(std::max(static_cast<int>(view_->size().cy), height - barHeight), width);
+    showBar();  // the position's steps follow its width
+}
+
+bool PlayerWindow::showOutcome(const player::Outcome& outcome) {
+    if (outcome.close) {
+        SendMessageW(hwnd_, WM_CLOSE, 0, 0);
+        return false;
     }
-    bar_->place(std::max(viewHeight, height - barHeight), width);
-    showPosition();  // the position's steps follow its width
+    if (outcome.moved) view_->show(session_.shown());
+    showBar();
+    return true;
 }
 
-void PlayerWindow::seek(std::uint64_t time) {
-    playback_.seek(time, now());
-    goTo(player_.positionAt(playback_.time(now())));
-}
-
-void PlayerWindow::goTo(player::Position at) {
-    position_ = at;
-    view_->show(player::Frame::at(player_, at));
-    showPosition();
-}
-
-void PlayerWindow::showPosition() {
-    if (!bar_) return;
-    bar_->showPlaying(playback_.playing());
-    bar_->showShare(playback_.duration() ? static_cast<double>(position_.ticks) / static_cast<double>(playback_.duration())
-                                         : 0);
-    bar_->showTime(timeText(), !playback_.playing());
-    bar_->showSpeed(speedText());
+void PlayerWindow::showBar() {
+    if (bar_) bar_->show(session_.bar());
 }
 
 void PlayerWindow::key(const player::KeyPress& press) {
-    const auto command = player::commandFor(press);
-    if (!command) return;
-    const player::CommandOutcome outcome = player::apply(*command, player_, playback_, position_, now());
-    if (outcome.close) {
-        SendMessageW(hwnd_, WM_CLOSE, 0, 0);
-        return;
-    }
-    if (outcome.position != position_) goTo(outcome.position);
-    showPosition();
-    wakeSoon();
+    const player::Outcome outcome = session_.key(press, now());
+    if (!outcome.handled) return;
+    if (showOutcome(outcome)) wakeSoon();
 }
 
 void PlayerWindow::frame() {
@@ -171,9 +145,9 @@ void PlayerWindow::frame() {
     }
     ++counters_.frames;
     if (!settledIn_ && painted_) settleIn();
-    if (playback_.frame(t)) goTo(player_.positionAt(playback_.time(t)));
+    showOutcome(session_.frame(t));
     // Paused, nothing moves: once a second is enough to notice a change of screen.
-    if (playback_.playing()) {
+    if (session_.playing()) {
         loop_.requestFrame(client_, woke);
     } else {
         loop_.requestAt(client_, woke + pacing::FrameClock::IdlePeriod);
@@ -208,9 +182,30 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (wParam != SIZE_MINIMIZED) wakeSoon();
             return 0;
         case WM_GETMINMAXINFO: {
-            const SIZE least = outerFor(scaled(MinimumWidth, dpi_), 0, dpi_);
-            reinterpret_cast<MINMAXINFO*>(lParam)->ptMinTrackSize.x = least.cx;
+            const SIZE least = outerFor(scaled(player::PlayerLeastWidth, dpi_), 0, dpi_);
+            auto* info = reinterpret_cast<MINMAXINFO*>(lParam);
+            info->ptMinTrackSize.x = least.cx;
+            if (bar_) {
+                // The view and the whole bar at the width it has now (told
+                // the window manager as its least height too).
+                RECT client{};
+                GetClientRect(hwnd_, &client);
+                const int width = std::max(static_cast<int>(client.right), scaled(player::PlayerLeastWidth, dpi_));
+                info->ptMinTrackSize.y = outerFor(width, leastHeightAt(width), dpi_).cy;
+            }
             return 0;
+        }
+        case WM_WINDOWPOSCHANGING: {
+            // Narrower, the bar takes more rows: the window is made taller in
+            // the same move, whoever moves it, rather than cut the bar off.
+            const LRESULT done = DefWindowProcW(hwnd_, message, wParam, lParam);
+            auto* pos = reinterpret_cast<WINDOWPOS*>(lParam);
+            if (bar_ && !(pos->flags & SWP_NOSIZE) && !IsIconic(hwnd_) && !IsZoomed(hwnd_)) {
+                const SIZE frame = outerFor(0, 0, dpi_);
+                const int width = std::max(pos->cx - static_cast<int>(frame.cx), 0);
+                pos->cy = std::max(pos->cy, static_cast<int>(outerFor(width, leastHeightAt(width), dpi_).cy));
+            }
+            return done;
         }
         case WM_DPICHANGED: {
             dpi_ = LOWORD(wParam);
@@ -238,8 +233,7 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_COMMAND:
             if (LOWORD(wParam) == PlayId && HIWORD(wParam) == BN_CLICKED) {
-                playback_.toggle(now());
-                showPosition();
+                showOutcome(session_.playButton(now()));
                 wakeSoon();
                 return 0;
             }
@@ -249,11 +243,11 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 const int code = LOWORD(wParam);
                 if (code == TB_ENDTRACK) {
                     bar_->setDragging(false);
-                    showPosition();
+                    showBar();
                     return 0;
                 }
                 if (code == TB_THUMBTRACK) bar_->setDragging(true);
-                seek(static_cast<std::uint64_t>(bar_->draggedShare() * static_cast<double>(playback_.duration())));
+                showOutcome(session_.seekToShare(bar_->draggedShare(), now()));
                 wakeSoon();
                 return 0;
             }

@@ -24,10 +24,7 @@
 #include <string>
 
 #include "frame_loop.h"
-#include "player/keys.h"
-#include "player/playback.h"
-#include "player/player.h"
-#include "player/start.h"
+#include "player/session.h"
 #include "player_view.h"
 #include "transport_bar.h"
 #include "window_binding.h"
@@ -57,17 +54,14 @@ public:
 
     [[nodiscard]] HWND hwnd() const { return hwnd_; }
     [[nodiscard]] bool isOpen() const { return hwnd_ != nullptr; }
-    [[nodiscard]] player::Player& player() { return player_; }
-    [[nodiscard]] const player::Playback& playback() const { return playback_; }
-    [[nodiscard]] player::Position position() const { return position_; }
+    [[nodiscard]] const player::Session& session() const { return session_; }
+    [[nodiscard]] player::Player& player() { return session_.player(); }
+    [[nodiscard]] const player::Playback& playback() const { return session_.playback(); }
+    [[nodiscard]] player::Position position() const { return session_.position(); }
     [[nodiscard]] const PlayerView& view() const { return *view_; }
     [[nodiscard]] const TransportBar& bar() const { return *bar_; }
     [[nodiscard]] const PlayerCounters& counters() const { return counters_; }
     [[nodiscard]] UINT dpi() const { return dpi_; }
-
-    [[nodiscard]] std::wstring timeText() const;
-    [[nodiscard]] std::wstring speedText() const;
-    [[nodiscard]] std::wstring verdictText() const;
 
     [[nodiscard]] bool isShowing() const;
 
@@ -79,23 +73,22 @@ private:
     void key(const player::KeyPress& press);
     void frame();
     void wakeSoon();
-    void seek(std::uint64_t time);
-    void goTo(player::Position at);
-    void showPosition();
+    // Shows what a call of the session did; false where it closes the window.
+    bool showOutcome(const player::Outcome& outcome);
+    void showBar();
     void layOut();
     void fitToScreen();
+    // The least client height at a client width: the view and the whole bar.
+    [[nodiscard]] int leastHeightAt(int clientWidth) const;
     void settleIn();
     [[nodiscard]] Nanoseconds now() const;
 
     HWND hwnd_ = nullptr;
-    player::Player player_;
-    player::Playback playback_;
-    player::Position position_;
     Clock clock_;
+    player::Session session_;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     std::unique_ptr<PlayerView> view_;
     std::unique_ptr<TransportBar> bar_;
-    std::wstring ofDuration_;  // " / m:ss.mmm", the end of the time shown
     FrameLoop& loop_ = FrameLoop::ofThisThread();
     FrameLoop::Client client_;
     PlayerCounters counters_;

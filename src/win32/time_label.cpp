@@ -38,17 +38,31 @@ int TimeLabel::startOf(const std::wstring& text) const {
     return client.right - width;
 }
 
-void TimeLabel::setText(const std::wstring& text, bool settled) {
+void TimeLabel::setText(const std::wstring& text, const std::wstring& spoken) {
     if (text != text_) {
         const std::wstring before = std::move(text_);
         text_ = text;
         show(before);
     }
-    if (settled && windowText_ != text_) {
-        windowText_ = text_;
-        // Through the control itself, which tells the window manager and
-        // announces the new name; its repaint shows what is shown already.
-        DefSubclassProc(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(windowText_.c_str()));
+    if (spoken != spoken_) {
+        spoken_ = spoken;
+        // To the control itself, which tells the window manager and
+        // announces the new name. It may draw that text at once, over the
+        // time drawn, which is then drawn again.
+        SendMessageW(hwnd_, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(spoken_.c_str()));
+        redraw();
+    }
+}
+
+void TimeLabel::redraw() {
+    if (!IsWindowVisible(hwnd_)) return;
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    if (HDC dc = GetDC(hwnd_)) {
+        paint(dc, client);
+        ReleaseDC(hwnd_, dc);
+    } else {
+        InvalidateRect(hwnd_, nullptr, FALSE);
     }
 }
 
@@ -180,17 +194,6 @@ LRESULT TimeLabel::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_ERASEBKGND:
             return 1;  // the paint covers every pixel
-        case WM_GETTEXTLENGTH:
-            return static_cast<LRESULT>(text_.size());
-        case WM_GETTEXT: {
-            // What is shown now, for screen readers and tools that ask.
-            auto* buffer = reinterpret_cast<wchar_t*>(lParam);
-            if (!buffer || wParam == 0) return 0;
-            const std::size_t n = std::min<std::size_t>(text_.size(), wParam - 1);
-            std::wmemcpy(buffer, text_.data(), n);
-            buffer[n] = L'\0';
-            return static_cast<LRESULT>(n);
-        }
         case WM_SETFONT:
             font_ = reinterpret_cast<HFONT>(wParam);
             glyphsDrawn_ = false;

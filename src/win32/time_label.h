@@ -7,8 +7,9 @@
 // static control (screen readers know it as text) but paints it itself:
 // each character of the time's alphabet is drawn once, in the control's
 // font and colours, and a new text copies only the characters that changed.
-// It answers for its text itself; the window's own text, and the name
-// change that announces it, follow only once the time stands still.
+// The window's own text, what screen readers read and hear announced as
+// its name, is the time as they are told it (player::BarState::spokenTime),
+// set only where that changed.
 
 #include <windows.h>
 
@@ -29,16 +30,19 @@ public:
     TimeLabel& operator=(const TimeLabel&) = delete;
 
     [[nodiscard]] HWND hwnd() const { return hwnd_; }
+    // The time as drawn.
     [[nodiscard]] const std::wstring& text() const { return text_; }
 
-    // Shows `text`; `settled` (the time no longer moves) also makes it the
-    // window's text.
-    void setText(const std::wstring& text, bool settled);
+    // Draws `text`, and makes `spoken` the window's text where it differs
+    // from what it last was.
+    void setText(const std::wstring& text, const std::wstring& spoken);
 
 private:
     static LRESULT CALLBACK proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
     void paint(HDC dc, const RECT& area);
+    // Draws the whole text again, at once.
+    void redraw();
     // Draws what differs from `before`.
     void show(const std::wstring& before);
     // Measures and draws the glyphs in the control's font, compatible with `like`.
@@ -55,7 +59,7 @@ private:
     HWND hwnd_ = nullptr;
     HFONT font_ = nullptr;
     std::wstring text_;
-    std::wstring windowText_;  // what the window itself was last told
+    std::wstring spoken_;  // the window's text as it was last set
     // The glyphs side by side in one bitmap, in the control's colours;
     // drawn again after a change of font, colours or theme.
     DibBuffer glyphs_;

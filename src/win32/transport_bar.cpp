@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "accessible_name.h"
+#include "console.h"
 
 namespace kullerfeld::win32 {
 
@@ -34,63 +35,7 @@ HWND control(HWND parent, const wchar_t* kind, DWORD style, int id) {
 
 int scaled(int logical, UINT dpi) { return MulDiv(logical, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
 
-void move(HWND h, const RECT& r) {
-    SetWindowPos(h, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 }  // namespace
-
-BarParts layOutBar(int width, const BarMeasures& m) {
-    BarParts p;
-    const int inner = std::max(width - 2 * m.margin, 0);
-    const int row = std::max({m.buttonHeight, m.trackHeight, m.textHeight});
-    const auto at = [](int left, int top, int w, int h) { return RECT{left, top, left + w, top + h}; };
-    const auto centred = [](int top, int rowHeight, int h) { return top + (rowHeight - h) / 2; };
-    const int left = m.margin;
-    int y = m.gap;  // a gap below the view
-    const int texts = m.timeWidth + m.gap + m.speedWidth + m.gap + m.verdictWidth;
-    const int controls = m.buttonWidth + m.gap;
-    if (controls + m.minTrackWidth + m.gap + texts <= inner) {
-        // One row: the position takes what the others leave.
-        const int track = inner - controls - m.gap - texts;
-        int x = left;
-        p.play = at(x, centred(y, row, m.buttonHeight), m.buttonWidth, m.buttonHeight);
-        x += controls;
-        p.position = at(x, centred(y, row, m.trackHeight), track, m.trackHeight);
-        x += track + m.gap;
-        p.time = at(x, centred(y, row, m.textHeight), m.timeWidth, m.textHeight);
-        x += m.timeWidth + m.gap;
-        p.speed = at(x, centred(y, row, m.textHeight), m.speedWidth, m.textHeight);
-        x += m.speedWidth + m.gap;
-        p.verdict = at(x, centred(y, row, m.textHeight), m.verdictWidth, m.textHeight);
-        p.height = y + row + m.margin;
-        return p;
-    }
-    const int controlsRow = std::max(m.buttonHeight, m.trackHeight);
-    p.play = at(left, centred(y, controlsRow, m.buttonHeight), m.buttonWidth, m.buttonHeight);
-    p.position = at(left + controls, centred(y, controlsRow, m.trackHeight), std::max(inner - controls, 0), m.trackHeight);
-    y += controlsRow + m.gap;
-    if (texts <= inner) {
-        int x = left;
-        p.time = at(x, y, m.timeWidth, m.textHeight);
-        x += m.timeWidth + m.gap;
-        p.speed = at(x, y, m.speedWidth, m.textHeight);
-        x += m.speedWidth + m.gap;
-        p.verdict = at(x, y, m.verdictWidth, m.textHeight);
-        p.height = y + m.textHeight + m.margin;
-        return p;
-    }
-    // The speed and the closing check under the time, the check wrapped
-    // within what the speed leaves.
-    p.time = at(left, y, m.timeWidth, m.textHeight);
-    y += m.textHeight + m.gap;
-    p.speed = at(left, y, m.speedWidth, m.textHeight);
-    const int verdictWidth = std::min(m.verdictWidth, std::max(inner - m.speedWidth - m.gap, 1));
-    const int verdictHeight = m.verdictHeight ? std::max(m.verdictHeight(verdictWidth), m.textHeight) : m.textHeight;
-    p.verdict = at(left + m.speedWidth + m.gap, y, verdictWidth, verdictHeight);
-    p.height = y + verdictHeight + m.margin;
-    return p;
-}
 
 TransportBar::TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime, const std::wstring& verdict)
     : widestTime_(widestTime), verdictText_(verdict) {
@@ -136,26 +81,25 @@ int TransportBar::textWidth(const std::wstring& text) const {
     return size.cx;
 }
 
-BarMeasures TransportBar::measures() const {
-    BarMeasures m;
-    m.margin = scaled(11, dpi_);
-    m.gap = scaled(7, dpi_);
-    m.buttonWidth = scaled(36, dpi_);
-    m.buttonHeight = scaled(23, dpi_);
-    m.trackHeight = scaled(24, dpi_);
-    m.minTrackWidth = scaled(100, dpi_);
+player::BarMeasures TransportBar::measures() const {
+    using player::BarItem;
+    player::BarMeasures m;
+    m.scale = dpi_ / 96.0;
     HDC dc = GetDC(time_);
     const HGDIOBJ old = SelectObject(dc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     SelectObject(dc, old);
     ReleaseDC(time_, dc);
-    m.textHeight = tm.tmHeight;
+    const int textHeight = tm.tmHeight;
+    const auto size = [&m](BarItem item) -> player::BarSize& { return m.sizes[static_cast<std::size_t>(item)]; };
+    size(BarItem::Play) = {scaled(36, dpi_), scaled(23, dpi_)};
+    size(BarItem::Position) = {0, scaled(24, dpi_)};
     // A pixel more each: a static control cuts a text that fills it exactly.
-    m.timeWidth = textWidth(widestTime_) + 1;
-    m.speedWidth = std::max(textWidth(L"\u00bc\u00d7"), textWidth(L"16\u00d7")) + 1;
-    m.verdictWidth = textWidth(verdictText_) + 1;
-    m.verdictHeight = [this](int width) {
+    size(BarItem::Time) = {textWidth(widestTime_) + 1, textHeight};
+    size(BarItem::Speed) = {std::max(textWidth(L"\u00bc\u00d7"), textWidth(L"16\u00d7")) + 1, textHeight};
+    size(BarItem::Check) = {textWidth(verdictText_) + 1, textHeight};
+    m.checkHeightFor = [this, textHeight](int width) {
         HDC verdictDc = GetDC(verdict_);
         const HGDIOBJ before = SelectObject(verdictDc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
         RECT r{0, 0, width, 0};
@@ -163,24 +107,25 @@ BarMeasures TransportBar::measures() const {
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         SelectObject(verdictDc, before);
         ReleaseDC(verdict_, verdictDc);
-        return static_cast<int>(r.bottom - r.top);
+        return std::max(static_cast<int>(r.bottom - r.top), textHeight);
     };
     return m;
 }
 
-int TransportBar::heightFor(int width) const { return layOutBar(width, measures()).height; }
+player::BarLayout TransportBar::layoutFor(int width) const { return player::layOutBar(measures(), width); }
 
 void TransportBar::place(int top, int width) {
-    const BarParts parts = layOutBar(width, measures());
-    const auto down = [top](RECT r) {
-        OffsetRect(&r, 0, top);
-        return r;
+    using player::BarItem;
+    const player::BarLayout layout = layoutFor(width);
+    const auto move = [&](HWND h, BarItem item) {
+        const player::BarPlace& p = layout[item];
+        SetWindowPos(h, nullptr, p.x, top + p.y, p.width, p.height, SWP_NOZORDER | SWP_NOACTIVATE);
     };
-    move(play_, down(parts.play));
-    move(position_, down(parts.position));
-    move(time_, down(parts.time));
-    move(speed_, down(parts.speed));
-    move(verdict_, down(parts.verdict));
+    move(play_, BarItem::Play);
+    move(position_, BarItem::Position);
+    move(time_, BarItem::Time);
+    move(speed_, BarItem::Speed);
+    move(verdict_, BarItem::Check);
     // A step a pixel of the handle's way: finer steps would only repaint it
     // without moving it.
     RECT channel{}, thumb{};
@@ -204,18 +149,17 @@ void TransportBar::nameForAccessibility() {
     describeForAccessibility(verdict_, L"Closing check");
 }
 
-void TransportBar::showPlaying(bool playing) {
-    if (playing == playing_) return;
-    playing_ = playing;
-    InvalidateRect(play_, nullptr, FALSE);
-}
-
-void TransportBar::showTime(const std::wstring& text, bool settled) { timeLabel_->setText(text, settled); }
-
-void TransportBar::showSpeed(const std::wstring& text) {
-    if (text == speedText_) return;
-    speedText_ = text;
-    SetWindowTextW(speed_, text.c_str());
+void TransportBar::show(const player::BarState& bar) {
+    if (bar.playing != playing_) {
+        playing_ = bar.playing;
+        InvalidateRect(play_, nullptr, FALSE);
+    }
+    showShare(bar.share);
+    timeLabel_->setText(fromUtf8(bar.time), fromUtf8(bar.spokenTime));
+    if (bar.speed != speedText_) {
+        speedText_ = bar.speed;
+        SetWindowTextW(speed_, fromUtf8(bar.speed).c_str());
+    }
 }
 
 void TransportBar::showShare(double share) {

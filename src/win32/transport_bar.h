@@ -2,11 +2,8 @@
 
 // The player's transport bar, common controls below the view: a play and
 // pause button, the position to drag (a step a pixel), the time
-// "m:ss.mmm / m:ss.mmm", the speed and the closing check. Each part shows
-// whole from 320 logical pixels of width up: in one row where they fit,
-// else the time, speed and closing check in a second row under the button
-// and the position, and narrower still the speed and closing check in a
-// third (the closing check wrapped within the width where it must be).
+// "m:ss.mmm / m:ss.mmm", the speed and the closing check, in the rows
+// every player's bar has (player/bar_layout.h), measured in the bar's font.
 // The controls never take the keys: those go to the player window.
 
 #include <windows.h>
@@ -15,32 +12,11 @@
 #include <memory>
 #include <string>
 
+#include "player/bar_layout.h"
+#include "player/session.h"
 #include "time_label.h"
 
 namespace kullerfeld::win32 {
-
-// What the layout needs to know of the parts, in device pixels.
-struct BarMeasures {
-    int margin = 11;       // from the window's edges
-    int gap = 7;           // between controls
-    int buttonWidth = 36;
-    int buttonHeight = 23;
-    int trackHeight = 24;
-    int minTrackWidth = 100;
-    int textHeight = 15;
-    int timeWidth = 0;
-    int speedWidth = 0;
-    int verdictWidth = 0;  // on one line
-    std::function<int(int width)> verdictHeight;  // wrapped within `width`
-};
-
-struct BarParts {
-    RECT play{}, position{}, time{}, speed{}, verdict{};
-    int height = 0;  // the whole bar, margins included
-};
-
-// Where each part goes in a bar `width` pixels wide whose top is at 0.
-[[nodiscard]] BarParts layOutBar(int width, const BarMeasures& m);
 
 class TransportBar {
 public:
@@ -59,21 +35,22 @@ public:
 
     // Fonts and sizes for another DPI.
     void setDpi(UINT dpi);
+    // Where each item goes at `width`, the bar's top at 0.
+    [[nodiscard]] player::BarLayout layoutFor(int width) const;
     // The height the bar takes at `width`.
-    [[nodiscard]] int heightFor(int width) const;
+    [[nodiscard]] int heightFor(int width) const { return layoutFor(width).height; }
     // Places the controls in the band from `top` down, `width` wide.
     void place(int top, int width);
 
     // The screen readers' names and descriptions (loads COM: after the first paint).
     void nameForAccessibility();
 
-    void showPlaying(bool playing);
+    // Shows the bar's state: the position's share unless the handle is
+    // held, and the time screen readers hear only where that changed.
+    void show(const player::BarState& bar);
     [[nodiscard]] bool showsPlaying() const { return playing_; }
-    // `settled`: the time stands still (paused, or at the end).
-    void showTime(const std::wstring& text, bool settled);
-    void showSpeed(const std::wstring& text);
-    // The position as a share of the whole, unless the handle is held.
-    void showShare(double share);
+    // The time as drawn, every frame.
+    [[nodiscard]] const std::wstring& shownTime() const { return timeLabel_->text(); }
     // The position's value as a share of the whole, where it was dragged to
     // (or moved by a click).
     [[nodiscard]] double draggedShare() const;
@@ -83,7 +60,8 @@ public:
     void drawPlay(const DRAWITEMSTRUCT& item) const;
 
 private:
-    [[nodiscard]] BarMeasures measures() const;
+    void showShare(double share);
+    [[nodiscard]] player::BarMeasures measures() const;
     [[nodiscard]] int textWidth(const std::wstring& text) const;
 
     HWND play_ = nullptr;
@@ -96,7 +74,7 @@ private:
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     std::wstring widestTime_;
     std::wstring verdictText_;
-    std::wstring speedText_;
+    std::string speedText_;
     bool playing_ = false;
     bool dragging_ = false;
     int steps_ = 1;

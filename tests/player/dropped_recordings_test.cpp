@@ -44,21 +44,21 @@ INSTANTIATE_TEST_SUITE_P(
                 {"a.replay", "x.replay", "b.replay"},
                 {{"x.replay", "kullerfeld-replay: line 2: unknown command \"mvoe\"\n"}},
                 {"a.replay", "b.replay"},
-                "\"x.replay\" does not play:\nkullerfeld-replay: line 2: unknown command \"mvoe\""},
+                "cannot play \"x.replay\": line 2: unknown command \"mvoe\""},
         DropRow{"EveryRefusalInOneMessageInTheOrderDropped",
                 {"fehlt.replay", "ok.replay", "Ordner", "kaputt \xc3\xbc.replay"},
                 {{"fehlt.replay", "kullerfeld-replay: cannot open \"C:\\fehlt.replay\"\n"},
                  {"Ordner", "kullerfeld-replay: cannot read \"C:\\Ordner\": it is a directory"},
                  {"kaputt \xc3\xbc.replay", "kullerfeld-replay: line 2: move: missing value\n"}},
                 {"ok.replay"},
-                "\"fehlt.replay\" does not play:\nkullerfeld-replay: cannot open \"C:\\fehlt.replay\"\n\n"
-                "\"Ordner\" does not play:\nkullerfeld-replay: cannot read \"C:\\Ordner\": it is a directory\n\n"
-                "\"kaputt \xc3\xbc.replay\" does not play:\nkullerfeld-replay: line 2: move: missing value"},
+                "cannot open \"C:\\fehlt.replay\"\n\n"
+                "cannot read \"C:\\Ordner\": it is a directory\n\n"
+                "cannot play \"kaputt \xc3\xbc.replay\": line 2: move: missing value"},
         DropRow{"NonePlays",
                 {"x.replay"},
                 {{"x.replay", "kullerfeld-replay: line 1: bad\r\n"}},
                 {},
-                "\"x.replay\" does not play:\nkullerfeld-replay: line 1: bad"},
+                "cannot play \"x.replay\": line 1: bad"},
         DropRow{"NothingDropped", {}, {}, {}, ""}),
     [](const ::testing::TestParamInfo<DropRow>& row) { return row.param.name; });
 

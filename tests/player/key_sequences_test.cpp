@@ -7,55 +7,25 @@
 
 #include <string>
 
-#include "player/key_sequences.h"
+#include "player/key_sequence_table.h"
 #include "player/session.h"
 
 namespace kullerfeld {
 namespace {
 
-using player::KeyPress;
-using player::NamedKey;
 using player::Nanoseconds;
-
-using Sequence = testing::KeySequence;
+using testing::KeySequence;
+using testing::keyPressNamed;
 
 const testing::KeySequenceTable& table() {
     static const testing::KeySequenceTable t = testing::readKeySequences(KULLERFELD_KEY_SEQUENCES);
     return t;
 }
 
-// A key as the browser names it (Shift+ before a key held with Shift), as
-// the shells hand it to commandFor: by name, or by the character on it.
-KeyPress keyPress(const std::string& named) {
-    KeyPress key;
-    const auto [name, shift] = testing::tableKey(named);
-    key.shift = shift;
-    const struct {
-        const char* name;
-        NamedKey named;
-        char32_t character;
-    } keys[] = {
-        {"ArrowLeft", NamedKey::Left, 0},   {"ArrowRight", NamedKey::Right, 0}, {"Home", NamedKey::Home, 0},
-        {"End", NamedKey::End, 0},          {"Escape", NamedKey::Escape, 0},    {"Enter", NamedKey::None, 0},
-        {"Space", NamedKey::None, U' '},    {"Comma", NamedKey::None, U','},    {"Period", NamedKey::None, U'.'},
-        {"BracketLeft", NamedKey::None, U'['}, {"BracketRight", NamedKey::None, U']'},
-    };
-    for (const auto& k : keys) {
-        if (name == k.name) {
-            key.named = k.named;
-            key.character = k.character;
-            return key;
-        }
-    }
-    if (name.size() != 1) throw std::runtime_error("no such key in the table: " + name);
-    key.character = static_cast<unsigned char>(name[0]);
-    return key;
-}
-
-class KeySequences : public ::testing::TestWithParam<Sequence> {};
+class KeySequences : public ::testing::TestWithParam<KeySequence> {};
 
 TEST_P(KeySequences, LeadToTheTimeSpeedAndStateOfPlayOfTheTable) {
-    const Sequence& row = GetParam();
+    const KeySequence& row = GetParam();
     auto loaded = player::Player::load(table().script);
     ASSERT_TRUE(loaded.player) << loaded.error;
     ASSERT_EQ(loaded.player->duration(), 5000u);
@@ -66,7 +36,7 @@ TEST_P(KeySequences, LeadToTheTimeSpeedAndStateOfPlayOfTheTable) {
 
     bool closed = false;
     for (const std::string& name : row.keys) {
-        const player::Outcome outcome = session.key(keyPress(name), now);
+        const player::Outcome outcome = session.key(keyPressNamed(name), now);
         closed = outcome.close;
         if (closed) break;
         session.frame(now);
@@ -80,7 +50,7 @@ TEST_P(KeySequences, LeadToTheTimeSpeedAndStateOfPlayOfTheTable) {
     EXPECT_EQ(session.playing(), row.playing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KeySequences, ::testing::ValuesIn(table().sequences),
+INSTANTIATE_TEST_SUITE_P(Table, KeySequences, ::testing::ValuesIn(table().rows),
                          [](const auto& row) { return row.param.name; });
 
 }  // namespace

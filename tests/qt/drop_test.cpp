@@ -122,24 +122,19 @@ private slots:
         QTest::newRow("one that does not play beside one that does")
             << QList<QUrl>{file("bad.replay", Unplayable), file("good.replay", Playable)}
             << QStringList{QStringLiteral("Kullerfeld \u2013 good.replay")}
-            << QStringList{QStringLiteral("\"bad.replay\" does not play:\n"
-                                          "kullerfeld-replay: line 2: unknown command \"Tick\"")};
+            << QStringList{QStringLiteral("cannot play \"bad.replay\": line 2: unknown command \"Tick\"")};
         QTest::newRow("a file that is gone")
             << QList<QUrl>{QUrl::fromLocalFile(missing)} << QStringList{}
-            << QStringList{QStringLiteral("\"missing.replay\" does not play:\nkullerfeld-replay: cannot open \"%1\"")
+            << QStringList{QStringLiteral("cannot open \"%1\"")
                                .arg(missing)};
-        const QString folder = QFileInfo(dir_.path()).fileName();
         QTest::newRow("a folder") << QList<QUrl>{QUrl::fromLocalFile(dir_.path())} << QStringList{}
-                                  << QStringList{QStringLiteral("\"%1\" does not play:\n"
-                                                                "kullerfeld-replay: cannot read \"%2\": it is a directory")
-                                                     .arg(folder, dir_.path())};
+                                  << QStringList{QStringLiteral("cannot read \"%1\": it is a directory").arg(dir_.path())};
         // One box for the drop, naming each file that did not play.
         QTest::newRow("two that do not play, in one message")
             << QList<QUrl>{file("bad.replay", Unplayable), file("good.replay", Playable), QUrl::fromLocalFile(missing)}
             << QStringList{QStringLiteral("Kullerfeld \u2013 good.replay")}
-            << QStringList{QStringLiteral("\"bad.replay\" does not play:\n"
-                                          "kullerfeld-replay: line 2: unknown command \"Tick\"\n\n"
-                                          "\"missing.replay\" does not play:\nkullerfeld-replay: cannot open \"%1\"")
+            << QStringList{QStringLiteral("cannot play \"bad.replay\": line 2: unknown command \"Tick\"\n\n"
+                                          "cannot open \"%1\"")
                                .arg(missing)};
     }
 

@@ -21,7 +21,7 @@
 #include "time_display.h"
 #include "player_window.h"
 #include "player/bar_layout.h"
-#include "player/key_sequences.h"
+#include "player/key_sequence_table.h"
 #include "window_icon.h"
 #include "scene_painter.h"
 #include "script_file.h"
@@ -552,16 +552,17 @@ private slots:
     // table says, and the bar says so.
     void keySequencesOfTheTable_data() {
         QTest::addColumn<int>("row");
-        const auto& rows = keySequences().sequences;
+        const auto& rows = keySequences().rows;
         for (std::size_t i = 0; i < rows.size(); ++i) QTest::newRow(rows[i].name.c_str()) << int(i);
     }
     void keySequencesOfTheTable() {
         QFETCH(int, row);
-        const testing::KeySequence& s = keySequences().sequences.at(std::size_t(row));
+        const testing::KeySequence& s = keySequences().rows.at(std::size_t(row));
         const auto w = open({double(s.from) / 1000, 1, !s.fromPlaying}, keySequences().script);
         QCOMPARE(w->playback().duration(), 5000u);
         for (const std::string& name : s.keys) {
-            const auto [key, shift] = testing::tableKey(name);
+            const bool shift = name.rfind("Shift+", 0) == 0;
+            const std::string key = shift ? name.substr(6) : name;
             const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
             if (const auto named = namedKey(key)) {
                 QTest::keyClick(w.get(), *named, modifiers);

@@ -24,7 +24,7 @@ const url = pathToFileURL(html).href;
 // The names the build wrote for the page from the module's C++, which the
 // page's script reads the module's records by.
 const names = new Function(`${readFileSync(join(dirname(html), 'src/web/page_names.js'), 'utf8')}
-  return { SceneField, ControlField, WatchField };`)();
+  return { SceneField, ControlField, WatchField, BarField, BarGap, BarSideMargin, PositionLeast };`)();
 const work = mkdtempSync(join(tmpdir(), 'kullerfeld-web-'));
 
 let browser;
@@ -529,11 +529,40 @@ test('a recording larger than the viewport is shown scaled down, above the bar',
   await context.close();
 });
 
+// The bar's rows as the players lay them out: the play button and the
+// position first, then each item on the row before while it fits there
+// (the position keeping its least width), else on a row of its own below;
+// the items of a row side by side in the middle of it, the position taking
+// what the first row leaves. Checked against the items where the page
+// placed them, each at the width it shows (a wrapped check at the room).
+function assertBarRows(parts, record, width, height, name) {
+  const B = names.BarField, gap = names.BarGap, room = width - 2 * names.BarSideMargin;
+  const places = [B.Play, B.Position, B.Time, B.Speed, B.Check];
+  const rows = places.map((at) => record[at + 4]);
+  const widthOf = (i) => parts[i].box[2] - parts[i].box[0];
+  assert.deepEqual(rows.slice(0, 2), [0, 0], name);
+  let used = widthOf(0) + gap + names.PositionLeast;
+  for (let i = 2; i < parts.length; ++i) {
+    const fits = used + gap + widthOf(i) <= room;
+    assert.equal(rows[i], fits ? rows[i - 1] : rows[i - 1] + 1, `${name}: ${parts[i].name} on row ${rows[i]}`);
+    used = fits ? used + gap + widthOf(i) : widthOf(i);
+  }
+  const top = height - record[B.Height];
+  for (let i = 0; i < parts.length; ++i) {
+    const [l, t, r, b] = parts[i].box, same = parts.filter((_, j) => rows[j] === rows[i]);
+    const middle = (p) => (p.box[1] + p.box[3]) / 2;
+    assert.ok(same.every((p) => Math.abs(middle(p) - middle(parts[i])) <= 1), `${name}: row ${rows[i]} is not level`);
+    assert.deepEqual([l, t - top, r - l, b - t], record.slice(places[i], places[i] + 4), `${name}: ${parts[i].name}`);
+  }
+  const first = parts.filter((_, j) => rows[j] === 0);
+  assert.equal(first.at(-1).box[2], width - names.BarSideMargin, `${name}: the first row ends at the margin`);
+}
+
 // Where the viewport is narrow the bar takes a second row and a long
 // closing check wraps: every part shows whole, none over another, inside
 // the bar's margins (8 px at the sides, 4 px below), each text within its
 // box; the position keeps room to be dragged.
-for (const [width, touch] of [[320, false], [390, true], [554, false]]) {
+for (const [width, touch] of [[320, false], [390, true], [554, false], [1000, false]]) {
   test(`the player's bar shows whole at ${width} px wide`, async () => {
     const { page, context, errors } = await open({ width, height: 500, touch, ratio: touch ? 3 : 1 });
     const { script, dumps } = recordedSession();
@@ -561,10 +590,82 @@ for (const [width, touch] of [[320, false], [390, true], [554, false]]) {
       }
       const [pl, , pr] = parts[1].box;
       assert.ok(pr - pl >= 60, `${name}: the position is ${pr - pl} px wide`);
+      assertBarRows(parts, await page.evaluate(() => window.kullerfeld.player.bar()), width, 500, name);
     }
     assert.deepEqual(errors, []);
     await context.close();
   });
+}
+
+// Screen readers are told the time as the players' one policy says: while
+// playing, once a second; the exact time once it stands still; and the
+// page sets the time field's text only when that changes, never per frame.
+test('the time is told to screen readers once a second while playing, exactly when still', async () => {
+  const { page, context, errors } = await open();
+  await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
+  await page.evaluate(() => {
+    window.told = [];
+    const timer = document.querySelector('[role=timer]');
+    new MutationObserver(() => window.told.push(timer.textContent))
+      .observe(timer, { characterData: true, childList: true, subtree: true });
+  });
+  const told = () => page.evaluate(() => window.told.splice(0));
+  await page.clock.runFor(2600);
+  assert.deepEqual(await told(), ['0:01.000 / 0:05.000', '0:02.000 / 0:05.000']);
+  await page.keyboard.press('Space');
+  const time = await page.evaluate(() => window.kullerfeld.player.time());
+  const exact = `0:0${Math.floor(time / 1000)}.${String(time % 1000).padStart(3, '0')} / 0:05.000`;
+  assert.deepEqual(await told(), [exact]);
+  await page.clock.runFor(500);
+  await page.keyboard.press('Period');  // a step: still, and exact again
+  const stepped = await page.evaluate(() => window.kullerfeld.player.shown().spoken);
+  assert.notEqual(stepped, exact);
+  assert.deepEqual(await told(), [stepped]);
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// What frames paint is only what the module says changed: a step or a seek
+// paints parts of the view (never all of it), and the canvas is then what a
+// whole drawing of the moment gives.
+for (const ratio of [1, 2]) {
+  test(`the player paints only the changed parts, and they add up to a whole drawing, at device pixel ratio ${ratio}`,
+    async () => {
+      const { page, context, errors } = await watchingPaused({ width: 700, height: 600, ratio });
+      const W = names.WatchField;
+      const parts = async () => {
+        const v = (await page.evaluate(() => window.kullerfeld.player.shown())).values;
+        return [v[W.Whole], v[W.PartCount]];
+      };
+      await page.keyboard.press('Home');
+      await page.clock.runFor(20);
+      assert.deepEqual(await parts(), [0, 0], 'still');
+      const sizes = async () => {
+        const s = await page.evaluate(() => window.kullerfeld.player.state());
+        return `${s.ClientWidth} ${s.ClientHeight}`;
+      };
+      // Through the drag, the slider change, the window's resize at 3 s
+      // (all of the view then) and the double-click.
+      for (const key of ['Period', 'Period', 'Period', 'ArrowRight', 'Period', 'Period', 'ArrowRight', 'Comma',
+        'ArrowRight']) {
+        const from = await sizes();
+        await page.keyboard.press(key);
+        const [whole, count] = await parts();
+        const what = `${key} to ${await page.evaluate(() => window.kullerfeld.player.time())} ms`;
+        assert.equal(whole, from === await sizes() ? 0 : 1, what);
+        assert.ok(count >= 1, `${what}: nothing painted`);
+        const { before, after } = await repaintedWhole(page);
+        let box = null;
+        for (let i = 0; i < before.data.length; i += 4) {
+          if (before.data.readUInt32LE(i) === after.data.readUInt32LE(i)) continue;
+          const x = (i / 4) % before.width, y = Math.floor(i / 4 / before.width);
+          box = box ? [Math.min(box[0], x), Math.min(box[1], y), Math.max(box[2], x), Math.max(box[3], y)] : [x, y, x, y];
+        }
+        assert.equal(box, null, `${what}: the canvas differs from a whole drawing of it`);
+      }
+      assert.deepEqual(errors, []);
+      await context.close();
+    });
 }
 
 test('Ctrl+O opens a file chooser, and the chosen recording plays', async () => {
@@ -627,18 +728,27 @@ test('the module\'s records read by the names written from its C++ hold the stat
   await page.evaluate((text) => window.kullerfeld.player.open(text), script);
   await page.evaluate(() => document.querySelector('[role=toolbar] button').click());
   await page.evaluate(() => window.kullerfeld.player.seek(3550));
-  await page.clock.runFor(20);
+  await page.clock.runFor(50);  // a few frames: the last finds nothing changed
   const shown = await page.evaluate(() => window.kullerfeld.player.shown());
   const p = await page.evaluate(() => window.kullerfeld.player.state());
   const W = names.WatchField;
   assertFields(shown.values, names.SceneField, sceneOf(p), W.Scene);
+  // Where the view draws, by the core's view geometry at the view's scale.
+  const k = (await page.evaluate(() => window.kullerfeld.player.bar()))[names.BarField.Scale] / 15;
+  const px = (v) => Math.round(v * k);
+  const [bl, bt, bw, bh] = p.Ball;
+  const [sl, st, sw, sh] = p.Slid;
   const { Scene, ...rest } = W;
   assertFields(shown.values, { ...rest, Count: W.Count - names.SceneField.Count }, {
-    ClientWidth: p.ClientWidth, ClientHeight: p.ClientHeight, Slid: p.Slid, Value: p.Value,
-    PointerKnown: 1, PointerX: 1500, PointerY: 1500, PointerButtons: 0, PointerShape: p.Pointer, DoubleClick: 1,
-    Time: 3550, Playing: 0, Speed: 1, LargestWidth: 8310, LargestHeight: 7290,
+    Slid: p.Slid, Value: p.Value, Client: [0, 0, px(p.ClientWidth), px(p.ClientHeight)],
+    BallBox: [px(bl) - 2, px(bt) - 2, px(bl + bw) + 2, px(bt + bh) + 2], SlidBox: [px(sl), px(st), px(sl + sw), px(st + sh)],
+    PointerKnown: 1, PointerX: px(1500), PointerY: px(1500), PointerButtons: 0, PointerShape: p.Pointer, DoubleClick: 1,
+    PointerBox: [px(1500) - 24, px(1500) - 24, px(1500) + 24, px(1500) + 24],
+    // Still since the frames before: nothing to paint again.
+    Whole: 0, PartCount: 0, Parts: Array(W.Time - W.Parts).fill(0),
+    Time: 3550, Playing: 0, Share: 3550 / 5000, BarChanges: 0,
   });
-  assert.equal(shown.time, '0:03.550');
+  assert.deepEqual([shown.time, shown.speed, shown.spoken], ['0:03.550 / 0:05.000', '1\u00d7', '0:03.550 / 0:05.000']);
   await context.close();
 });
 
@@ -733,7 +843,7 @@ test('a dropped recording plays; a malformed one shows the replay tool\'s messag
   const { page, context, ticks, errors } = await open();
   await drop(page, 'bad.replay', 'window 8310 7290 8430 7800\nbogus\n');
   await page.waitForSelector('[role=alert]');
-  assert.match(await page.textContent('[role=alert]'), /^bad\.replay\nkullerfeld-replay: line 2: unknown command "bogus"$/);
+  assert.match(await page.textContent('[role=alert]'), /^"bad\.replay" does not play:\nkullerfeld-replay: line 2: unknown command "bogus"$/);
   assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar]')), null);
   await page.mouse.move(300, 300);  // a handler runs the ticks due (away from the message)
   const before = await ticks();
@@ -777,9 +887,9 @@ test('a file of any bytes or size dropped by mistake gets a short message, and t
     return text;
   };
   const cases = [
-    ['binary', /^binary\.bin\nkullerfeld-replay: line 1: unknown command "\\x00\\x1B\[2JA{59}"\.\.\. \(5000000 bytes\)$/, true],
-    ['huge', /^huge\.bin\ntoo large to play in the page$/, false],
-    ['unreadable', /^unreadable\.bin\nit went away$/, true],
+    ['binary', /^"binary\.bin" does not play:\nkullerfeld-replay: line 1: unknown command "\\x00\\x1B\[2JA{59}"\.\.\. \(5000000 bytes\)$/, true],
+    ['huge', /^"huge\.bin" does not play:\ntoo large to play in the page$/, false],
+    ['unreadable', /^"unreadable\.bin" does not play:\nit went away$/, true],
   ];
   for (const [kind, expected, read] of cases) {
     await dropFile(kind);

@@ -119,10 +119,8 @@ TEST_F(Drop, OpensAPlayerForEachThatPlaysAndTellsTheRestOnce) {
     EXPECT_FALSE(first.left == second.left && first.top == second.top) << "the second does not hide the first";
 
     ASSERT_EQ(told.size(), 1u) << "one message for every file that does not play";
-    EXPECT_EQ(told[0], L"\"fehlt.replay\" does not play:\nkullerfeld-replay: cannot open \"" + missing + L"\"\n\n" +
-                           L"\"Ordner\" does not play:\nkullerfeld-replay: cannot read \"" + directory +
-                           L"\": it is a directory\n\n" +
-                           L"\"kaputt.replay\" does not play:\nkullerfeld-replay: line 2: move: missing value");
+    EXPECT_EQ(told[0], L"cannot open \"" + missing + L"\"\n\n" + L"cannot read \"" + directory +
+                           L"\": it is a directory\n\n" + L"cannot play \"kaputt.replay\": line 2: move: missing value");
     // One tick a millisecond all along, caught up by the last frame (a
     // few frames' slack for a busy machine).
     EXPECT_GE(form.ticksRun() - ticksBefore + 100, elapsed) << "the game's ticks go on";

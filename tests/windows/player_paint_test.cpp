@@ -8,6 +8,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <utility>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -89,6 +91,71 @@ INSTANTIATE_TEST_SUITE_P(PlayerView, FramesInPlace,
                                            InPlaceRow{"PointerPath", pointerPath()}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The recorded slider as the view draws it at a time, and where its
+// trackbar's channel and thumb are.
+struct SliderDrawn {
+    RECT place{};
+    std::vector<std::uint32_t> pixels;  // the place's pixels, top row first
+    RECT channel{};
+    int thumbWidth = 0;
+};
+
+SliderDrawn sliderAt(double seconds, const std::string& script) {
+    const auto w = open({seconds, 1, true}, script);
+    SliderDrawn out;
+    out.place = w->view().sliderPlace();
+    const SIZE size = w->view().size();
+    const auto all = screenOf(w->view().hwnd(), size);
+    for (LONG y = out.place.top; y < out.place.bottom; ++y) {
+        for (LONG x = out.place.left; x < out.place.right; ++x) out.pixels.push_back(all[static_cast<std::size_t>(y * size.cx + x)]);
+    }
+    RECT thumb{};
+    SendMessageW(w->view().sliderLook(), TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&out.channel));
+    SendMessageW(w->view().sliderLook(), TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    out.thumbWidth = thumb.right - thumb.left;
+    return out;
+}
+
+// The recorded slider's thumb is drawn where its value puts it: drawn at a
+// value and at 100, the two pictures differ just about the two thumbs'
+// places, each at its share of the channel.
+TEST(PlayerView, DrawsTheRecordedSlidersThumbAtItsValue) {
+    const std::string script =
+        "window 8310 7290 8430 7800\nslider 10\ntick 1000\nslider 18\ntick 1000\nslider 55\ntick 1000\n"
+        "slider 100\ntick 1000\n";
+    const SliderDrawn full = sliderAt(3.5, script);
+    const int width = full.place.right - full.place.left;
+    ASSERT_GT(width, 0);
+    ASSERT_GT(full.thumbWidth, 0);
+    const auto centre = [&](int value) {
+        return full.channel.left + (full.channel.right - full.channel.left) * value / 100;
+    };
+    for (const auto& [seconds, value] : {std::pair{0.5, 10}, std::pair{1.5, 18}, std::pair{2.5, 55}}) {
+        SCOPED_TRACE("at value " + std::to_string(value));
+        const SliderDrawn drawn = sliderAt(seconds, script);
+        ASSERT_EQ(drawn.pixels.size(), full.pixels.size());
+        // The columns where the two pictures differ.
+        int nearValue = 0, nearFull = 0, elsewhere = 0;
+        for (int x = 0; x < width; ++x) {
+            bool differs = false;
+            for (std::size_t i = static_cast<std::size_t>(x); i < drawn.pixels.size(); i += static_cast<std::size_t>(width)) {
+                differs = differs || drawn.pixels[i] != full.pixels[i];
+            }
+            if (!differs) continue;
+            if (std::abs(x - centre(value)) <= full.thumbWidth) {
+                ++nearValue;
+            } else if (std::abs(x - centre(100)) <= full.thumbWidth) {
+                ++nearFull;
+            } else {
+                ++elsewhere;
+            }
+        }
+        EXPECT_GT(nearValue, full.thumbWidth / 2) << "the thumb at " << value;
+        EXPECT_GT(nearFull, full.thumbWidth / 2) << "the thumb at 100";
+        EXPECT_EQ(elsewhere, 0);
+    }
+}
+
 // A window to hold labels, with the system's colours for them.
 class LabelHost {
 public:
@@ -140,40 +207,53 @@ std::wstring storedTextOf(HWND h) {
     return {buffer, static_cast<std::size_t>(n)};
 }
 
-// The time label shows each text as a static control shows it, changed a
+// The window's texts a control is told, counted where they reach it.
+LRESULT CALLBACK countSetTexts(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR count) {
+    if (message == WM_SETTEXT) ++*reinterpret_cast<int*>(count);
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// The time label draws each text as a static control shows it, changed a
 // few digits or all of it, longer or shorter, and with a character its
-// glyphs do not have; it tells its text to whoever asks at once, and to
-// the window manager once the time stands still.
-TEST(TimeLabel, ShowsEachTextAsAStaticDoesAndNamesItOnceSettled) {
+// glyphs do not have; its window's text, what screen readers read and hear
+// announced, is the spoken time alone, and is set only when that changes.
+TEST(TimeLabel, DrawsEachTextAsAStaticDoesAndIsNamedTheSpokenTime) {
     const LabelHost host;
     HWND shown = host.label(10), reference = host.label(50);
+    int setTexts = 0;
+    // Beneath the label's own handling: it counts what the control itself is told.
+    SetWindowSubclass(shown, countSetTexts, 7, reinterpret_cast<DWORD_PTR>(&setTexts));
     TimeLabel label(shown);
     ASSERT_TRUE(pumpUntil("the labels' first paint", [&] { return paintedAll(host.hwnd()); }));
     const SIZE size{200, 20};
     const struct {
         const char* name;
         std::wstring text;
-        bool settled;
+        std::wstring spoken;
     } rows[] = {
-        {"first", L"0:00.000 / 0:05.000", false},
-        {"milliseconds", L"0:00.017 / 0:05.000", false},
-        {"most digits", L"0:01.234 / 0:05.000", false},
-        {"longer", L"10:00.000 / 10:00.000", false},
-        {"settled", L"10:00.250 / 10:00.000", true},
-        {"shorter", L"1:00.000 / 0:05.000", false},
-        {"outside the glyphs", L"0:0\u00bd / 0:05", false},
-        {"settled again", L"0:04.999 / 0:05.000", true},
+        {"first", L"0:00.000 / 0:05.000", L"0:00.000 / 0:05.000"},
+        {"milliseconds", L"0:00.017 / 0:05.000", L"0:00.000 / 0:05.000"},
+        {"most digits", L"0:01.234 / 0:05.000", L"0:01.000 / 0:05.000"},
+        {"within the second", L"0:01.567 / 0:05.000", L"0:01.000 / 0:05.000"},
+        {"longer", L"10:00.000 / 10:00.000", L"10:00.000 / 10:00.000"},
+        {"stood still", L"10:00.250 / 10:00.000", L"10:00.250 / 10:00.000"},
+        {"shorter", L"1:00.000 / 0:05.000", L"1:00.000 / 0:05.000"},
+        {"outside the glyphs", L"0:0\u00bd / 0:05", L"1:00.000 / 0:05.000"},
+        {"stood still again", L"0:04.999 / 0:05.000", L"0:04.999 / 0:05.000"},
     };
-    std::wstring stored;
+    std::wstring spoken;
+    int changes = 0;
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        label.setText(row.text, row.settled);
+        label.setText(row.text, row.spoken);
+        if (row.spoken != spoken) ++changes, spoken = row.spoken;
         SetWindowTextW(reference, row.text.c_str());
         ASSERT_TRUE(pumpUntil("both labels to paint the text", [&] { return paintedAll(host.hwnd()); }));
         EXPECT_EQ(differences(screenOf(shown, size), screenOf(reference, size), size.cx), "");
-        EXPECT_EQ(windowTextOf(shown), row.text);
-        if (row.settled) stored = row.text;
-        EXPECT_EQ(storedTextOf(shown), stored);
+        EXPECT_EQ(label.text(), row.text);
+        EXPECT_EQ(windowTextOf(shown), spoken);
+        EXPECT_EQ(storedTextOf(shown), spoken);
+        EXPECT_EQ(setTexts, changes);
     }
 }
 

@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -61,7 +62,7 @@ class BarTexts : public ::testing::TestWithParam<BarTextRow> {};
 TEST_P(BarTexts, SayTheTimeSpeedAndCheck) {
     const BarTextRow& row = GetParam();
     const auto w = open({row.atSeconds, row.speed, true}, row.script);
-    EXPECT_EQ(textOf(w->bar().time()), row.time);
+    EXPECT_EQ(w->bar().shownTime(), row.time);
     EXPECT_EQ(textOf(w->bar().speed()), row.speedText);
     EXPECT_EQ(textOf(w->bar().verdict()), row.verdict);
 }
@@ -109,7 +110,7 @@ TEST_P(Keys, LeadToTheirTimeStateAndSpeed) {
     EXPECT_EQ(w->position().ticks, row.time);
     EXPECT_EQ(w->playback().playing(), row.playing);
     EXPECT_EQ(w->playback().speed(), row.speed);
-    EXPECT_EQ(narrow(textOf(w->bar().time())), player::formatTime(row.time) + " / 0:05.000");
+    EXPECT_EQ(narrow(w->bar().shownTime()), player::formatTime(row.time) + " / 0:05.000");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -176,14 +177,15 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
         SCOPED_TRACE(closing ? "a long closing check" : "matches");
         const auto w = open({0, 1, true}, closing ? recordedSession(closing) : recordedSession());
         const int width = MulDiv(GetParam(), static_cast<int>(w->dpi()), 96);
-        RECT outer{0, 0, width, 400};
+        // Asked for no more height than the view's: the bar must be kept whole all the same.
+        RECT outer{0, 0, width, w->view().size().cy};
         AdjustWindowRectExForDpi(&outer, WS_OVERLAPPEDWINDOW, FALSE, 0, w->dpi());
-        RECT now{};
-        GetWindowRect(w->hwnd(), &now);
-        SetWindowPos(w->hwnd(), nullptr, 0, 0, outer.right - outer.left, now.bottom - now.top,
+        SetWindowPos(w->hwnd(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                      SWP_NOMOVE | SWP_NOZORDER);
-        ASSERT_TRUE(painted(*w)) << "at the new width";
         RECT client{};
+        GetClientRect(w->hwnd(), &client);
+        EXPECT_GE(client.bottom, w->view().size().cy + w->bar().heightFor(width)) << "as soon as it is resized";
+        ASSERT_TRUE(painted(*w)) << "at the new width";
         GetClientRect(w->hwnd(), &client);
         ASSERT_EQ(client.right, width);
         const RECT view = placeIn(w->hwnd(), w->view().hwnd());
@@ -215,8 +217,23 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Player, BarWidths, ::testing::Values(320, 390, 554),
+INSTANTIATE_TEST_SUITE_P(Player, BarWidths, ::testing::Values(320, 330, 390, 554),
                          [](const auto& row) { return std::to_string(row.param) + "px"; });
+
+// It opens as wide as the view, or the bar's least width: a long closing
+// check goes on a row below rather than widen the window.
+TEST(PlayerWindow, OpensAsWideAsTheViewWhateverTheClosingCheck) {
+    for (const char* closing : {static_cast<const char*>(nullptr),
+                                "expect {\"SpeedX\": 3, \"SpeedY\": 3, \"Value\": 41, \"Ball\": [1, 2, 3, 4]}\n"}) {
+        SCOPED_TRACE(closing ? "a long closing check" : "matches");
+        const auto w = open({0, 1, true}, closing ? recordedSession(closing) : recordedSession());
+        RECT client{};
+        GetClientRect(w->hwnd(), &client);
+        EXPECT_EQ(client.right, std::max(static_cast<int>(w->view().size().cx),
+                                         MulDiv(player::PlayerLeastWidth, static_cast<int>(w->dpi()), 96)));
+        EXPECT_EQ(client.bottom, w->view().size().cy + w->bar().heightFor(client.right));
+    }
+}
 
 struct StartRow {
     const char* name;
@@ -240,7 +257,7 @@ TEST_P(Start, WhereAndHowTheCommandLineSays) {
     // Two frames after the clock moved: the first may have been asked for before.
     const std::uint64_t frames = w.counters().frames;
     ASSERT_TRUE(pumpUntil("two frames after the clock moved", [&] { return w.counters().frames >= frames + 2; }));
-    EXPECT_EQ(textOf(w.bar().time()), row.time);
+    EXPECT_EQ(w.bar().shownTime(), row.time);
     EXPECT_EQ(w.playback().playing(), row.playing);
 }
 
