@@ -4,7 +4,6 @@
 #include <QPaintEvent>
 #include <QRegion>
 #include <cmath>
-#include <QVarLengthArray>
 
 #include "paint_at_once.h"
 #include "scene_painter.h"
@@ -16,44 +15,31 @@ namespace {
 
 const QColor Outside(128, 128, 128);  // the view beyond the recorded client area
 
-// The parts of a frame to paint again. Each part is a request of its own to
-// the display, which costs about as much as sending a couple of thousand
-// pixels more, so parts are joined wherever that is cheaper.
-class Changes {
-public:
-    void add(const QRect& r) {
-        if (r.isEmpty()) return;
-        rects_.push_back(r);
-        for (bool joined = true; joined && rects_.size() > 1;) {
-            joined = false;
-            for (qsizetype i = 0; i < rects_.size() && !joined; ++i) {
-                for (qsizetype j = i + 1; j < rects_.size() && !joined; ++j) {
-                    const QRect both = rects_[i] | rects_[j];
-                    if (area(both) > area(rects_[i]) + area(rects_[j]) + JoinSlack) continue;
-                    rects_[i] = both;
-                    rects_.remove(j);
-                    joined = true;
-                }
-            }
+QRect rectOf(const drawing::PixelRect& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
+
+// What any of the pointer's pictures may cover around its hot spot, a pixel
+// more each way: the picture is put on the device pixel nearest the hot
+// spot, which the view's pixels place to within half a pixel.
+drawing::PixelRect pointerReach() {
+    QRect all;
+    for (const PointerShape shape : {PointerShape::Default, PointerShape::SizeNESW, PointerShape::SizeNS,
+                                     PointerShape::SizeNWSE, PointerShape::SizeWE, PointerShape::SizeAll}) {
+        for (const bool held : {false, true}) {
+            for (const bool doubleClick : {false, true}) all |= PointerPictures::reach({shape, held, doubleClick});
         }
     }
+    return {all.left() - 1, all.top() - 1, all.right() + 2, all.bottom() + 2};
+}
 
-    [[nodiscard]] QRegion region() const {
-        QRegion region;
-        for (const QRect& r : rects_) region += r;
-        return region;
-    }
-
-private:
-    static constexpr qint64 JoinSlack = 2048;  // pixels
-    static qint64 area(const QRect& r) { return qint64(r.width()) * r.height(); }
-    QVarLengthArray<QRect, 16> rects_;
-};
+constexpr int ShapeMargin = 2;  // how far a shape's smoothed edge and outline may reach beyond it
 
 }  // namespace
 
 PlayerView::PlayerView(const WindowSizes& largest, QWidget* parent)
-    : QWidget(parent), largest_(largest), sliderLook_(std::make_unique<QSlider>(Qt::Horizontal)) {
+    : QWidget(parent),
+      largest_(largest),
+      geometry_(player::ViewGeometry::of(1, 1, pointerReach(), ShapeMargin)),
+      sliderLook_(std::make_unique<QSlider>(Qt::Horizontal)) {
     setObjectName(QStringLiteral("PlayerView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
     sliderLook_->setRange(design::SlidMin, design::SlidMax);
@@ -65,69 +51,39 @@ PlayerView::PlayerView(const WindowSizes& largest, QWidget* parent)
 PlayerView::~PlayerView() = default;
 
 QSize PlayerView::sizeHint() const {
-    return {qRound(toPixels(largest_.ClientWidth) / shrink_), qRound(toPixels(largest_.ClientHeight) / shrink_)};
+    player::Frame largest;
+    largest.sizes = largest_;
+    const drawing::PixelRect client = geometry_.client(largest);
+    return {client.right, client.bottom};
 }
 
 void PlayerView::setShrink(double factor) {
     shrink_ = factor > 1 ? factor : 1;
+    geometry_ = player::ViewGeometry::of(1, shrink_, geometry_.pointerReach, geometry_.shapeMargin);
     updateGeometry();
     update();
 }
 
-QRect PlayerView::sliderPlace() const {
-    const QRectF r = toPixels(frame_.slider);
-    return QRectF(r.topLeft() / shrink_, r.size() / shrink_).toRect();
-}
+QRect PlayerView::sliderPlace() const { return rectOf(geometry_.slider(frame_)); }
 
 QPointF PlayerView::pointerAt(const player::Pointer& p) const {
-    return PointerPictures::snapped({toPixels(p.x) / shrink_, toPixels(p.y) / shrink_}, devicePixelRatioF());
+    return PointerPictures::snapped({double(p.x) * geometry_.perTwip, double(p.y) * geometry_.perTwip}, devicePixelRatioF());
 }
 
 PointerLook PlayerView::look(const player::Frame& f) {
     return {f.pointer.shape, f.pointer.buttons != 0, f.doubleClick};
 }
 
-QRect PlayerView::pointerArea(const player::Frame& f) const {
-    if (!f.pointer.known) return {};
-    return PointerPictures::reach(look(f)).translated(pointerAt(f.pointer).toPoint()).adjusted(-1, -1, 1, 1);
-}
-
 void PlayerView::show(const player::Frame& frame, PaintAtOnce& atOnce) {
-    if (frame == frame_) return;
-    const player::Frame before = frame_;
-    const QRect sliderBefore = sliderPlace();
-    frame_ = frame;
     // Only what changed is painted again, the old and the new place of
     // each shape (one that moved far leaves the space between alone); a
     // new client size repaints everything.
-    const auto paint = [this, &atOnce](const QRegion& changed) {
-        atOnce.paint(*this, changed, [this](QPainter& painter, const QRegion& parts) { paintParts(painter, parts); });
-    };
-    if (!(frame.sizes == before.sizes)) {
-        paint(rect());
-        return;
-    }
-    const auto around = [this](const Rect& shape) {
-        const QRectF r = toPixels(shape);
-        return QRectF(r.topLeft() / shrink_, r.size() / shrink_).toAlignedRect().adjusted(-2, -2, 2, 2);
-    };
-    Changes changes;
-    const auto moved = [&](const Rect& from, const Rect& to) {
-        if (from == to) return;
-        changes.add(around(from));
-        changes.add(around(to));
-    };
-    moved(before.scene.Ball, frame.scene.Ball);
-    for (std::size_t i = 0; i < frame.scene.Hind.size(); ++i) moved(before.scene.Hind[i], frame.scene.Hind[i]);
-    if (!(frame.slider == before.slider) || frame.value != before.value) {
-            changes.add(sliderBefore);
-        changes.add(sliderPlace());
-    }
-    if (!(frame.pointer == before.pointer) || frame.doubleClick != before.doubleClick) {
-        changes.add(pointerArea(before));
-        changes.add(pointerArea(frame));
-    }
-    paint(changes.region());
+    const player::ViewParts changed = player::changedParts(frame_, frame, geometry_, {0, 0, width(), height()});
+    frame_ = frame;
+    if (changed.count == 0) return;
+    QRegion parts;
+    for (std::size_t i = 0; i < changed.count; ++i) parts += rectOf(changed.parts[i]);
+    atOnce.paint(*this, parts, [this](QPainter& painter, const QRegion& area) { paintParts(painter, area); });
 }
 
 void PlayerView::drawSliderPicture(double devicePixelRatio) {
@@ -164,8 +120,7 @@ void PlayerView::paintParts(QPainter& painter, const QRegion& parts) {
 void PlayerView::paintPart(QPainter& painter, const QRect& part, double dpr) {
     // The recorded client area at the time shown, as the game window paints
     // it; grey beyond.
-    const QRect client(0, 0, qRound(toPixels(frame_.sizes.ClientWidth) / shrink_),
-                       qRound(toPixels(frame_.sizes.ClientHeight) / shrink_));
+    const QRect client = rectOf(geometry_.client(frame_));
     if (!client.contains(part)) {
         painter.setClipRect(part);
         painter.fillRect(part, Outside);
@@ -189,7 +144,7 @@ void PlayerView::paintPart(QPainter& painter, const QRect& part, double dpr) {
     // Over the scene, and beyond the client area too.
     const QRect slider = sliderPlace();
     const bool sliderHere = !sliderPicture_.isNull() && slider.intersects(part);
-    const bool pointerHere = frame_.pointer.known && pointerArea(frame_).intersects(part);
+    const bool pointerHere = frame_.pointer.known && rectOf(geometry_.pointer(frame_)).intersects(part);
     if (sliderHere || pointerHere) painter.setClipRect(part);
     if (sliderHere) painter.drawPixmap(slider.topLeft(), sliderPicture_);
     if (pointerHere) pointers_.draw(painter, pointerAt(frame_.pointer), look(frame_), dpr);

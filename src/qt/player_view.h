@@ -20,6 +20,7 @@
 #include <memory>
 
 #include "player/frame.h"
+#include "player/view_geometry.h"
 #include "ball_picture.h"
 #include "pointer_pictures.h"
 
@@ -47,13 +48,14 @@ public:
     [[nodiscard]] QRect sliderPlace() const;
 
     [[nodiscard]] QSize sizeHint() const override;
+    // The recording's twips on the view's pixels (Qt's logical pixels).
+    [[nodiscard]] const player::ViewGeometry& geometry() const { return geometry_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     [[nodiscard]] QPointF pointerAt(const player::Pointer& p) const;
-    [[nodiscard]] QRect pointerArea(const player::Frame& f) const;
     [[nodiscard]] static PointerLook look(const player::Frame& f);
     void drawSliderPicture(double devicePixelRatio);
     void paintParts(QPainter& painter, const QRegion& parts);
@@ -62,6 +64,7 @@ private:
     WindowSizes largest_;
     player::Frame frame_;
     double shrink_ = 1;
+    player::ViewGeometry geometry_;
     std::unique_ptr<QSlider> sliderLook_;  // never shown: what the slider picture is drawn from
     QPixmap sliderPicture_;
     // The place, value and pixel ratio the slider picture was drawn for.

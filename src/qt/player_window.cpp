@@ -13,10 +13,13 @@
 #include <algorithm>
 
 #include "paint_at_once.h"
+#include "player/bar_layout.h"
 #include "player/keys.h"
+#include "player/view_geometry.h"
 #include "player_view.h"
 #include "time_display.h"
 #include "transport_layout.h"
+#include "units.h"
 #include "window_icon.h"
 
 namespace kullerfeld::qt {
@@ -44,17 +47,16 @@ player::KeyPress keyPressOf(const QKeyEvent& event) {
 PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const player::PlayerStart& start,
                            const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
     : QWidget(parent),
-      player_(std::move(player)),
-      playback_(player_.duration()),
       ownClock_(clock ? nullptr : std::make_unique<SteadyClock>()),
       clock_(clock ? clock : ownClock_.get()),
       ownFrames_(frames ? nullptr : std::make_unique<TimerFrameSource>(*clock_, this)),
-      frames_(frames ? frames : ownFrames_.get()) {
+      frames_(frames ? frames : ownFrames_.get()),
+      session_(std::move(player), start, clock_->now()) {
     setObjectName(QStringLiteral("Player"));
     setWindowTitle(QStringLiteral("Kullerfeld \u2013 ") + fileName);
     setWindowIcon(recordingIcon32());
 
-    view_ = new PlayerView(player_.largestClient(), this);
+    view_ = new PlayerView(session_.player().largestClient(), this);
     play_ = new QToolButton(this);
     play_->setObjectName(QStringLiteral("PlayPause"));
     play_->setFocusPolicy(Qt::NoFocus);
@@ -65,12 +67,7 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     seekBar_->setFocusPolicy(Qt::NoFocus);
     seekBar_->setAccessibleName(tr("Position"));
     // As wide as the widest time it will show, so that the bar keeps still.
-    QString widest = QString::fromStdString(player::formatTime(player_.duration()));
-    for (QChar& c : widest) {
-        if (c.isDigit()) c = QLatin1Char('0');
-    }
-    ofDuration_ = QStringLiteral(" / ") + text(player::formatTime(player_.duration()));  // asked every frame
-    time_ = new TimeDisplay(widest + QStringLiteral(" / ") + widest, this);
+    time_ = new TimeDisplay(text(session_.widestTime()), this);
     time_->setObjectName(QStringLiteral("Time"));
     speed_ = new QLabel(this);
     speed_->setObjectName(QStringLiteral("Speed"));
@@ -88,35 +85,27 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     verdict_->setWordWrap(true);
     bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("TransportBar"));
-    new TransportLayout(bar_, play_, seekBar_, time_, speed_, verdict_);
-    setBarMargins();
+    barLayout_ = new TransportLayout(bar_, play_, seekBar_, time_, speed_, verdict_);
+    // The bar keeps its own margins, the view above it fills the window to
+    // its edges.
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
     layout->addWidget(view_, 1, Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(bar_);
 
-    // Only where the recording's largest area does not fit the screen is
-    // everything drawn smaller, by one factor.
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QSize room = screen->availableSize() - QSize(40, 120);
-        const QSize need = view_->sizeHint();
-        const double factor = std::max({1.0, double(need.width()) / std::max(room.width(), 1),
-                                        double(need.height()) / std::max(room.height(), 1)});
-        if (factor > 1) view_->setShrink(factor);
-    }
-
     connect(play_, &QToolButton::clicked, this, [this] {
-        playback_.toggle(now());
-        showPosition();
+        showOutcome(session_.playButton(now()));
         wakeSoon();
     });
     connect(seekBar_, &QSlider::sliderMoved, this, [this](int step) {
-        seek(static_cast<std::uint64_t>(static_cast<double>(step) / seekBar_->maximum() *
-                                        static_cast<double>(playback_.duration())));
+        showOutcome(session_.seekToShare(static_cast<double>(step) / seekBar_->maximum(), now()));
     });
 
-    player::start(playback_, start, now());
-    goTo(player_.positionAt(playback_.time(now())));
+    fitToScreen();
+    PaintAtOnce atOnce(*this);
+    view_->show(session_.shown(), atOnce);
+    showBar(&atOnce);
     frames_->setReceiver([this] { frame(); });
 }
 
@@ -124,36 +113,31 @@ PlayerWindow::~PlayerWindow() {
     frames_->setReceiver(nullptr);
 }
 
-QString PlayerWindow::timeText() const {
-    return QString::fromLatin1(player::formatTime(position_.ticks)) + ofDuration_;
-}
+QString PlayerWindow::timeText() const { return text(session_.bar().time); }
 
-QString PlayerWindow::speedText() const { return text(player::formatSpeed(playback_.speed())); }
+QString PlayerWindow::speedText() const { return text(session_.bar().speed); }
 
-QString PlayerWindow::verdictText() const {
-    return text(player_.verdict());
-}
+QString PlayerWindow::verdictText() const { return text(session_.verdict()); }
 
-void PlayerWindow::seek(std::uint64_t time) {
-    playback_.seek(time, now());
-    goTo(player_.positionAt(playback_.time(now())));
-}
-
-void PlayerWindow::goTo(player::Position at) {
-    position_ = at;
+void PlayerWindow::showOutcome(const player::Outcome& outcome) {
+    if (!outcome.moved) {
+        showBar();
+        return;
+    }
     // The view and the time, painted at once and put on the screen together.
     PaintAtOnce atOnce(*this);
-    view_->show(player::Frame::at(player_, at), atOnce);
-    showPosition(&atOnce);
+    view_->show(session_.shown(), atOnce);
+    showBar(&atOnce);
 }
 
-void PlayerWindow::showPosition(PaintAtOnce* atOnce) {
+void PlayerWindow::showBar(PaintAtOnce* atOnce) {
+    const player::BarState bar = session_.bar();
     // Only what changed: a new icon or a label of another width would lay
     // out and repaint the whole window, every frame.
-    if (!shownPlaying_ || *shownPlaying_ != playback_.playing()) {
-        shownPlaying_ = playback_.playing();
-        play_->setIcon(style()->standardIcon(playback_.playing() ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-        play_->setToolTip(playback_.playing() ? tr("Pause") : tr("Play"));
+    if (!shownPlaying_ || *shownPlaying_ != bar.playing) {
+        shownPlaying_ = bar.playing;
+        play_->setIcon(style()->standardIcon(bar.playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+        play_->setToolTip(bar.playing ? tr("Pause") : tr("Play"));
     }
     if (!seekBar_->isSliderDown()) {
         const QSignalBlocker quiet(seekBar_);
@@ -161,12 +145,64 @@ void PlayerWindow::showPosition(PaintAtOnce* atOnce) {
         // it without moving it.
         const int steps = std::max(seekBar_->width() - seekBar_->style()->pixelMetric(QStyle::PM_SliderLength), 1);
         if (seekBar_->maximum() != steps) seekBar_->setRange(0, steps);
-        const double share = playback_.duration() ? double(position_.ticks) / double(playback_.duration()) : 0;
-        seekBar_->setValue(static_cast<int>(share * steps));
+        seekBar_->setValue(static_cast<int>(bar.share * steps));
     }
-    time_->setText(timeText(), atOnce);
-    const QString speed = speedText();
-    if (speed_->text() != speed) speed_->setText(speed);
+    time_->setText(text(bar.time), atOnce);
+    time_->setSpoken(text(bar.spokenTime));
+    const QString speed = text(bar.speed);
+    if (speed_->text() != speed) {
+        speed_->setText(speed);
+        keepBarBelowView();  // a wider speed may take the bar's last item to a row of its own
+    }
+}
+
+// The frame the window manager puts around the window: measured once it
+// shows, and until then as the style draws one.
+QMargins PlayerWindow::frameMargins() const {
+    if (isVisible()) {
+        const QRect outer = frameGeometry(), inner = geometry();
+        return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                outer.bottom() - inner.bottom()};
+    }
+    const QStyle* s = style();
+    const int edge = s->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
+    return {edge, s->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this) + edge, edge, edge};
+}
+
+void PlayerWindow::fitToScreen() {
+    const QMargins frame = frameMargins();
+    if (fittedFor_ == frame) return;
+    fittedFor_ = frame;
+    const QScreen* screen = isVisible() && this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (!screen) return;
+    const QRect work = screen->availableGeometry();
+    const double roomWidth = work.width() - frame.left() - frame.right();
+    const double needWidth = toPixels(session_.player().largestClient().ClientWidth);
+    const double needHeight = toPixels(session_.player().largestClient().ClientHeight);
+    // The bar's height follows the window's width, which follows the shrink:
+    // a narrower view may put more of the bar on a row of its own.
+    double shrink = 1;
+    for (int settle = 0; settle < 4; ++settle) {
+        const int width = std::clamp(qRound(needWidth / shrink), player::PlayerLeastWidth,
+                                     std::max(qRound(roomWidth), player::PlayerLeastWidth));
+        const double roomHeight = work.height() - frame.top() - frame.bottom() - barLayout_->heightForWidth(width);
+        const double next = player::shrinkFor(needWidth, needHeight, roomWidth, roomHeight);
+        if (next == shrink) break;
+        shrink = next;
+    }
+    if (shrink == view_->shrink() && testAttribute(Qt::WA_Resized)) return;
+    view_->setShrink(shrink);
+    // Open (or stand anew) as wide as the view, never narrower than a player
+    // may be, and high enough for the bar at that width.
+    const int width = std::max(view_->sizeHint().width(), player::PlayerLeastWidth);
+    resize(width, view_->sizeHint().height() + barLayout_->heightForWidth(width));
+    keepBarBelowView();
+}
+
+void PlayerWindow::keepBarBelowView() {
+    if (!barLayout_) return;  // not yet built
+    const int least = view_->sizeHint().height() + barLayout_->heightForWidth(width());
+    if (minimumHeight() != least) setMinimumHeight(least);  // grows the window where it is lower
 }
 
 bool PlayerWindow::isShowing() const {
@@ -180,9 +216,9 @@ void PlayerWindow::frame() {
         frames_->requestAt(frameClock_.nextIdle(t));
         return;
     }
-    if (playback_.frame(t)) goTo(player_.positionAt(playback_.time(t)));
+    showOutcome(session_.frame(t));
     // Paused, nothing moves: once a second is enough to notice a change of screen.
-    frames_->requestAt(playback_.playing() ? frameClock_.nextFrame(t) : frameClock_.nextIdle(t));
+    frames_->requestAt(session_.playing() ? frameClock_.nextFrame(t) : frameClock_.nextIdle(t));
 }
 
 void PlayerWindow::wakeSoon() {
@@ -191,44 +227,42 @@ void PlayerWindow::wakeSoon() {
 
 void PlayerWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    showPosition();
+    fitToScreen();
+    showBar();
     if (const QScreen* screen = this->screen()) frameClock_.setRefreshRate(screen->refreshRate());
     wakeSoon();
 }
 
-void PlayerWindow::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    showPosition();  // the position bar's steps follow its width
+void PlayerWindow::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    // A window manager's frame comes after the window shows.
+    if (isVisible()) fitToScreen();
 }
 
-// The bar keeps from the window's edges what the style keeps there; the
-// view above it fills the window to its edges.
-void PlayerWindow::setBarMargins() {
-    const QStyle* s = style();
-    bar_->layout()->setContentsMargins(s->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this), 0,
-                                       s->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
-                                       s->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
+void PlayerWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    keepBarBelowView();
+    showBar();  // the position bar's steps follow its width
 }
 
 void PlayerWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::WindowStateChange && !isMinimized()) wakeSoon();
-    if (event->type() == QEvent::StyleChange) setBarMargins();
     QWidget::changeEvent(event);
+    // The bar's items take another size with another font or style.
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) keepBarBelowView();
 }
 
 void PlayerWindow::keyPressEvent(QKeyEvent* event) {
-    const auto command = player::commandFor(keyPressOf(*event));
-    if (!command) {
+    const player::Outcome outcome = session_.key(keyPressOf(*event), now());
+    if (!outcome.handled) {
         QWidget::keyPressEvent(event);
         return;
     }
-    const player::CommandOutcome outcome = player::apply(*command, player_, playback_, position_, now());
     if (outcome.close) {
         close();
         return;
     }
-    if (outcome.position != position_) goTo(outcome.position);
-    showPosition();
+    showOutcome(outcome);
     wakeSoon();
 }
 

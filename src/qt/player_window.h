@@ -2,10 +2,13 @@
 
 // The player: a recording shown as it happened, with a transport bar below
 // it (play and pause, the position to drag, the time, the speed and the
-// closing check) and the keys of a media player. It wakes once per display
-// frame while playing, at most once a second while paused, and paints
-// nothing while nothing of it shows.
+// closing check) and the keys of a media player. What each of them does
+// is the player session's to decide (player/session.h); the window hands
+// it the events and shows the frame and the bar it holds. It wakes once
+// per display frame while playing, at most once a second while paused,
+// and paints nothing while nothing of it shows.
 
+#include <QMargins>
 #include <QWidget>
 #include <memory>
 #include <optional>
@@ -13,8 +16,7 @@
 #include "clock.h"
 #include "frame_source.h"
 #include "pacing/frame_clock.h"
-#include "player/playback.h"
-#include "player/player.h"
+#include "player/session.h"
 #include "player/start.h"
 
 class QLabel;
@@ -26,6 +28,7 @@ namespace kullerfeld::qt {
 class PaintAtOnce;
 class PlayerView;
 class TimeDisplay;
+class TransportLayout;
 
 // The name the drops give their players' start by.
 using PlayerOptions = player::PlayerStart;
@@ -37,9 +40,10 @@ public:
                  const MonotonicClock* clock = nullptr, FrameSource* frames = nullptr, QWidget* parent = nullptr);
     ~PlayerWindow() override;
 
-    [[nodiscard]] player::Player& player() { return player_; }
-    [[nodiscard]] const player::Playback& playback() const { return playback_; }
-    [[nodiscard]] player::Position position() const { return position_; }
+    [[nodiscard]] player::Player& player() { return session_.player(); }
+    [[nodiscard]] const player::Playback& playback() const { return session_.playback(); }
+    [[nodiscard]] player::Position position() const { return session_.position(); }
+    [[nodiscard]] const player::Session& session() const { return session_; }
     [[nodiscard]] PlayerView* view() const { return view_; }
     [[nodiscard]] QString timeText() const;
     [[nodiscard]] QString verdictText() const;
@@ -50,29 +54,34 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
 
 private:
     void frame();
     void wakeSoon();
-    void seek(std::uint64_t time);
-    void goTo(player::Position at);
-    // The bar's controls at the position; the time painted through
+    // What a call of the session did, shown: the view where it moved (with
+    // the bar's time, painted at once), the bar in any case.
+    void showOutcome(const player::Outcome& outcome);
+    // The bar's controls as the session says; the time painted through
     // `atOnce` where one is given.
-    void showPosition(PaintAtOnce* atOnce = nullptr);
-    void setBarMargins();
+    void showBar(PaintAtOnce* atOnce = nullptr);
+    // Everything drawn smaller where the recording does not fit the room
+    // the screen leaves; the window sized anew where that changed.
+    void fitToScreen();
+    // The window at least as high as the view and the bar at its width.
+    void keepBarBelowView();
+    [[nodiscard]] QMargins frameMargins() const;
     [[nodiscard]] bool isShowing() const;
     [[nodiscard]] Nanoseconds now() const { return clock_->now(); }
 
-    player::Player player_;
-    player::Playback playback_;
-    player::Position position_;
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
     std::unique_ptr<FrameSource> ownFrames_;
     FrameSource* frames_;
+    player::Session session_;
     pacing::FrameClock frameClock_;
-    QString ofDuration_;  // " / m:ss.mmm", the end of the time shown
     std::optional<bool> shownPlaying_;  // what the play button shows
+    std::optional<QMargins> fittedFor_;  // the window frame the shrink was chosen for
     PlayerView* view_ = nullptr;
     QToolButton* play_ = nullptr;
     QSlider* seekBar_ = nullptr;
@@ -80,6 +89,7 @@ private:
     QLabel* speed_ = nullptr;
     QLabel* verdict_ = nullptr;
     QWidget* bar_ = nullptr;
+    TransportLayout* barLayout_ = nullptr;
 };
 
 }  // namespace kullerfeld::qt

@@ -17,12 +17,12 @@ namespace {
 
 constexpr int Margin = 2;  // pixels kept free at either end
 
-// Read as a label whose name is the time shown.
+// Read as a label whose name is the time as screen readers hear it.
 class TimeAccessible final : public QAccessibleWidget {
 public:
     explicit TimeAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::StaticText) {}
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Name) return static_cast<const TimeDisplay*>(widget())->text();
+        if (t == QAccessible::Name) return static_cast<const TimeDisplay*>(widget())->spoken();
         return QAccessibleWidget::text(t);
     }
 };
@@ -98,6 +98,11 @@ void TimeDisplay::setText(const QString& text, PaintAtOnce* atOnce) {
         layOut();
         update();
     }
+}
+
+void TimeDisplay::setSpoken(const QString& spoken) {
+    if (spoken == spoken_) return;
+    spoken_ = spoken;
     if (QAccessible::isActive()) {
         QAccessibleEvent changed(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&changed);

@@ -5,7 +5,8 @@
 // more than the ball, so each character is drawn once into a picture of
 // its own, on whole pixels, and only the characters that changed are
 // copied again. Screen readers read it as a label, like the other texts of
-// the bar.
+// the bar, but not the text painted: what they are told is set on its own
+// (setSpoken), and only told anew when that changes.
 
 #include <QHash>
 #include <QPixmap>
@@ -27,6 +28,9 @@ public:
     // paint, and otherwise by Qt's next paint.
     void setText(const QString& text, PaintAtOnce* atOnce = nullptr);
     [[nodiscard]] QString text() const { return text_; }
+    // The time as screen readers hear it; they are told when it changes.
+    void setSpoken(const QString& spoken);
+    [[nodiscard]] QString spoken() const { return spoken_; }
 
     [[nodiscard]] QSize sizeHint() const override;
 
@@ -47,6 +51,7 @@ private:
     void forget();    // the cells, drawn for another font, palette, size or pixel ratio
 
     QString text_;
+    QString spoken_;
     QString widest_;
     QVarLengthArray<int, 32> x_;  // where each character's cell starts, and where the last ends
     QHash<char16_t, Cell> cells_;

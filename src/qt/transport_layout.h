@@ -1,15 +1,14 @@
 #pragma once
 
-// How the player's transport bar places its parts: on one row where the
-// window is wide enough for all of them whole, else on two, play, position
-// and time above, speed and closing check below, the closing check
-// wrapping its words where even that row is too narrow for it. Nothing is
-// ever cut: the bar's minimum width is that of the two rows, and its
-// height follows its width.
+// How the player's transport bar places its parts: where the player core's
+// bar layout says (player/bar_layout.h), from each part's natural size.
+// Nothing is ever cut: its height follows its width, and it is never
+// narrower than a player window's least width.
 
 #include <QLayout>
 #include <QList>
-#include <array>
+
+#include "player/bar_layout.h"
 
 class QLabel;
 
@@ -19,8 +18,8 @@ class TransportLayout final : public QLayout {
     Q_OBJECT
 public:
     // The parts in their order along the bar; the position takes what room
-    // is left on its row, the verdict may wrap.
-    TransportLayout(QWidget* parent, QWidget* play, QWidget* position, QWidget* time, QWidget* speed, QLabel* verdict);
+    // is left on its row, the closing check may wrap.
+    TransportLayout(QWidget* parent, QWidget* play, QWidget* position, QWidget* time, QWidget* speed, QLabel* check);
     ~TransportLayout() override;
 
     // Only the parts given above: a layout of fixed parts.
@@ -29,6 +28,7 @@ public:
     QLayoutItem* takeAt(int index) override;
     [[nodiscard]] int count() const override;
 
+    // At a player window's least width.
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QSize minimumSize() const override;
     [[nodiscard]] Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
@@ -36,19 +36,11 @@ public:
     [[nodiscard]] int heightForWidth(int width) const override;
     void setGeometry(const QRect& rect) override;
 
+    // The parts' places in a bar `width` pixels wide.
+    [[nodiscard]] player::BarLayout layOut(int width) const;
+
 private:
-    enum Part { Play, Position, Time, Speed, Verdict, Parts };
-    struct Placed {
-        std::array<QRect, Parts> rects;
-        int height = 0;  // of the contents, without the margins
-    };
-    // The parts' places within `area` (the contents, without margins);
-    // only its left, top and width count.
-    [[nodiscard]] Placed place(const QRect& area) const;
-    [[nodiscard]] int gap(Qt::Orientation o) const;
-    [[nodiscard]] int oneRowWidth() const;  // of the contents
-    [[nodiscard]] int twoRowsWidth() const;
-    [[nodiscard]] QSize margins() const;  // left + right, top + bottom
+    [[nodiscard]] player::BarMeasures measures() const;
 
     QList<QLayoutItem*> items_;
 };

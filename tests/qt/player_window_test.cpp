@@ -5,17 +5,23 @@
 
 #include <QtTest>
 
+#include <QAccessible>
 #include <QLabel>
+#include <QLayout>
 #include <QSlider>
 #include <QStyle>
 #include <QToolButton>
 #include <cmath>
+#include <map>
+#include <optional>
 
 #include "ball_edge.h"
 #include "manual_time.h"
 #include "player_view.h"
 #include "time_display.h"
 #include "player_window.h"
+#include "player/bar_layout.h"
+#include "player/key_sequence_table.h"
 #include "window_icon.h"
 #include "scene_painter.h"
 #include "script_file.h"
@@ -320,6 +326,12 @@ private slots:
         QCOMPARE(w->playback().playing(), playing);
         QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("PlayPause"))->toolTip(),
                  playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+        // What shows is that time: the view and the bar's time and handle.
+        QCOMPARE(w->view()->shown(), player::Frame::at(w->player(), w->position()));
+        QCOMPARE(w->findChild<TimeDisplay*>(QStringLiteral("Time"))->text(),
+                 QString::fromStdString(player::formatTime(time)) + QStringLiteral(" / 0:05.000"));
+        const auto* handle = w->findChild<QSlider*>(QStringLiteral("Position"));
+        QCOMPARE(handle->value(), int(double(time) / 5000 * handle->maximum()));
     }
 
     void escapeCloses() {
@@ -362,7 +374,7 @@ private slots:
 
     // Where room is short the bar takes a second row and the closing check
     // wraps: every part shows whole, apart from the others, inside the
-    // style's margins at either side and below.
+    // bar's margins at either side and below.
     void transportBarShowsWholeWhereRoomIsShort_data() {
         QTest::addColumn<QString>("closing");
         QTest::addColumn<int>("width");
@@ -387,11 +399,7 @@ private slots:
         const auto* verdict = w->findChild<QLabel*>(QStringLiteral("Verdict"));
         QVERIFY(closing.isNull() ? verdict->text() == QStringLiteral("matches")
                                  : verdict->text().count(QLatin1Char(',')) == 8);
-        const QStyle* style = w->style();
-        const int left = style->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, w.get());
-        const int right = style->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, w.get());
-        const int bottom = style->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, w.get());
-        QVERIFY(left > 0 && right == left);
+        const int left = player::BarSideMargin, right = player::BarSideMargin, bottom = player::BarEndMargin;
 
         QList<QWidget*> parts;
         for (const char* name : {"PlayPause", "Position", "Time", "Speed", "Verdict"}) {
@@ -431,9 +439,171 @@ private slots:
                 QVERIFY2(lines >= 1 && metrics.horizontalAdvance(label->text()) <= lines * r.width(), what.constData());
             }
         }
-        // The bar keeps the style's margins at both sides, no more.
+        // The bar keeps its margins at both sides, no more.
         QCOMPARE(leftmost, left);
         QCOMPARE(rightmost, width - right);
+    }
+
+    // However long its closing check, a player opens as wide as its view (a
+    // player's least width where the view is narrower) and as high as the
+    // view with the bar at that width: a long check wraps on a row below.
+    void opensAsWideAsTheViewWhateverTheCheckSays_data() {
+        QTest::addColumn<QString>("closing");
+        QTest::newRow("matches") << QString();
+        QTest::newRow("differs in a few fields")
+            << QStringLiteral("expect {\"ClientWidth\": 1, \"SpeedX\": 3, \"SpeedY\": 3, \"DragIndex\": 7, \"Value\": 41}\n");
+        QTest::newRow("differs in many fields")
+            << QStringLiteral("expect {\"ClientWidth\": 1, \"ClientHeight\": 1, \"OuterWidth\": 1, \"OuterHeight\": 1, "
+                              "\"Pointer\": 9, \"SpeedX\": 3, \"SpeedY\": 3, \"DragIndex\": 7, \"Value\": 41}\n");
+    }
+    void opensAsWideAsTheViewWhateverTheCheckSays() {
+        QFETCH(QString, closing);
+        const std::string text = closing.isNull() ? recordedSession() : recordedSession(closing.toUtf8().constData());
+        const auto w = open({1.5, 1, true}, text);
+        const QSize view = w->view()->sizeHint();
+        const int width = std::max(view.width(), player::PlayerLeastWidth);
+        QCOMPARE(w->width(), width);
+        const auto* bar = w->findChild<QWidget*>(QStringLiteral("TransportBar"));
+        QCOMPARE(w->height(), view.height() + bar->layout()->heightForWidth(width));
+        QCOMPARE(bar->geometry(), QRect(0, view.height(), width, bar->layout()->heightForWidth(width)));
+        const auto* verdict = w->findChild<QLabel*>(QStringLiteral("Verdict"));
+        QVERIFY(verdict->height() >= verdict->heightForWidth(verdict->width()));
+        // A check that fits the window's width on one line is on one line.
+        const int oneLine = verdict->heightForWidth(QWIDGETSIZE_MAX);
+        if (QFontMetrics(verdict->font()).horizontalAdvance(verdict->text()) < width - 2 * player::BarSideMargin) {
+            QCOMPARE(verdict->heightForWidth(verdict->width()), oneLine);
+        } else {
+            QVERIFY(verdict->height() > oneLine);
+        }
+        if (!closing.isNull()) {
+            const auto* play = w->findChild<QWidget*>(QStringLiteral("PlayPause"));
+            QVERIFY(verdict->geometry().top() > play->geometry().bottom());
+        }
+    }
+
+    // A recording larger than the screen is drawn smaller, by one factor,
+    // until the player with its frame and its bar fits the screen's work
+    // area, and no smaller: one way or the other it fills it.
+    void aRecordingLargerThanTheScreenIsDrawnSmallerToFit() {
+        const auto w = open({0, 1, true}, "window 36000 27000 36120 27510\ntick 1000\n");  // 2400 x 1800 px
+        const QRect work = w->screen()->availableGeometry();
+        QVERIFY(w->view()->shrink() > 1);
+        QCOMPARE(w->view()->sizeHint(), QSize(qRound(2400 / w->view()->shrink()), qRound(1800 / w->view()->shrink())));
+        const QSize outer = w->frameGeometry().size();
+        QVERIFY2(outer.width() <= work.width() && outer.height() <= work.height(),
+                 qPrintable(QStringLiteral("%1 x %2 in %3 x %4").arg(outer.width()).arg(outer.height())
+                                .arg(work.width()).arg(work.height())));
+        QVERIFY(outer.width() >= work.width() - 2 || outer.height() >= work.height() - 2);
+    }
+
+    // Narrowed until the bar takes another row, the window grows rather
+    // than let the bar cover the view's foot (the recorded slider); widened
+    // again, it may be as low as before.
+    void narrowingGrowsTheWindowForTheBar() {
+        const auto w = open({1.5, 1, true});
+        const auto* bar = w->findChild<QWidget*>(QStringLiteral("TransportBar"));
+        const int opened = w->width(), viewHeight = w->view()->sizeHint().height();
+        w->resize(330, 526);
+        QTRY_COMPARE(w->width(), 330);
+        const int barHeight = bar->layout()->heightForWidth(330);
+        if (opened > 330) QVERIFY(barHeight > bar->layout()->heightForWidth(opened));  // a row more
+        QTRY_VERIFY2(w->height() >= viewHeight + barHeight, qPrintable(QString::number(w->height())));
+        QCOMPARE(w->minimumHeight(), viewHeight + barHeight);
+        QCoreApplication::processEvents();
+        QCOMPARE(w->view()->height(), viewHeight);
+        const QRect slider = w->view()->sliderPlace().translated(w->view()->pos());
+        QVERIFY(!slider.isEmpty());
+        QVERIFY2(bar->geometry().top() >= slider.bottom() + 1,
+                 qPrintable(QStringLiteral("bar at %1, slider to %2").arg(bar->y()).arg(slider.bottom())));
+        w->resize(opened, 100);
+        QTRY_COMPARE(w->width(), opened);
+        QCOMPARE(w->minimumHeight(), viewHeight + bar->layout()->heightForWidth(opened));
+    }
+
+    // Screen readers hear the time once a second while it plays, not every
+    // frame, and the exact time once it stands still.
+    void screenReadersHearTheTimeOnceASecondWhilePlaying() {
+        const auto w = open({0.2, 1, false});
+        auto* time = w->findChild<TimeDisplay*>(QStringLiteral("Time"));
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(time);
+        QVERIFY(readable);
+        QStringList heard{readable->text(QAccessible::Name)};
+        const auto listen = [&] {
+            const QString now = readable->text(QAccessible::Name);
+            if (now != heard.last()) heard << now;
+        };
+        frames_.fireWhenDue(clock_);
+        for (int frame = 0; frame < 150; ++frame) {  // 2.5 s of frames
+            clock_.advance(16'666'667ns);
+            frames_.fire();
+            listen();
+        }
+        QCOMPARE(time->text(), QStringLiteral("0:02.700 / 0:05.000"));
+        QCOMPARE(heard, (QStringList{QStringLiteral("0:00.000 / 0:05.000"), QStringLiteral("0:01.000 / 0:05.000"),
+                                     QStringLiteral("0:02.000 / 0:05.000")}));
+        QTest::keyClick(w.get(), Qt::Key_Space);
+        listen();
+        QCOMPARE(heard.size(), 4);
+        QCOMPARE(heard.last(), time->text());
+    }
+
+    // The table of key sequences every player runs, through the window's
+    // own keys: each row leads to the time, speed and state of play the
+    // table says, and the bar says so.
+    void keySequencesOfTheTable_data() {
+        QTest::addColumn<int>("row");
+        const auto& rows = keySequences().rows;
+        for (std::size_t i = 0; i < rows.size(); ++i) QTest::newRow(rows[i].name.c_str()) << int(i);
+    }
+    void keySequencesOfTheTable() {
+        QFETCH(int, row);
+        const testing::KeySequence& s = keySequences().rows.at(std::size_t(row));
+        const auto w = open({double(s.from) / 1000, 1, !s.fromPlaying}, keySequences().script);
+        QCOMPARE(w->playback().duration(), 5000u);
+        for (const std::string& name : s.keys) {
+            const bool shift = name.rfind("Shift+", 0) == 0;
+            const std::string key = shift ? name.substr(6) : name;
+            const Qt::KeyboardModifiers modifiers = shift ? Qt::ShiftModifier : Qt::NoModifier;
+            if (const auto named = namedKey(key)) {
+                QTest::keyClick(w.get(), *named, modifiers);
+            } else {
+                QVERIFY2(key.size() == 1, key.c_str());
+                QTest::keyClick(w.get(), key[0], modifiers);
+            }
+            if (!w->isVisible()) break;
+            frames_.fire();  // the clock stands still: the frame shows what the key did
+        }
+        QCOMPARE(!w->isVisible(), s.closed);
+        if (s.closed) return;
+        QCOMPARE(qulonglong(w->position().ticks), qulonglong(s.time));
+        QCOMPARE(qulonglong(w->playback().time(clock_.now())), qulonglong(s.time));
+        QCOMPARE(w->playback().speed(), s.speed);
+        QCOMPARE(w->playback().playing(), s.playing);
+        QCOMPARE(w->findChild<TimeDisplay*>(QStringLiteral("Time"))->text(),
+                 QString::fromStdString(player::formatTime(s.time)) + QStringLiteral(" / 0:05.000"));
+        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Speed"))->text(),
+                 QString::fromStdString(player::formatSpeed(s.speed)));
+        QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("PlayPause"))->toolTip(),
+                 s.playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+    }
+
+private:
+    static const testing::KeySequenceTable& keySequences() {
+        static const testing::KeySequenceTable table = testing::readKeySequences(KULLERFELD_KEY_SEQUENCES);
+        return table;
+    }
+    // A key the browser names by a word, as Qt names it; none for one named
+    // by its character.
+    static std::optional<Qt::Key> namedKey(const std::string& name) {
+        static const std::map<std::string, Qt::Key> keys{
+            {"ArrowLeft", Qt::Key_Left},       {"ArrowRight", Qt::Key_Right},   {"Home", Qt::Key_Home},
+            {"End", Qt::Key_End},              {"Escape", Qt::Key_Escape},      {"Enter", Qt::Key_Return},
+            {"Space", Qt::Key_Space},          {"Comma", Qt::Key_Comma},        {"Period", Qt::Key_Period},
+            {"BracketLeft", Qt::Key_BracketLeft}, {"BracketRight", Qt::Key_BracketRight},
+        };
+        const auto found = keys.find(name);
+        if (found == keys.end()) return std::nullopt;
+        return found->second;
     }
 };
 
