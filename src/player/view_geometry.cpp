@@ -1,6 +1,7 @@
 #include "player/view_geometry.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "drawing/paint_parts.h"
 
@@ -77,6 +78,24 @@ ViewParts changedParts(const Frame& before, const Frame& now, const ViewGeometry
 
 double shrinkFor(double needWidth, double needHeight, double roomWidth, double roomHeight) {
     return std::max({1.0, needWidth / std::max(roomWidth, 1.0), needHeight / std::max(roomHeight, 1.0)});
+}
+
+
+PlayerFit fitPlayer(double needWidth, double needHeight, double roomWidth, double roomHeight, int leastWidth,
+                    const std::function<int(int width)>& barHeightFor) {
+    const auto widthAt = [&](double shrink) {
+        return std::max(static_cast<int>(std::lround(needWidth / shrink)), leastWidth);
+    };
+    // A few rounds settle it: each can only shrink further, and a bar has
+    // few rows to add.
+    double shrink = 1;
+    for (int round = 0; round < 4; ++round) {
+        const int width = std::min(widthAt(shrink), std::max(static_cast<int>(roomWidth), leastWidth));
+        const double next = shrinkFor(needWidth, needHeight, roomWidth, roomHeight - barHeightFor(width));
+        if (next == shrink) break;
+        shrink = next;
+    }
+    return {shrink, widthAt(shrink)};
 }
 
 }  // namespace kullerfeld::player

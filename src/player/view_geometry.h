@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 
 #include "drawing/pixel_grid.h"
 #include "player/frame.h"
@@ -57,5 +58,19 @@ struct ViewParts {
 // screen leaves for the view (its work area less the window's frame and
 // the bar): one factor for both ways, and 1 where it fits.
 [[nodiscard]] double shrinkFor(double needWidth, double needHeight, double roomWidth, double roomHeight);
+
+// A player window's fit: the shrink, and the client width it opens at (as
+// wide as the view, at least `leastWidth`). The bar's height follows that
+// width, and a narrower view may put more of the bar on a row of its own,
+// leaving the view less room: the two are settled together. `room` is the
+// screen's work area less the window's frame; `barHeightFor` the bar's
+// height at a width.
+struct PlayerFit {
+    double shrink = 1;
+    int width = 0;
+};
+
+[[nodiscard]] PlayerFit fitPlayer(double needWidth, double needHeight, double roomWidth, double roomHeight,
+                                  int leastWidth, const std::function<int(int width)>& barHeightFor);
 
 }  // namespace kullerfeld::player

@@ -179,17 +179,10 @@ void PlayerWindow::fitToScreen() {
     const double roomWidth = work.width() - frame.left() - frame.right();
     const double needWidth = toPixels(session_.player().largestClient().ClientWidth);
     const double needHeight = toPixels(session_.player().largestClient().ClientHeight);
-    // The bar's height follows the window's width, which follows the shrink:
-    // a narrower view may put more of the bar on a row of its own.
-    double shrink = 1;
-    for (int settle = 0; settle < 4; ++settle) {
-        const int width = std::clamp(qRound(needWidth / shrink), player::PlayerLeastWidth,
-                                     std::max(qRound(roomWidth), player::PlayerLeastWidth));
-        const double roomHeight = work.height() - frame.top() - frame.bottom() - barLayout_->heightForWidth(width);
-        const double next = player::shrinkFor(needWidth, needHeight, roomWidth, roomHeight);
-        if (next == shrink) break;
-        shrink = next;
-    }
+    const double roomHeight = work.height() - frame.top() - frame.bottom();
+    const double shrink = player::fitPlayer(needWidth, needHeight, roomWidth, roomHeight, player::PlayerLeastWidth,
+                                            [this](int width) { return barLayout_->heightForWidth(width); })
+                              .shrink;
     if (shrink == view_->shrink() && testAttribute(Qt::WA_Resized)) return;
     view_->setShrink(shrink);
     // Open (or stand anew) as wide as the view, never narrower than a player

@@ -91,14 +91,9 @@ void PlayerWindow::fitToScreen() {
     const int roomWidth = (monitor.rcWork.right - monitor.rcWork.left) - frame.cx;
     const int roomHeight = (monitor.rcWork.bottom - monitor.rcWork.top) - frame.cy;
     const SIZE need = PlayerView::sizeAt(session_.player().largestClient(), dpi_, 1);
-    // The bar's height at the width the view will have: a narrower view
-    // may give the bar more rows, and so the view a little less room.
-    double shrink = 1;
-    for (int round = 0; round < 2; ++round) {
-        const SIZE view = PlayerView::sizeAt(session_.player().largestClient(), dpi_, shrink);
-        const int width = std::max(static_cast<int>(view.cx), scaled(player::PlayerLeastWidth, dpi_));
-        shrink = player::shrinkFor(need.cx, need.cy, roomWidth, roomHeight - bar_->heightFor(std::min(width, roomWidth)));
-    }
+    const double shrink = player::fitPlayer(need.cx, need.cy, roomWidth, roomHeight, scaled(player::PlayerLeastWidth, dpi_),
+                                            [this](int width) { return bar_->heightFor(width); })
+                              .shrink;
     view_->setScale(dpi_, shrink);
 }
 

@@ -161,5 +161,36 @@ INSTANTIATE_TEST_SUITE_P(Table, Shrink,
                                          ShrinkRow{"NoRoomAtAll", 554, 486, 0, -5, 554}),
                          [](const auto& row) { return std::string(row.param.name); });
 
+// The bar: one row of 40 pixels from 600 pixels wide, two below.
+int barHeight(int width) { return width >= 600 ? 40 : 80; }
+
+struct FitRow {
+    const char* name;
+    double needWidth, needHeight, roomWidth, roomHeight;
+    double shrink;
+    int width;
+};
+
+class Fit : public testing::TestWithParam<FitRow> {};
+
+TEST_P(Fit, SettlesTheShrinkWithTheBarAtTheWidthItGives) {
+    const FitRow& row = GetParam();
+    const PlayerFit fit = fitPlayer(row.needWidth, row.needHeight, row.roomWidth, row.roomHeight, 320, barHeight);
+    EXPECT_DOUBLE_EQ(fit.shrink, row.shrink);
+    EXPECT_EQ(fit.width, row.width);
+    EXPECT_LE(row.needHeight / fit.shrink + barHeight(fit.width), row.roomHeight + 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Fit,
+    testing::Values(FitRow{"Fits", 554, 486, 1000, 700, 1, 554},
+                    FitRow{"NarrowViewOpensAtTheLeastWidth", 200, 150, 1000, 700, 1, 320},
+                    FitRow{"WideBarFitsOneRow", 800, 660, 1000, 700, 1, 800},
+                    // Too tall by a little: shrunk, the view is narrower than 600 pixels
+                    // and its bar takes two rows, which shrinks it again.
+                    FitRow{"ShrinkingAddsABarRow", 620, 690, 1000, 700, 690.0 / 620, 557},
+                    FitRow{"TooWide", 2000, 486, 1000, 700, 2, 1000}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 }  // namespace
 }  // namespace kullerfeld::player
