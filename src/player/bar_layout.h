@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <string_view>
 
 namespace kullerfeld::player {
 
@@ -26,6 +27,16 @@ inline constexpr int PositionLeast = 100; // the position bar's least width
 // The least client width of a player window: the bar's first row with its
 // least position bar, and room beside it for the time.
 inline constexpr int PlayerLeastWidth = 320;
+
+// What the bar and each of its items are called for screen readers, in
+// BarItem's order.
+inline constexpr std::string_view BarName = "Player";
+inline constexpr std::array<std::string_view, static_cast<std::size_t>(BarItem::Count)> BarItemNames{
+    "Play or pause", "Position", "Time", "Speed", "Closing check"};
+
+// What a press of the play button does now, as its tooltip (or, where the
+// button shows words, its label) says.
+[[nodiscard]] constexpr std::string_view playAction(bool playing) { return playing ? "Pause" : "Play"; }
 
 struct BarSize {
     int width = 0;

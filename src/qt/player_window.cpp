@@ -27,6 +27,10 @@ namespace kullerfeld::qt {
 namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
+QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+// What screen readers call an item of the bar.
+QString nameOf(player::BarItem item) { return text(player::BarItemNames[static_cast<std::size_t>(item)]); }
 
 player::KeyPress keyPressOf(const QKeyEvent& event) {
     const bool shift = event.modifiers() & Qt::ShiftModifier;
@@ -60,12 +64,12 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     play_ = new QToolButton(this);
     play_->setObjectName(QStringLiteral("PlayPause"));
     play_->setFocusPolicy(Qt::NoFocus);
-    play_->setAccessibleName(tr("Play or pause"));
+    play_->setAccessibleName(nameOf(player::BarItem::Play));
     seekBar_ = new QSlider(Qt::Horizontal, this);
     seekBar_->setObjectName(QStringLiteral("Position"));
     seekBar_->setRange(0, 1);  // a step a pixel, once it has its width
     seekBar_->setFocusPolicy(Qt::NoFocus);
-    seekBar_->setAccessibleName(tr("Position"));
+    seekBar_->setAccessibleName(nameOf(player::BarItem::Position));
     // As wide as the widest time it will show, so that the bar keeps still.
     time_ = new TimeDisplay(text(session_.widestTime()), this);
     time_->setObjectName(QStringLiteral("Time"));
@@ -74,9 +78,9 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     verdict_ = new QLabel(verdictText(), this);
     verdict_->setObjectName(QStringLiteral("Verdict"));
     // Screen readers read a label's text; the description says what it is.
-    time_->setAccessibleDescription(tr("Time"));
-    speed_->setAccessibleDescription(tr("Speed"));
-    verdict_->setAccessibleDescription(tr("Closing check"));
+    time_->setAccessibleDescription(nameOf(player::BarItem::Time));
+    speed_->setAccessibleDescription(nameOf(player::BarItem::Speed));
+    verdict_->setAccessibleDescription(nameOf(player::BarItem::Check));
 
     // The bar's controls in a widget of their own: a frame repaints the
     // view and the time, and the window then looks through two children
@@ -137,7 +141,7 @@ void PlayerWindow::showBar(PaintAtOnce* atOnce) {
     if (!shownPlaying_ || *shownPlaying_ != bar.playing) {
         shownPlaying_ = bar.playing;
         play_->setIcon(style()->standardIcon(bar.playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-        play_->setToolTip(bar.playing ? tr("Pause") : tr("Play"));
+        play_->setToolTip(text(player::playAction(bar.playing)));
     }
     if (!seekBar_->isSliderDown()) {
         const QSignalBlocker quiet(seekBar_);

@@ -212,6 +212,16 @@ int main() {
     constant("BarSideMargin", std::to_string(kullerfeld::player::BarSideMargin));
     constant("BarGap", std::to_string(kullerfeld::player::BarGap));
     constant("PositionLeast", std::to_string(kullerfeld::player::PositionLeast));
+    // What the bar and its items are called, and the play button's word
+    // paused and playing.
+    constant("BarName", "'" + std::string(kullerfeld::player::BarName) + "'");
+    std::string names = "[";
+    for (const std::string_view name : kullerfeld::player::BarItemNames) {
+        names += (names.size() > 1 ? ", '" : "'") + std::string(name) + "'";
+    }
+    constant("BarItemNames", names + "]");
+    constant("PlayActions", "['" + std::string(kullerfeld::player::playAction(false)) + "', '" +
+                                std::string(kullerfeld::player::playAction(true)) + "']");
     // The slider's value from load on, which the page shows before its module starts.
     constant("StartSpeedX", std::to_string(design::StartSpeedX));
     return std::fputs(out.c_str(), stdout) >= 0 ? 0 : 1;

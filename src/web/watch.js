@@ -37,7 +37,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
   function makeBar() {
     bar = element('div', `position:fixed;left:0;right:0;bottom:0;font:${Font};`);
     bar.setAttribute('role', 'toolbar');
-    bar.setAttribute('aria-label', 'Player');
+    bar.setAttribute('aria-label', BarName);
     const Item = 'position:absolute;margin:0;box-sizing:border-box;';
     button = element('button', Item, bar);
     // Like the keys: the bar and the view follow at once, from the module's frame.
@@ -63,9 +63,8 @@ function startWatch(module, canvas, ctx, gameSlider) {
     verdict = element('span', Item, bar);
     items = [button, position, time, speed, verdict];
     for (const e of [speed, verdict]) e.setAttribute('role', 'status');
-    for (const [e, name] of [[position, 'Position'], [time, 'Time'], [speed, 'Speed'], [verdict, 'Closing check']]) {
-      e.setAttribute('aria-label', name);
-    }
+    // The button is known by its word; the rest by their names, in the bar's order.
+    for (let i = 1; i < items.length; ++i) items[i].setAttribute('aria-label', BarItemNames[i]);
   }
 
   // A message for a file that does not play; the game goes on meanwhile.
@@ -130,7 +129,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
       position.value = String(shown[W.Share]);
     }
     if (!(changes & BarChange.Playing)) return false;
-    button.textContent = shown[W.Playing] ? 'Pause' : 'Play';
+    button.textContent = PlayActions[shown[W.Playing]];
     return true;
   }
 

@@ -13,6 +13,11 @@ namespace {
 
 constexpr UINT_PTR KeysToParentId = 1;
 
+// What screen readers call an item of the bar.
+std::wstring nameOf(player::BarItem item) {
+    return fromUtf8(std::string(player::BarItemNames[static_cast<std::size_t>(item)]));
+}
+
 // The bar's controls never act on keys: the player window's keys are the
 // same wherever the focus is after a click on one of them.
 LRESULT CALLBACK keysToParent(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
@@ -46,8 +51,8 @@ TransportBar::TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime
     speed_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX, 4);
     verdict_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX, 5);
     // The names tools read before the screen readers' are set.
-    SetWindowTextW(play_, L"Play or pause");
-    SetWindowTextW(position_, L"Position");
+    SetWindowTextW(play_, nameOf(player::BarItem::Play).c_str());
+    SetWindowTextW(position_, nameOf(player::BarItem::Position).c_str());
     SetWindowTextW(verdict_, verdict.c_str());
     setDpi(dpi);
 }
@@ -142,11 +147,11 @@ void TransportBar::place(int top, int width) {
 }
 
 void TransportBar::nameForAccessibility() {
-    win32::nameForAccessibility(play_, L"Play or pause");
-    win32::nameForAccessibility(position_, L"Position");
-    describeForAccessibility(time_, L"Time");
-    describeForAccessibility(speed_, L"Speed");
-    describeForAccessibility(verdict_, L"Closing check");
+    win32::nameForAccessibility(play_, nameOf(player::BarItem::Play).c_str());
+    win32::nameForAccessibility(position_, nameOf(player::BarItem::Position).c_str());
+    describeForAccessibility(time_, nameOf(player::BarItem::Time).c_str());
+    describeForAccessibility(speed_, nameOf(player::BarItem::Speed).c_str());
+    describeForAccessibility(verdict_, nameOf(player::BarItem::Check).c_str());
 }
 
 void TransportBar::show(const player::BarState& bar) {
