@@ -13,6 +13,28 @@ Session::Session(Player player, const PlayerStart& start, Nanoseconds now)
     player::start(playback_, start, now);
     position_ = player_.positionAt(playback_.time(now));
     frame_ = Frame::at(player_, position_);
+    showBar({});
+}
+
+Outcome Session::showBar(Outcome outcome) {
+    bar_.playing = playback_.playing();
+    const std::uint64_t t = position_.ticks, d = playback_.duration();
+    bar_.share = d ? static_cast<double>(t) / static_cast<double>(d) : 0;
+    if (t != barTime_) {
+        barTime_ = t;
+        bar_.time = formatTime(t) + ofDuration_;
+    }
+    if (playback_.speed() != barSpeed_) {
+        barSpeed_ = playback_.speed();
+        bar_.speed = formatSpeed(barSpeed_);
+    }
+    const std::uint64_t spoken = bar_.playing ? t / 1000 * 1000 : t;
+    if (spoken != spokenAt_ || bar_.playing != spokenPlaying_) {
+        spokenAt_ = spoken;
+        spokenPlaying_ = bar_.playing;
+        bar_.spokenTime = formatTime(spoken) + ofDuration_;
+    }
+    return outcome;
 }
 
 Outcome Session::goTo(Position at) {
@@ -24,7 +46,7 @@ Outcome Session::goTo(Position at) {
 
 Outcome Session::frame(Nanoseconds now) {
     if (!playback_.frame(now)) return {true, false, false};
-    return goTo(player_.positionAt(playback_.time(now)));
+    return showBar(goTo(player_.positionAt(playback_.time(now))));
 }
 
 Outcome Session::key(const KeyPress& key, Nanoseconds now) {
@@ -32,13 +54,13 @@ Outcome Session::key(const KeyPress& key, Nanoseconds now) {
     if (!command) return {false, false, false};
     const CommandOutcome outcome = apply(*command, player_, playback_, position_, now);
     if (outcome.close) return {true, false, true};
-    return goTo(outcome.position);
+    return showBar(goTo(outcome.position));
 }
 
 Outcome Session::playButton(Nanoseconds now) {
     playback_.toggle(now);
     // From the end, play starts again at 0:00, which is then shown at once.
-    return goTo(player_.positionAt(playback_.time(now)));
+    return showBar(goTo(player_.positionAt(playback_.time(now))));
 }
 
 Outcome Session::seekToShare(double share, Nanoseconds now) {
@@ -50,18 +72,7 @@ Outcome Session::seekToShare(double share, Nanoseconds now) {
 
 Outcome Session::seekTo(double ms, Nanoseconds now) {
     playback_.seek(playback_.within(std::isnan(ms) ? 0 : ms), now);
-    return goTo(player_.positionAt(playback_.time(now)));
-}
-
-BarState Session::bar() const {
-    BarState b;
-    b.playing = playback_.playing();
-    const std::uint64_t d = playback_.duration();
-    b.share = d ? static_cast<double>(position_.ticks) / static_cast<double>(d) : 0;
-    b.time = formatTime(position_.ticks) + ofDuration_;
-    b.speed = formatSpeed(playback_.speed());
-    b.spokenTime = (b.playing ? formatTime(position_.ticks / 1000 * 1000) : formatTime(position_.ticks)) + ofDuration_;
-    return b;
+    return showBar(goTo(player_.positionAt(playback_.time(now))));
 }
 
 std::string Session::widestTime() const {

@@ -68,7 +68,9 @@ public:
     [[nodiscard]] const Player& player() const { return player_; }
     [[nodiscard]] const Playback& playback() const { return playback_; }
 
-    [[nodiscard]] BarState bar() const;
+    // Kept as the calls leave it: a frame while playing formats only the
+    // time, the speed and the spoken time only when they change.
+    [[nodiscard]] const BarState& bar() const { return bar_; }
     // The closing check as the bar says it.
     [[nodiscard]] const std::string& verdict() const { return verdict_; }
     // The widest time the bar will show, every digit a 0, for a time field
@@ -77,6 +79,8 @@ public:
 
 private:
     Outcome goTo(Position at);
+    // The bar after a call; `outcome` passed through.
+    Outcome showBar(Outcome outcome);
 
     Player player_;
     Playback playback_;
@@ -84,6 +88,12 @@ private:
     Frame frame_;
     std::string ofDuration_;  // " / m:ss.mmm"
     std::string verdict_;
+    BarState bar_;
+    // What the bar's texts were formatted for.
+    std::uint64_t barTime_ = ~std::uint64_t{0};
+    std::uint64_t spokenAt_ = ~std::uint64_t{0};
+    bool spokenPlaying_ = false;
+    double barSpeed_ = 0;
 };
 
 }  // namespace kullerfeld::player

@@ -10,8 +10,10 @@ namespace kullerfeld::player {
 using drawing::PixelRect;
 using drawing::roundToGrid;
 
-ViewGeometry ViewGeometry::of(double devicePixelRatio, double shrink, PixelRect pointerReach, int shapeMargin) {
-    return {drawing::deviceScale(devicePixelRatio) / std::max(shrink, 1.0), pointerReach, shapeMargin};
+ViewGeometry ViewGeometry::of(double devicePixelRatio, double shrink, PixelRect pointerReach, int shapeMargin,
+                              std::optional<PixelRect> markedReach) {
+    return {drawing::deviceScale(devicePixelRatio) / std::max(shrink, 1.0), pointerReach,
+            markedReach.value_or(pointerReach), shapeMargin};
 }
 
 PixelRect ViewGeometry::pixels(const Rect& r) const {
@@ -35,7 +37,8 @@ int ViewGeometry::pointerY(const Frame& f) const { return roundToGrid(static_cas
 PixelRect ViewGeometry::pointer(const Frame& f) const {
     if (!f.pointer.known) return {};
     const int x = pointerX(f), y = pointerY(f);
-    return {x + pointerReach.left, y + pointerReach.top, x + pointerReach.right, y + pointerReach.bottom};
+    const PixelRect& r = f.pointer.buttons != 0 || f.doubleClick ? markedReach : pointerReach;
+    return {x + r.left, y + r.top, x + r.right, y + r.bottom};
 }
 
 ViewParts changedParts(const Frame& before, const Frame& now, const ViewGeometry& g, PixelRect view) {

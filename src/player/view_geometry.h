@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <optional>
 
 #include "drawing/pixel_grid.h"
 #include "player/frame.h"
@@ -17,14 +18,17 @@ namespace kullerfeld::player {
 struct ViewGeometry {
     // The view's pixels per twip: the device scale, divided by the shrink.
     double perTwip = drawing::deviceScale(1);
-    // What the pointer's picture and its marks may cover, around its hot
-    // spot (the hot spot at 0, 0), in the view's pixels.
+    // What the pointer's picture may cover around its hot spot (the hot
+    // spot at 0, 0), in the view's pixels; with a mark (a button held, a
+    // double-click's ring), `markedReach`.
     drawing::PixelRect pointerReach{-16, -16, 33, 33};
+    drawing::PixelRect markedReach{-16, -16, 33, 33};
     // How far beyond its rectangle a shape's smoothed edge may touch.
     int shapeMargin = 2;
 
+    // Without a `markedReach`, the marks reach no further than the picture.
     [[nodiscard]] static ViewGeometry of(double devicePixelRatio, double shrink, drawing::PixelRect pointerReach,
-                                         int shapeMargin);
+                                         int shapeMargin, std::optional<drawing::PixelRect> markedReach = {});
 
     // The pixels a fill of the rectangle covers.
     [[nodiscard]] drawing::PixelRect pixels(const Rect& twips) const;

@@ -17,15 +17,16 @@ const QColor Outside(128, 128, 128);  // the view beyond the recorded client are
 
 QRect rectOf(const drawing::PixelRect& r) { return {r.left, r.top, r.right - r.left, r.bottom - r.top}; }
 
-// What any of the pointer's pictures may cover around its hot spot, a pixel
-// more each way: the picture is put on the device pixel nearest the hot
-// spot, which the view's pixels place to within half a pixel.
-drawing::PixelRect pointerReach() {
+// What any of the pointer's pictures may cover around its hot spot, with a
+// mark or without, a pixel more each way: the picture is put on the device
+// pixel nearest the hot spot, which the view's pixels place to within half
+// a pixel.
+drawing::PixelRect pointerReach(bool marked) {
     QRect all;
     for (const PointerShape shape : {PointerShape::Default, PointerShape::SizeNESW, PointerShape::SizeNS,
                                      PointerShape::SizeNWSE, PointerShape::SizeWE, PointerShape::SizeAll}) {
-        for (const bool held : {false, true}) {
-            for (const bool doubleClick : {false, true}) all |= PointerPictures::reach({shape, held, doubleClick});
+        for (const bool held : {false, marked}) {
+            for (const bool doubleClick : {false, marked}) all |= PointerPictures::reach({shape, held, doubleClick});
         }
     }
     return {all.left() - 1, all.top() - 1, all.right() + 2, all.bottom() + 2};
@@ -38,7 +39,7 @@ constexpr int ShapeMargin = 2;  // how far a shape's smoothed edge and outline m
 PlayerView::PlayerView(const WindowSizes& largest, QWidget* parent)
     : QWidget(parent),
       largest_(largest),
-      geometry_(player::ViewGeometry::of(1, 1, pointerReach(), ShapeMargin)),
+      geometry_(player::ViewGeometry::of(1, 1, pointerReach(false), ShapeMargin, pointerReach(true))),
       sliderLook_(std::make_unique<QSlider>(Qt::Horizontal)) {
     setObjectName(QStringLiteral("PlayerView"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -59,7 +60,8 @@ QSize PlayerView::sizeHint() const {
 
 void PlayerView::setShrink(double factor) {
     shrink_ = factor > 1 ? factor : 1;
-    geometry_ = player::ViewGeometry::of(1, shrink_, geometry_.pointerReach, geometry_.shapeMargin);
+    geometry_ = player::ViewGeometry::of(1, shrink_, geometry_.pointerReach, geometry_.shapeMargin,
+                                         geometry_.markedReach);
     updateGeometry();
     update();
 }

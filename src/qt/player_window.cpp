@@ -135,7 +135,7 @@ void PlayerWindow::showOutcome(const player::Outcome& outcome) {
 }
 
 void PlayerWindow::showBar(PaintAtOnce* atOnce) {
-    const player::BarState bar = session_.bar();
+    const player::BarState& bar = session_.bar();
     // Only what changed: a new icon or a label of another width would lay
     // out and repaint the whole window, every frame.
     if (!shownPlaying_ || *shownPlaying_ != bar.playing) {
@@ -152,10 +152,13 @@ void PlayerWindow::showBar(PaintAtOnce* atOnce) {
         seekBar_->setValue(static_cast<int>(bar.share * steps));
     }
     time_->setText(text(bar.time), atOnce);
-    time_->setSpoken(text(bar.spokenTime));
-    const QString speed = text(bar.speed);
-    if (speed_->text() != speed) {
-        speed_->setText(speed);
+    if (bar.spokenTime != spokenShown_) {
+        spokenShown_ = bar.spokenTime;
+        time_->setSpoken(text(bar.spokenTime));
+    }
+    if (bar.speed != speedShown_) {
+        speedShown_ = bar.speed;
+        speed_->setText(text(bar.speed));
         keepBarBelowView();  // a wider speed may take the bar's last item to a row of its own
     }
 }

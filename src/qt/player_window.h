@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "clock.h"
 #include "frame_source.h"
@@ -80,7 +81,9 @@ private:
     FrameSource* frames_;
     player::Session session_;
     pacing::FrameClock frameClock_;
-    std::optional<bool> shownPlaying_;  // what the play button shows
+    std::optional<bool> shownPlaying_;
+    std::string spokenShown_;  // the bar's texts as last shown, which change far less often than frames come
+    std::string speedShown_;  // what the play button shows
     std::optional<QMargins> fittedFor_;  // the window frame the shrink was chosen for
     PlayerView* view_ = nullptr;
     QToolButton* play_ = nullptr;

@@ -108,7 +108,7 @@ void show(Watch& w) {
         putBox(v + WatchField::Parts + 4 * i, i < parts.count ? parts.parts[i] : PixelRect{});
     }
 
-    const player::BarState bar = w.session->bar();
+    const player::BarState& bar = w.session->bar();
     v[WatchField::Time] = static_cast<double>(w.session->position().ticks);
     v[WatchField::Playing] = bar.playing ? 1 : 0;
     v[WatchField::Share] = bar.share;

@@ -53,10 +53,10 @@ SIZE PlayerView::sizeAt(const WindowSizes& largest, UINT dpi, double shrink) {
     return {r.right, r.bottom};
 }
 
-drawing::PixelRect PlayerView::pointerReach() const {
-    // Every shape's picture around its hot spot, and the double-click's
-    // ring (the widest of the marks) with its smoothed edge.
-    const int ring = static_cast<int>((RingRadius + 3) * dpi_ / 96.0) + 1;
+drawing::PixelRect PlayerView::pointerReach(bool marked) const {
+    // Every shape's picture around its hot spot, and with a mark the
+    // double-click's ring (the widest of the marks) with its smoothed edge.
+    const int ring = marked ? static_cast<int>((RingRadius + 3) * dpi_ / 96.0) + 1 : 0;
     drawing::PixelRect reach{-ring, -ring, ring + 1, ring + 1};
     for (const PointerShape shape : {PointerShape::Default, PointerShape::SizeNESW, PointerShape::SizeNS,
                                      PointerShape::SizeNWSE, PointerShape::SizeWE, PointerShape::SizeAll}) {
@@ -75,7 +75,7 @@ void PlayerView::setScale(UINT dpi, double shrink) {
     shrink_ = shrink > 1 ? shrink : 1;
     cursors_.forget();
     // Two pixels around a shape: the painter's smoothed edge and its rounding.
-    geometry_ = player::ViewGeometry::of(dpi_ / 96.0, shrink_, pointerReach(), 2);
+    geometry_ = player::ViewGeometry::of(dpi_ / 96.0, shrink_, pointerReach(false), 2, pointerReach(true));
     const SIZE s = size();
     SetWindowPos(hwnd_, nullptr, 0, 0, s.cx, s.cy, SWP_NOZORDER | SWP_NOACTIVATE);
     placeSlider();

@@ -70,7 +70,7 @@ private:
     void drawPointer(const RECT& area);
     void placeSlider();
     // What the pointer's pictures and marks may cover around its hot spot.
-    [[nodiscard]] drawing::PixelRect pointerReach() const;
+    [[nodiscard]] drawing::PixelRect pointerReach(bool marked) const;
 
     HWND hwnd_ = nullptr;
     HWND slider_ = nullptr;  // never shown: the picture of the recorded slider is printed from it

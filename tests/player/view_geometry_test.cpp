@@ -48,6 +48,15 @@ TEST(ViewGeometry, MapsTwipsToThePixelsOfTheScaleAndShrink) {
     Frame unknown = f;
     unknown.pointer.known = false;
     EXPECT_TRUE(g.pointer(unknown).empty());
+    // A held button or a double-click's ring reaches further than the picture.
+    const ViewGeometry marked = ViewGeometry::of(1, 1, {-5, -6, 20, 30}, 2, PixelRect{-17, -17, 18, 30});
+    EXPECT_EQ(marked.pointer(f), (PixelRect{195, 194, 220, 230}));
+    Frame held = f;
+    held.pointer.buttons = 1;
+    EXPECT_EQ(marked.pointer(held), (PixelRect{183, 183, 218, 230}));
+    Frame ring = f;
+    ring.doubleClick = true;
+    EXPECT_EQ(marked.pointer(ring), marked.pointer(held));
 }
 
 struct PartsRow {
