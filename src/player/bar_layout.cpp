@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 namespace kullerfeld::player {
 
@@ -14,63 +13,63 @@ constexpr std::size_t index(BarItem item) { return static_cast<std::size_t>(item
 
 }  // namespace
 
+int barRoom(int width, double scale) { return std::max(width - 2 * scaled(BarSideMargin, scale), 0); }
+
 BarLayout layOutBar(const BarMeasures& m, int width) {
     const int gap = scaled(BarGap, m.scale), side = scaled(BarSideMargin, m.scale), end = scaled(BarEndMargin, m.scale);
     const int least = scaled(PositionLeast, m.scale);
-    const int room = std::max(width - 2 * side, 0);
-    const auto size = [&](BarItem item) { return m.sizes[index(item)]; };
+    const int room = barRoom(width, m.scale);
+    constexpr std::size_t Count = index(BarItem::Count);
 
-    // Which row each item goes on, and its width there.
+    // Which row each item goes on: the first two on the first, the rest in
+    // their order as long as they fit beside what their row holds; the
+    // first of a row goes on it whatever its width.
     BarLayout out;
-    std::vector<std::vector<BarItem>> rows{{BarItem::Play, BarItem::Position}};
-    int used = size(BarItem::Play).width + gap + least;
-    constexpr std::array<BarItem, 3> rest{BarItem::Time, BarItem::Speed, BarItem::Check};
-    std::size_t next = 0;
-    for (; next < rest.size() && used + gap + size(rest[next]).width <= room; ++next) {
-        used += gap + size(rest[next]).width;
-        rows[0].push_back(rest[next]);
-    }
-    for (int inRow = -1; next < rest.size(); ++next) {
-        const int w = size(rest[next]).width;
-        if (inRow < 0 || inRow + gap + w > room) {
-            rows.emplace_back();
-            inRow = -gap;
+    int row = 0;
+    int used = m.sizes[index(BarItem::Play)].width + gap + least;  // on the row so far
+    for (std::size_t item = index(BarItem::Time); item < Count; ++item) {
+        const int w = m.sizes[item].width;
+        if (used + gap + w > room && used > 0) {
+            ++row;
+            used = -gap;
         }
-        rows.back().push_back(rest[next]);
-        inRow += gap + w;
+        used += gap + w;
+        out.places[item].row = row;
     }
+    out.rows = row + 1;
 
+    // Each row: widths first (the position takes what the first row leaves,
+    // a check wider than the room wraps to it), then places, each item in
+    // the middle of its row's height.
     int y = end;
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-        // The widths first: the position bar takes what the first row leaves,
-        // a closing check wider than the room wraps to it.
-        int others = 0;
-        for (const BarItem item : rows[r]) {
-            if (item == BarItem::Position) continue;
-            BarPlace& p = out.places[index(item)];
-            p.width = std::min(size(item).width, room);
-            p.height = size(item).height;
-            if (item == BarItem::Check && size(item).width > room && m.checkHeightFor) p.height = m.checkHeightFor(room);
+    for (int r = 0; r < out.rows; ++r) {
+        int others = 0, height = 0;
+        for (std::size_t item = 0; item < Count; ++item) {
+            BarPlace& p = out.places[item];
+            if (p.row != r || item == index(BarItem::Position)) continue;
+            const BarSize natural = m.sizes[item];
+            p.width = std::min(natural.width, room);
+            p.height = item == index(BarItem::Check) && natural.width > room ? std::max(m.checkWrapped, natural.height)
+                                                                             : natural.height;
             others += p.width + gap;
         }
         if (r == 0) {
             BarPlace& p = out.places[index(BarItem::Position)];
             p.width = std::max(room - others, 0);
-            p.height = size(BarItem::Position).height;
+            p.height = m.sizes[index(BarItem::Position)].height;
         }
-        int height = 0;
-        for (const BarItem item : rows[r]) height = std::max(height, out.places[index(item)].height);
+        for (const BarPlace& p : out.places) {
+            if (p.row == r) height = std::max(height, p.height);
+        }
         int x = side;
-        for (const BarItem item : rows[r]) {
-            BarPlace& p = out.places[index(item)];
+        for (BarPlace& p : out.places) {
+            if (p.row != r) continue;
             p.x = x;
-            p.y = y + (height - p.height) / 2;  // each item in the middle of its row
-            p.row = static_cast<int>(r);
+            p.y = y + (height - p.height) / 2;
             x += p.width + gap;
         }
-        y += height + (r + 1 < rows.size() ? gap : 0);
+        y += height + (r + 1 < out.rows ? gap : 0);
     }
-    out.rows = static_cast<int>(rows.size());
     out.height = y + end;
     return out;
 }

@@ -12,7 +12,6 @@
 
 #include <array>
 #include <cstddef>
-#include <functional>
 #include <string_view>
 
 namespace kullerfeld::player {
@@ -64,11 +63,15 @@ struct BarMeasures {
     // Each item's natural size on one line (the position bar's width is
     // ignored: it takes what its row leaves).
     std::array<BarSize, static_cast<std::size_t>(BarItem::Count)> sizes{};
-    // The closing check's height when wrapped to a width narrower than its
-    // own; none where it is never that wide.
-    std::function<int(int width)> checkHeightFor;
+    // The closing check's height when wrapped to barRoom(width, scale),
+    // where its one line is wider than that.
+    int checkWrapped = 0;
     double scale = 1;  // device pixels per logical pixel
 };
+
+// What a bar `width` pixels wide leaves its items: the width less the
+// margins at its sides.
+[[nodiscard]] int barRoom(int width, double scale);
 
 // The layout in a bar `width` pixels wide, its top at 0.
 [[nodiscard]] BarLayout layOutBar(const BarMeasures& measures, int width);

@@ -46,7 +46,7 @@ QLayoutItem* TransportLayout::takeAt(int index) {
 
 int TransportLayout::count() const { return static_cast<int>(items_.size()); }
 
-player::BarMeasures TransportLayout::measures() const {
+player::BarMeasures TransportLayout::measures(int width) const {
     player::BarMeasures m;
     for (qsizetype i = 0; i < items_.size() && i < Parts; ++i) {
         const QLayoutItem* item = items_[i];
@@ -62,16 +62,17 @@ player::BarMeasures TransportLayout::measures() const {
             // In whole pixels, rounded up: a line a fraction of a pixel
             // narrower than its text wraps its last word.
             const auto text = static_cast<int>(std::ceil(QFontMetricsF(check->font()).horizontalAdvance(check->text())));
-            const int width = text + margins.left() + margins.right() + 2 * check->margin();
-            m.sizes[static_cast<std::size_t>(player::BarItem::Check)] = {width, check->heightForWidth(width)};
-            m.checkHeightFor = [check](int w) { return check->heightForWidth(w); };
+            const int oneLine = text + margins.left() + margins.right() + 2 * check->margin();
+            m.sizes[static_cast<std::size_t>(player::BarItem::Check)] = {oneLine, check->heightForWidth(oneLine)};
+            // Wrapped to the bar's room where its one line is wider.
+            if (const int room = player::barRoom(width, 1); oneLine > room) m.checkWrapped = check->heightForWidth(room);
         }
     }
     m.scale = 1;  // Qt's logical pixels are the bar layout's
     return m;
 }
 
-player::BarLayout TransportLayout::layOut(int width) const { return player::layOutBar(measures(), width); }
+player::BarLayout TransportLayout::layOut(int width) const { return player::layOutBar(measures(width), width); }
 
 QSize TransportLayout::sizeHint() const {
     return {player::PlayerLeastWidth, heightForWidth(player::PlayerLeastWidth)};

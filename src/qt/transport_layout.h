@@ -40,7 +40,7 @@ public:
     [[nodiscard]] player::BarLayout layOut(int width) const;
 
 private:
-    [[nodiscard]] player::BarMeasures measures() const;
+    [[nodiscard]] player::BarMeasures measures(int width) const;
 
     QList<QLayoutItem*> items_;
 };

@@ -188,6 +188,10 @@ EMSCRIPTEN_KEEPALIVE void kf_watch_close(Watch* w) { w->session.reset(); }
 // before it lays the bar out.
 EMSCRIPTEN_KEEPALIVE double* kf_watch_bar(Watch* w) { return w->bar; }
 
+// What a bar `width` CSS pixels wide leaves its items, for the page to
+// wrap the closing check to.
+EMSCRIPTEN_KEEPALIVE int kf_watch_bar_room(Watch*, double width) { return player::barRoom(rounded(width), 1); }
+
 // Lays the bar and the view out for a window `width` x `height` CSS
 // pixels, whose canvas is `canvasWidth` x `canvasHeight` device pixels at
 // `ratio` device pixels to a CSS pixel: the bar's items at their natural
@@ -207,8 +211,7 @@ EMSCRIPTEN_KEEPALIVE const double* kf_watch_lay_out(Watch* w, double ratio, doub
     for (std::size_t i = 0; i < std::size(items); ++i) {
         measures.sizes[i] = {rounded(b[items[i] + 2]), rounded(b[items[i] + 3])};
     }
-    const int wrapped = rounded(checkWrapped);
-    measures.checkHeightFor = [wrapped](int) { return wrapped; };
+    measures.checkWrapped = rounded(checkWrapped);
     const player::BarLayout layout = player::layOutBar(measures, rounded(width));
     for (std::size_t i = 0; i < std::size(items); ++i) {
         const player::BarPlace& p = layout.places[i];

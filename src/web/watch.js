@@ -93,7 +93,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
       record[Places[i] + 2] = Math.ceil(r.width);
       record[Places[i] + 3] = Math.ceil(r.height);
     });
-    verdict.style.width = Math.max(0, innerWidth - 2 * BarSideMargin) + 'px';
+    verdict.style.width = kf('bar_room', innerWidth) + 'px';
     const wrapped = Math.ceil(verdict.getBoundingClientRect().height);
     record = heap(kf('lay_out', ratio, innerWidth, innerHeight, canvas.width, canvas.height, wrapped,
       Math.ceil(PointerReach * ratio)), BarField.Count);

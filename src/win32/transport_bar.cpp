@@ -86,7 +86,7 @@ int TransportBar::textWidth(const std::wstring& text) const {
     return size.cx;
 }
 
-player::BarMeasures TransportBar::measures() const {
+player::BarMeasures TransportBar::measures(int width) const {
     using player::BarItem;
     player::BarMeasures m;
     m.scale = dpi_ / 96.0;
@@ -104,20 +104,21 @@ player::BarMeasures TransportBar::measures() const {
     size(BarItem::Time) = {textWidth(widestTime_) + 1, textHeight};
     size(BarItem::Speed) = {std::max(textWidth(L"\u00bc\u00d7"), textWidth(L"16\u00d7")) + 1, textHeight};
     size(BarItem::Check) = {textWidth(verdictText_) + 1, textHeight};
-    m.checkHeightFor = [this, textHeight](int width) {
+    // Wrapped to the bar's room where its one line is wider.
+    if (const int room = player::barRoom(width, m.scale); size(BarItem::Check).width > room) {
         HDC verdictDc = GetDC(verdict_);
         const HGDIOBJ before = SelectObject(verdictDc, font_ ? font_ : GetStockObject(DEFAULT_GUI_FONT));
-        RECT r{0, 0, width, 0};
+        RECT r{0, 0, room, 0};
         DrawTextW(verdictDc, verdictText_.c_str(), static_cast<int>(verdictText_.size()), &r,
                   DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
         SelectObject(verdictDc, before);
         ReleaseDC(verdict_, verdictDc);
-        return std::max(static_cast<int>(r.bottom - r.top), textHeight);
-    };
+        m.checkWrapped = std::max(static_cast<int>(r.bottom - r.top), textHeight);
+    }
     return m;
 }
 
-player::BarLayout TransportBar::layoutFor(int width) const { return player::layOutBar(measures(), width); }
+player::BarLayout TransportBar::layoutFor(int width) const { return player::layOutBar(measures(width), width); }
 
 void TransportBar::place(int top, int width) {
     using player::BarItem;

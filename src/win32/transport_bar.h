@@ -61,7 +61,7 @@ public:
 
 private:
     void showShare(double share);
-    [[nodiscard]] player::BarMeasures measures() const;
+    [[nodiscard]] player::BarMeasures measures(int width) const;
     [[nodiscard]] int textWidth(const std::wstring& text) const;
 
     HWND play_ = nullptr;

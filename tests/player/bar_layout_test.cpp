@@ -11,17 +11,16 @@
 namespace kullerfeld::player {
 namespace {
 
-// Sizes about as the desktops measure them at scale 1.
-BarMeasures measures(int checkWidth, double scale = 1) {
+// Sizes about as the desktops measure them at scale 1, for a bar `width` wide.
+BarMeasures measures(int checkWidth, int width, double scale = 1) {
     const auto s = [scale](int w, int h) { return BarSize{static_cast<int>(w * scale), static_cast<int>(h * scale)}; };
     BarMeasures m;
     m.sizes = {s(28, 26), s(0, 20), s(126, 16), s(24, 16), s(checkWidth, 16)};
     m.scale = scale;
-    // Wrapped, as many lines of 16 px as its one line needs of the width.
-    m.checkHeightFor = [checkWidth, scale](int width) {
-        const int lines = (static_cast<int>(checkWidth * scale) + width - 1) / width;
-        return lines * static_cast<int>(16 * scale);
-    };
+    // Wrapped, as many lines of 16 px as its one line needs of the room.
+    const int room = barRoom(width, scale);
+    const int lines = room > 0 ? (static_cast<int>(checkWidth * scale) + room - 1) / room : 1;
+    m.checkWrapped = lines * static_cast<int>(16 * scale);
     return m;
 }
 
@@ -37,7 +36,7 @@ class BarRows : public testing::TestWithParam<RowsRow> {};
 
 TEST_P(BarRows, PutEachItemOnItsRowWithinTheRoom) {
     const RowsRow& row = GetParam();
-    const BarLayout layout = layOutBar(measures(row.checkWidth, row.scale), row.width);
+    const BarLayout layout = layOutBar(measures(row.checkWidth, row.width, row.scale), row.width);
     std::vector<int> rows;
     for (const BarPlace& p : layout.places) rows.push_back(p.row);
     EXPECT_EQ(rows, row.rows);
@@ -72,17 +71,17 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BarLayout, ThePositionBarTakesWhatItsRowLeaves) {
-    const BarLayout wide = layOutBar(measures(60), 800);
+    const BarLayout wide = layOutBar(measures(60, 800), 800);
     const BarPlace& position = wide[BarItem::Position];
     EXPECT_EQ(position.x, BarSideMargin + 28 + BarGap);
     EXPECT_EQ(position.width, 800 - 2 * BarSideMargin - 28 - 126 - 24 - 60 - 4 * BarGap);
-    const BarLayout narrow = layOutBar(measures(60), 250);
+    const BarLayout narrow = layOutBar(measures(60, 250), 250);
     EXPECT_EQ(narrow[BarItem::Position].width, 250 - 2 * BarSideMargin - 28 - BarGap);
     EXPECT_GE(narrow[BarItem::Position].width, PositionLeast);
 }
 
 TEST(BarLayout, AWrappedCheckIsAsTallAsItsLinesAndTheBarHoldsIt) {
-    const BarLayout layout = layOutBar(measures(500), 300);
+    const BarLayout layout = layOutBar(measures(500, 300), 300);
     const BarPlace& check = layout[BarItem::Check];
     EXPECT_EQ(check.width, 300 - 2 * BarSideMargin);
     EXPECT_EQ(check.height, 32);
@@ -90,7 +89,7 @@ TEST(BarLayout, AWrappedCheckIsAsTallAsItsLinesAndTheBarHoldsIt) {
 }
 
 TEST(BarLayout, ItemsOfARowShareItsMiddle) {
-    const BarLayout layout = layOutBar(measures(60), 800);
+    const BarLayout layout = layOutBar(measures(60, 800), 800);
     const auto middle = [&](BarItem item) { return 2 * layout[item].y + layout[item].height; };
     EXPECT_EQ(layout[BarItem::Play].y, BarEndMargin);
     EXPECT_NEAR(middle(BarItem::Time), middle(BarItem::Play), 1);
@@ -100,7 +99,7 @@ TEST(BarLayout, ItemsOfARowShareItsMiddle) {
 // The least width of a player's window holds the first row with its least
 // position bar and the time beside it.
 TEST(BarLayout, TheLeastWindowKeepsTheTimeOnTheFirstRow) {
-    const BarLayout layout = layOutBar(measures(60), PlayerLeastWidth);
+    const BarLayout layout = layOutBar(measures(60, PlayerLeastWidth), PlayerLeastWidth);
     EXPECT_EQ(layout[BarItem::Time].row, 0);
     EXPECT_GE(layout[BarItem::Position].width, PositionLeast);
 }
