@@ -186,6 +186,16 @@ function drawPointerGlyph(ctx, x, y, ratio, shape, held, ring) {
 // does happens in the module, through the kf_* functions; `module` is the
 // instantiated WebAssembly module and `canvas`, `slider` the page's two
 // elements.
+// What a key does to the windows, as on the desktops: the module's table
+// (keyboard/window_keys.h), for the game or the player, with Command for
+// Ctrl on a Mac.
+function windowCommandOf(module, e, kind) {
+  const modifiers = (e.shiftKey ? KeyModifier.Shift : 0) | (e.ctrlKey ? KeyModifier.Control : 0) |
+    (e.altKey ? KeyModifier.Alt : 0) | (e.metaKey ? KeyModifier.Meta : 0);
+  return module._kf_window_command(e.key.length === 1 ? e.key.codePointAt(0) : 0, e.key === 'F1' ? 1 : 0, modifiers,
+    kind, /Mac|iPhone|iPad/.test(navigator.platform) ? KeyHost.PageOnMac : KeyHost.Page);
+}
+
 function startPage(module, canvas, slider) {
   'use strict';
   const Cursors = {[PointerShape.Default]: 'default', [PointerShape.SizeNESW]: 'nesw-resize',
@@ -207,7 +217,7 @@ function startPage(module, canvas, slider) {
     if (e.ctrlKey || e.metaKey || e.altKey) return;
     if (help && help.open && e.key === 'Escape') {
       hideHelp();
-    } else if (e.key === 'F1' || e.key === '?') {
+    } else if (windowCommandOf(module, e, watch.active() ? WindowKind.Player : WindowKind.Game) === WindowCommand.Help) {
       if (!help) {
         help = document.createElement('dialog');
         help.setAttribute('aria-label', 'Kullerfeld help');
@@ -539,11 +549,10 @@ function startPage(module, canvas, slider) {
   // Ctrl+S (Cmd+S on a Mac) saves the recording so far as a download named
   // for the local time, instead of the browser saving the page.
   const recording = () => module.UTF8ToString(module._kf_recording(page, performance.now()));
-  const two = (n) => String(n).padStart(2, '0');
-  const recordingName = (d) => `kullerfeld-${d.getFullYear()}-${two(d.getMonth() + 1)}-${two(d.getDate())}-` +
-    `${two(d.getHours())}${two(d.getMinutes())}${two(d.getSeconds())}.replay`;
+  const recordingName = (d) => module.UTF8ToString(module._kf_recording_name(page, d.getFullYear(), d.getMonth() + 1,
+    d.getDate(), d.getHours(), d.getMinutes(), d.getSeconds()));
   addEventListener('keydown', (e) => {
-    if (!(e.ctrlKey || e.metaKey) || e.altKey || e.key.toLowerCase() !== 's') return;
+    if (windowCommandOf(module, e, WindowKind.Game) !== WindowCommand.Save) return;
     e.preventDefault();
     const link = document.createElement('a');
     link.href = URL.createObjectURL(new Blob([recording()], {type: 'text/plain'}));

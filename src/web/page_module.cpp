@@ -12,6 +12,7 @@
 
 #include "pacing/driver.h"
 #include "keyboard/keyboard_help.h"
+#include "keyboard/window_keys.h"
 #include "drawing/focus_outline.h"
 #include "drawing/scene.h"
 #include "playfield/design.h"
@@ -72,6 +73,21 @@ extern "C" {
 
 // A frame: the first starts the clock; the ticks due run, and the scene is
 // taken. Returns the scene.
+// The windows' own keys (keyboard/window_keys.h): what a key the page
+// gets does, as on the desktops, for the game or the player.
+EMSCRIPTEN_KEEPALIVE int kf_window_command(int character, int f1, int modifiers, int kind, int host) {
+    using namespace kullerfeld::keyboard;
+    return static_cast<int>(windowCommand({static_cast<char32_t>(character), f1 != 0, static_cast<unsigned>(modifiers)},
+                                          static_cast<WindowKind>(kind), static_cast<KeyHost>(host)));
+}
+
+// The name a saved session is offered under, for a local time.
+EMSCRIPTEN_KEEPALIVE const char* kf_recording_name(Page* page, int year, int month, int day, int hour, int minute,
+                                                   int second) {
+    page->text = kullerfeld::keyboard::recordingFileName(year, month, day, hour, minute, second);
+    return page->text.c_str();
+}
+
 EMSCRIPTEN_KEEPALIVE const float* kf_frame(Page* page, double now) {
     page->driver.frame(at(now));
     takeScene(*page);

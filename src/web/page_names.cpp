@@ -14,6 +14,7 @@
 
 #include "drawing/focus_outline.h"
 #include "keyboard/key_bindings.h"
+#include "keyboard/window_keys.h"
 #include "player/bar_layout.h"
 #include "player/keys.h"
 #include "playfield/design.h"
@@ -85,6 +86,36 @@ const char* nameOf(KeyAnswer answer) {
         case KeyAnswer::None: return "None";
         case KeyAnswer::Done: return "Done";
         case KeyAnswer::Close: return "Close";
+    }
+    return nullptr;
+}
+
+const char* nameOf(kullerfeld::keyboard::WindowCommand command) {
+    using kullerfeld::keyboard::WindowCommand;
+    switch (command) {
+        case WindowCommand::None: return "None";
+        case WindowCommand::Save: return "Save";
+        case WindowCommand::Open: return "Open";
+        case WindowCommand::Help: return "Help";
+        case WindowCommand::Close: return "Close";
+        case WindowCommand::Quit: return "Quit";
+    }
+    return nullptr;
+}
+
+const char* nameOf(kullerfeld::keyboard::WindowKind kind) {
+    switch (kind) {
+        case kullerfeld::keyboard::WindowKind::Game: return "Game";
+        case kullerfeld::keyboard::WindowKind::Player: return "Player";
+    }
+    return nullptr;
+}
+
+const char* nameOf(kullerfeld::keyboard::KeyHost host) {
+    switch (host) {
+        case kullerfeld::keyboard::KeyHost::Desktop: return "Desktop";
+        case kullerfeld::keyboard::KeyHost::Page: return "Page";
+        case kullerfeld::keyboard::KeyHost::PageOnMac: return "PageOnMac";
     }
     return nullptr;
 }
@@ -187,6 +218,9 @@ int main() {
     }
     enumeration("PlayerKey", NamedKey::Escape);
     enumeration("KeyAnswer", KeyAnswer::Close);
+    enumeration("WindowCommand", kullerfeld::keyboard::WindowCommand::Quit);
+    enumeration("WindowKind", kullerfeld::keyboard::WindowKind::Player);
+    enumeration("KeyHost", kullerfeld::keyboard::KeyHost::PageOnMac);
     enumeration("PointerShape", PointerShape::SizeAll);
 
     namespace design = kullerfeld::design;

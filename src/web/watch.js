@@ -358,7 +358,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
   const PlayerKeys = {ArrowLeft: PlayerKey.Left, ArrowRight: PlayerKey.Right, Home: PlayerKey.Home,
     End: PlayerKey.End, Escape: PlayerKey.Escape};
   addEventListener('keydown', (e) => {
-    if ((e.ctrlKey || e.metaKey) && !e.altKey && e.key.toLowerCase() === 'o') {
+    if (windowCommandOf(module, e, open ? WindowKind.Player : WindowKind.Game) === WindowCommand.Open) {
       e.preventDefault();
       chooser.click();
       return;
