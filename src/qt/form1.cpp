@@ -1,12 +1,12 @@
 #include "form1.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QShortcut>
 #include <QSignalBlocker>
 #include <QWindow>
 
@@ -20,6 +20,7 @@
 #include "speed_slider.h"
 #include "units.h"
 #include "window_icon.h"
+#include "window_keys.h"
 
 namespace kullerfeld::qt {
 
@@ -86,9 +87,12 @@ Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
         update();  // the outline along the whole edge
         if (focused) field_->tell(driver_.focusPlayfield(TwipsPerPixel));
     });
-    // Help from anywhere in the window; it pauses nothing.
-    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), this);
-    connect(help, &QShortcut::activated, this, &Form1::showHelp);
+    // The window's own keys from anywhere in it: the help (which pauses
+    // nothing), closing it and ending the program.
+    new WindowKeys(this, keyboard::WindowKind::Game,
+                   {{keyboard::WindowCommand::Help, [this] { showHelp(); }},
+                    {keyboard::WindowCommand::Close, [this] { close(); }},
+                    {keyboard::WindowCommand::Quit, [] { QApplication::closeAllWindows(); }}});
 
     slid_ = new SpeedSlider(this);
     slid_->setGeometry(toPixels(pf.Slid).toRect());

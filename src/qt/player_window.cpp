@@ -1,5 +1,6 @@
 #include "player_window.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +22,7 @@
 #include "transport_layout.h"
 #include "units.h"
 #include "window_icon.h"
+#include "window_keys.h"
 
 namespace kullerfeld::qt {
 
@@ -59,6 +61,9 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     setObjectName(QStringLiteral("Player"));
     setWindowTitle(QStringLiteral("Kullerfeld \u2013 ") + fileName);
     setWindowIcon(recordingIcon32());
+    new WindowKeys(this, keyboard::WindowKind::Player,
+                   {{keyboard::WindowCommand::Close, [this] { close(); }},
+                    {keyboard::WindowCommand::Quit, [] { QApplication::closeAllWindows(); }}});
 
     view_ = new PlayerView(session_.player().largestClient(), this);
     play_ = new QToolButton(this);

@@ -352,6 +352,30 @@ private slots:
         type("S-Tab F1");
         QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr);
     }
+
+    // Ctrl+W closes the game window from its slider or its playfield, and
+    // so does Ctrl+Q; neither is a key of the playfield or the slider.
+    void ctrlWAndCtrlQCloseTheGameWindow_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("key");
+        QTest::newRow("Ctrl+W on the slider") << QString() << int(Qt::Key_W);
+        QTest::newRow("Ctrl+W on the playfield") << QStringLiteral("Tab") << int(Qt::Key_W);
+        QTest::newRow("Ctrl+Q on the slider") << QString() << int(Qt::Key_Q);
+    }
+
+    void ctrlWAndCtrlQCloseTheGameWindow() {
+        QFETCH(QString, before);
+        QFETCH(int, key);
+        auto w = openWindow();
+        QVERIFY(w);
+        type(before);
+        const std::int32_t value = w->playfield().Value;
+        const float pointerX = w->playfield().PointerX;
+        QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 20000);
+        QCOMPARE(w->playfield().Value, value);
+        QCOMPARE(w->playfield().PointerX, pointerX);
+    }
 };
 
 QTEST_MAIN(KeyboardTest)

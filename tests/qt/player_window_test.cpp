@@ -340,6 +340,21 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // Ctrl+W closes the window it is pressed in, from any of its controls;
+    // Ctrl+Q every window. A player takes neither as one of its own keys.
+    void ctrlWClosesItsWindowAndCtrlQEveryWindow() {
+        const auto first = open({0, 1, true});
+        const auto second = open({0, 1, true});
+        const auto third = open({0, 1, true});
+        const std::uint64_t before = second->position().ticks;
+        QTest::keyClick(first.get(), Qt::Key_W, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!first->isVisible(), 20000);
+        QVERIFY(second->isVisible() && third->isVisible());
+        QTest::keyClick(second->findChild<QSlider*>(QStringLiteral("Position")), Qt::Key_Q, Qt::ControlModifier);
+        QTRY_VERIFY_WITH_TIMEOUT(!second->isVisible() && !third->isVisible(), 20000);
+        QCOMPARE(second->position().ticks, before);
+    }
+
     // A recording made elsewhere (the page's browser test hands one in by
     // KULLERFELD_PLAY_FILE) plays to its end and its closing check holds.
     void aRecordingFromOutsidePlaysToItsCheck() {

@@ -1,0 +1,44 @@
+#include "window_keys.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include "keyboard/key_bindings.h"
+
+namespace kullerfeld::qt {
+
+WindowKeys::WindowKeys(QWidget* window, keyboard::WindowKind kind, Commands commands)
+    : QObject(window), kind_(kind), commands_(std::move(commands)) {
+    // Every key of the window passes the application first; only those
+    // for this window are looked at.
+    qApp->installEventFilter(this);
+}
+
+keyboard::WindowCommand WindowKeys::commandOf(const QKeyEvent& event, keyboard::WindowKind kind) {
+    const Qt::KeyboardModifiers m = event.modifiers();
+    const unsigned modifiers = (m & Qt::ShiftModifier ? keyboard::ShiftKey : 0U) |
+                               (m & Qt::ControlModifier ? keyboard::ControlKey : 0U) |
+                               (m & Qt::AltModifier ? keyboard::AltKey : 0U) |
+                               (m & Qt::MetaModifier ? keyboard::MetaKey : 0U);
+    // Qt names the keys of Latin-1 characters by their code (letters in
+    // upper case), whatever the modifiers make of the text.
+    const int key = event.key();
+    const char32_t character = key >= 0x20 && key <= 0xff ? static_cast<char32_t>(key) : 0;
+    return keyboard::windowCommand({character, key == Qt::Key_F1, modifiers}, kind, keyboard::KeyHost::Desktop);
+}
+
+bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
+    // A shortcut override is asked before the key goes anywhere: taking it
+    // there keeps a focused slider or button from eating the key.
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    auto* window = static_cast<QWidget*>(parent());
+    if (!key || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window) return false;
+    const auto found = commands_.find(commandOf(*static_cast<QKeyEvent*>(event), kind_));
+    if (found == commands_.end()) return false;
+    event->accept();
+    if (event->type() == QEvent::KeyPress) found->second();
+    return true;
+}
+
+}  // namespace kullerfeld::qt
