@@ -20,6 +20,7 @@
 #include "size_move_frames.h"
 #include "update_parts.h"
 #include "window_class.h"
+#include "window_keys.h"
 
 namespace kullerfeld::win32 {
 
@@ -46,9 +47,11 @@ std::int16_t shiftCode(WPARAM keys) {
 
 // The trackbar's own keys step a horizontal bar down with Up and Page Up;
 // the speed goes up with Up and Page Up, as it does on every other shell.
-// Tab (the way to the playfield) and F1 (the help) are the window's.
+// Tab (the way to the playfield) and the window's own keys (the help,
+// closing) are the window's.
 LRESULT CALLBACK sliderKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
-    if (message == WM_KEYDOWN && (wParam == VK_TAB || wParam == VK_F1)) {
+    if (message == WM_KEYDOWN &&
+        (wParam == VK_TAB || windowCommandOf(wParam, keyboard::WindowKind::Game) != keyboard::WindowCommand::None)) {
         return SendMessageW(GetParent(hwnd), message, wParam, lParam);
     }
     if (message == WM_KEYDOWN || message == WM_KEYUP) {
@@ -323,6 +326,12 @@ void Form1::pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, 
 }
 
 bool Form1::keyDown(WPARAM key) {
+    switch (windowCommandOf(key, keyboard::WindowKind::Game)) {
+        case keyboard::WindowCommand::Help: showHelp(); return true;
+        case keyboard::WindowCommand::Close: PostMessageW(hwnd_, WM_CLOSE, 0, 0); return true;
+        case keyboard::WindowCommand::Quit: closeEveryWindow(); return true;
+        default: break;
+    }
     switch (key) {
         case VK_TAB:
             // Two places take the keys: Tab and Shift+Tab go from one to
@@ -335,7 +344,6 @@ bool Form1::keyDown(WPARAM key) {
                 SetFocus(slid_);
             }
             return true;
-        case VK_F1: showHelp(); return true;
         default: break;
     }
     if (!playfieldFocus_) return false;

@@ -10,6 +10,7 @@
 #include "display.h"
 #include "size_move_frames.h"
 #include "window_class.h"
+#include "window_keys.h"
 
 namespace kullerfeld::win32 {
 
@@ -248,6 +249,11 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_KEYDOWN: {
+            switch (windowCommandOf(wParam, keyboard::WindowKind::Player)) {
+                case keyboard::WindowCommand::Close: SendMessageW(hwnd_, WM_CLOSE, 0, 0); return 0;
+                case keyboard::WindowCommand::Quit: closeEveryWindow(); return 0;
+                default: break;
+            }
             const bool shift = GetKeyState(VK_SHIFT) < 0;
             player::NamedKey named = player::NamedKey::None;
             switch (wParam) {

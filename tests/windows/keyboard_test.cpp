@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cursor_picture.h"
@@ -552,6 +553,38 @@ TEST_F(Window, F1ShowsTheHelpAndTheGameGoesOn) {
     PostMessageW(thread.hwndFocus ? thread.hwndFocus : box, WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_TRUE(pumpUntil("Esc to close the help box", [&] { return !IsWindow(box); }));
 }
+
+// Ctrl+W from the slider, and Ctrl+Q from the playfield, close the game
+// window as its close button does: the program's loop ends.
+class GameWindowKeys : public ::testing::TestWithParam<std::pair<const char*, WPARAM>> {};
+
+TEST_P(GameWindowKeys, CloseTheGameWindow) {
+    Form1 game{GetModuleHandleW(nullptr)};
+    game.show(SW_SHOWNORMAL);
+    SetForegroundWindow(game.hwnd());
+    ASSERT_TRUE(settledIn(game));
+    const HWND window = game.hwnd();
+    if (GetParam().second == 'Q') SendMessageW(game.slider(), WM_KEYDOWN, VK_TAB, 0);  // to the playfield
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    PostMessageW(GetFocus(), WM_KEYDOWN, GetParam().second, 1);
+    // The loop ends with the window, as the program's does.
+    const ULONGLONG end = GetTickCount64() + 20000;
+    int quit = 0;
+    bool ended = false;
+    while (!ended && GetTickCount64() < end) ended = !FrameLoop::ofThisThread().pumpOnce(quit, 20);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    EXPECT_TRUE(ended) << "the loop did not end";
+    EXPECT_FALSE(IsWindow(window));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, GameWindowKeys,
+                         ::testing::Values(std::pair<const char*, WPARAM>{"CtrlWOnTheSlider", 'W'},
+                                           std::pair<const char*, WPARAM>{"CtrlQOnThePlayfield", 'Q'}),
+                         [](const auto& row) { return std::string(row.param.first); });
 
 }  // namespace
 }  // namespace kullerfeld::win32

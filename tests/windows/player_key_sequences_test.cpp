@@ -10,7 +10,9 @@
 #include <windows.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "console.h"
 #include "player/key_sequence_table.h"
@@ -99,6 +101,43 @@ TEST_P(KeySequences, LeadToTheTablesTimeSpeedAndStateOfPlay) {
 
 INSTANTIATE_TEST_SUITE_P(Table, KeySequences, ::testing::ValuesIn(table().rows),
                          [](const auto& row) { return row.param.name; });
+
+void holdControl(bool held) {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = held ? 0x80 : 0;
+    SetKeyboardState(keys);
+}
+
+// Ctrl and a letter, as the keyboard gives them to the window with the focus.
+void pressWithControl(HWND window, WPARAM letter) {
+    holdControl(true);
+    const LPARAM down = 1 | static_cast<LPARAM>(MapVirtualKeyW(static_cast<UINT>(letter), MAPVK_VK_TO_VSC)) << 16;
+    PostMessageW(window, WM_KEYDOWN, letter, down);
+    PostMessageW(window, WM_KEYUP, letter, down | LPARAM{1} << 30 | LPARAM{1} << 31);
+}
+
+// Ctrl+W closes the player it is pressed in, from the window or from a
+// control of its bar; Ctrl+Q every window.
+TEST(WindowKeys, CtrlWClosesItsPlayerAndCtrlQEveryWindow) {
+    const Nanoseconds now = std::chrono::seconds(1);
+    std::vector<std::unique_ptr<PlayerWindow>> players;
+    for (int i = 0; i < 3; ++i) {
+        players.push_back(std::make_unique<PlayerWindow>(load(table().script), L"keys.replay",
+                                                         player::PlayerStart{2, 1, true}, [now] { return now; }));
+        players.back()->show(SW_SHOWNORMAL);
+        ASSERT_TRUE(painted(*players.back()));
+    }
+    pressWithControl(players[0]->hwnd(), 'W');
+    const bool first = pumpUntil("the first player closed", [&] { return !players[0]->isOpen(); });
+    holdControl(false);
+    ASSERT_TRUE(first);
+    EXPECT_TRUE(players[1]->isOpen() && players[2]->isOpen());
+    pressWithControl(players[1]->bar().position(), 'Q');
+    const bool all = pumpUntil("every player closed", [&] { return !players[1]->isOpen() && !players[2]->isOpen(); });
+    holdControl(false);
+    ASSERT_TRUE(all);
+}
 
 }  // namespace
 }  // namespace kullerfeld::win32
