@@ -29,9 +29,8 @@ Outcome Session::showBar(Outcome outcome) {
         bar_.speed = formatSpeed(barSpeed_);
     }
     const std::uint64_t spoken = bar_.playing ? t / 1000 * 1000 : t;
-    if (spoken != spokenAt_ || bar_.playing != spokenPlaying_) {
+    if (spoken != spokenAt_) {
         spokenAt_ = spoken;
-        spokenPlaying_ = bar_.playing;
         bar_.spokenTime = formatTime(spoken) + ofDuration_;
     }
     return outcome;

@@ -92,7 +92,6 @@ private:
     // What the bar's texts were formatted for.
     std::uint64_t barTime_ = ~std::uint64_t{0};
     std::uint64_t spokenAt_ = ~std::uint64_t{0};
-    bool spokenPlaying_ = false;
     double barSpeed_ = 0;
 };
 

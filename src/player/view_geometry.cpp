@@ -44,12 +44,7 @@ PixelRect ViewGeometry::pointer(const Frame& f) const {
 ViewParts changedParts(const Frame& before, const Frame& now, const ViewGeometry& g, PixelRect view) {
     ViewParts out;
     if (before == now) return out;
-    if (!(before.sizes == now.sizes)) {
-        out.parts[0] = view;
-        out.count = 1;
-        out.whole = true;
-        return out;
-    }
+    if (!(before.sizes == now.sizes)) return ViewParts::wholeOf(view);
     // The old and the new place of each thing that changed: at most the
     // ball, five obstacles, the slider and the pointer, two places each.
     std::array<PixelRect, 16> places{};

@@ -52,6 +52,8 @@ struct ViewParts {
     std::array<drawing::PixelRect, Most> parts{};
     std::size_t count = 0;
     bool whole = false;  // parts[0] is then the whole view
+
+    [[nodiscard]] static ViewParts wholeOf(drawing::PixelRect view) { return {{view}, 1, true}; }
 };
 
 [[nodiscard]] ViewParts changedParts(const Frame& before, const Frame& now, const ViewGeometry& g,

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QKeyEvent>
 
+#include "key_modifiers.h"
+
 namespace kullerfeld::qt {
 
 namespace {
@@ -30,12 +32,6 @@ KeyCode keyCode(int key) {
     }
 }
 
-unsigned modifierBits(Qt::KeyboardModifiers modifiers) {
-    return (modifiers & Qt::ShiftModifier ? keyboard::ShiftKey : 0U) |
-           (modifiers & Qt::ControlModifier ? keyboard::ControlKey : 0U) |
-           (modifiers & Qt::AltModifier ? keyboard::AltKey : 0U) | (modifiers & Qt::MetaModifier ? keyboard::MetaKey : 0U);
-}
-
 }  // namespace
 
 PlayfieldFocus::PlayfieldFocus(QWidget* window, KeyHandler onKey) : QWidget(window), onKey_(std::move(onKey)) {
@@ -56,7 +52,7 @@ void PlayfieldFocus::tell(const std::string& text) {
 
 void PlayfieldFocus::keyPressEvent(QKeyEvent* event) {
     // What is not the playfield's goes on to the window (Tab, shortcuts).
-    if (!onKey_(keyCode(event->key()), modifierBits(event->modifiers()))) QWidget::keyPressEvent(event);
+    if (!onKey_(keyCode(event->key()), keyModifiers(event->modifiers()))) QWidget::keyPressEvent(event);
 }
 
 void PlayfieldFocus::focusInEvent(QFocusEvent* event) {

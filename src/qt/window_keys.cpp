@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-#include "keyboard/key_bindings.h"
+#include "key_modifiers.h"
 
 namespace kullerfeld::qt {
 
@@ -16,16 +16,12 @@ WindowKeys::WindowKeys(QWidget* window, keyboard::WindowKind kind, Commands comm
 }
 
 keyboard::WindowCommand WindowKeys::commandOf(const QKeyEvent& event, keyboard::WindowKind kind) {
-    const Qt::KeyboardModifiers m = event.modifiers();
-    const unsigned modifiers = (m & Qt::ShiftModifier ? keyboard::ShiftKey : 0U) |
-                               (m & Qt::ControlModifier ? keyboard::ControlKey : 0U) |
-                               (m & Qt::AltModifier ? keyboard::AltKey : 0U) |
-                               (m & Qt::MetaModifier ? keyboard::MetaKey : 0U);
     // Qt names the keys of Latin-1 characters by their code (letters in
     // upper case), whatever the modifiers make of the text.
     const int key = event.key();
     const char32_t character = key >= 0x20 && key <= 0xff ? static_cast<char32_t>(key) : 0;
-    return keyboard::windowCommand({character, key == Qt::Key_F1, modifiers}, kind, keyboard::KeyHost::Desktop);
+    return keyboard::windowCommand({character, key == Qt::Key_F1, keyModifiers(event.modifiers())}, kind,
+                                   keyboard::KeyHost::Desktop);
 }
 
 bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {

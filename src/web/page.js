@@ -186,13 +186,17 @@ function drawPointerGlyph(ctx, x, y, ratio, shape, held, ring) {
 // does happens in the module, through the kf_* functions; `module` is the
 // instantiated WebAssembly module and `canvas`, `slider` the page's two
 // elements.
+// The modifiers held with a key, as the module's key tables take them.
+function modifiersOf(e) {
+  return (e.shiftKey ? KeyModifier.Shift : 0) | (e.ctrlKey ? KeyModifier.Control : 0) |
+    (e.altKey ? KeyModifier.Alt : 0) | (e.metaKey ? KeyModifier.Meta : 0);
+}
+
 // What a key does to the windows, as on the desktops: the module's table
 // (keyboard/window_keys.h), for the game or the player, with Command for
 // Ctrl on a Mac.
 function windowCommandOf(module, e, kind) {
-  const modifiers = (e.shiftKey ? KeyModifier.Shift : 0) | (e.ctrlKey ? KeyModifier.Control : 0) |
-    (e.altKey ? KeyModifier.Alt : 0) | (e.metaKey ? KeyModifier.Meta : 0);
-  return module._kf_window_command(e.key.length === 1 ? e.key.codePointAt(0) : 0, e.key === 'F1' ? 1 : 0, modifiers,
+  return module._kf_window_command(e.key.length === 1 ? e.key.codePointAt(0) : 0, e.key === 'F1' ? 1 : 0, modifiersOf(e),
     kind, /Mac|iPhone|iPad/.test(navigator.platform) ? KeyHost.PageOnMac : KeyHost.Page);
 }
 
@@ -519,8 +523,6 @@ function startPage(module, canvas, slider) {
   const KeyCodes = {ArrowLeft: KeyCode.Left, ArrowRight: KeyCode.Right, ArrowUp: KeyCode.Up, ArrowDown: KeyCode.Down,
     ' ': KeyCode.Space, Escape: KeyCode.Escape, Enter: KeyCode.Enter,
     1: KeyCode.Digit1, 2: KeyCode.Digit2, 3: KeyCode.Digit3, 4: KeyCode.Digit4, 5: KeyCode.Digit5};
-  const modifiersOf = (e) => (e.shiftKey ? KeyModifier.Shift : 0) | (e.ctrlKey ? KeyModifier.Control : 0) |
-    (e.altKey ? KeyModifier.Alt : 0) | (e.metaKey ? KeyModifier.Meta : 0);
   canvas.addEventListener('keydown', (e) => {
     const code = KeyCodes[e.key];
     if (watch.active() || code === undefined) return;

@@ -92,14 +92,7 @@ void show(Watch& w) {
     v[WatchField::DoubleClick] = f.doubleClick ? 1 : 0;
     putBox(v + WatchField::PointerBox, g.pointer(f));
 
-    player::ViewParts parts;
-    if (w.whole) {
-        parts.parts[0] = w.view;
-        parts.count = 1;
-        parts.whole = true;
-    } else {
-        parts = player::changedParts(w.drawn, f, g, w.view);
-    }
+    const player::ViewParts parts = w.whole ? player::ViewParts::wholeOf(w.view) : player::changedParts(w.drawn, f, g, w.view);
     w.drawn = f;
     w.whole = false;
     v[WatchField::Whole] = parts.whole ? 1 : 0;
@@ -112,16 +105,26 @@ void show(Watch& w) {
     v[WatchField::Time] = static_cast<double>(w.session->position().ticks);
     v[WatchField::Playing] = bar.playing ? 1 : 0;
     v[WatchField::Share] = bar.share;
-    unsigned changes = 0;
-    if (bar.playing != w.said.playing) changes |= static_cast<unsigned>(BarChange::Playing);
-    if (bar.speed != w.said.speed) changes |= static_cast<unsigned>(BarChange::Speed);
-    if (bar.spokenTime != w.said.spokenTime) changes |= static_cast<unsigned>(BarChange::Spoken);
-    v[WatchField::BarChanges] = changes;
+    // The time every frame; the rest only when it changed, which the page
+    // reads by the change's bit.
     char* const texts = w.shown.texts;
     putText(texts + WatchText::Time, WatchText::TimeLast_ - WatchText::Time + 1, bar.time);
-    putText(texts + WatchText::Speed, WatchText::SpeedLast_ - WatchText::Speed + 1, bar.speed);
-    putText(texts + WatchText::Spoken, WatchText::SpokenLast_ - WatchText::Spoken + 1, bar.spokenTime);
-    w.said = bar;
+    unsigned changes = 0;
+    if (bar.playing != w.said.playing) {
+        w.said.playing = bar.playing;
+        changes |= static_cast<unsigned>(BarChange::Playing);
+    }
+    if (bar.speed != w.said.speed) {
+        w.said.speed = bar.speed;
+        putText(texts + WatchText::Speed, WatchText::SpeedLast_ - WatchText::Speed + 1, bar.speed);
+        changes |= static_cast<unsigned>(BarChange::Speed);
+    }
+    if (bar.spokenTime != w.said.spokenTime) {
+        w.said.spokenTime = bar.spokenTime;
+        putText(texts + WatchText::Spoken, WatchText::SpokenLast_ - WatchText::Spoken + 1, bar.spokenTime);
+        changes |= static_cast<unsigned>(BarChange::Spoken);
+    }
+    v[WatchField::BarChanges] = changes;
 }
 
 KeyAnswer answer(const player::Outcome& o) {

@@ -15,9 +15,10 @@ function startWatch(module, canvas, ctx, gameSlider) {
   const heap = (at, count) => new Float64Array(module.HEAPF64.buffer, at, count);
   // What the module's frame shows, one call a frame: a record of
   // WatchField, then the bar's texts (WatchText). Read where the module
-  // wrote them, without a copy.
+  // wrote them, without a copy; the boxes a part is grown to hold, views
+  // into it made with it.
   const W = WatchField;
-  let shown = null, scene = null, texts = 0, timeChars = null;
+  let shown = null, scene = null, texts = 0, timeChars = null, things = null, pointerBox = null, clientBox = null;
   let open = false, laidOut = false, ratio = 1, scale = 1;
 
   // The transport bar, made when first needed, its items placed where the
@@ -177,10 +178,9 @@ function startWatch(module, canvas, ctx, gameSlider) {
       drawnLength = -1;
     }
     if (count) {
-      const box = (at) => shown.subarray(at, at + 4);
-      const things = [box(W.BallBox), box(W.SlidBox), shown[W.PointerKnown] ? box(W.PointerBox) : null];
+      things[2] = shown[W.PointerKnown] ? pointerBox : null;
       hindPixels(scene, scale, hinds);
-      for (let i = 0; i < count; ++i) paintPart(W.Parts + 4 * i, things, box(W.Client));
+      for (let i = 0; i < count; ++i) paintPart(W.Parts + 4 * i, things, clientBox);
     }
     paintTime();
   }
@@ -265,6 +265,10 @@ function startWatch(module, canvas, ctx, gameSlider) {
     if (shown && shown.length) return;
     shown = heap(at, W.Count);
     scene = shown.subarray(W.Scene, W.Scene + SceneField.Count);
+    const box = (at) => shown.subarray(at, at + 4);
+    things = [box(W.BallBox), box(W.SlidBox), null];
+    pointerBox = box(W.PointerBox);
+    clientBox = box(W.Client);
     texts = at + shown.byteLength;
     timeChars = new Uint8Array(module.HEAPF64.buffer, texts + WatchText.Time, WatchText.Count - WatchText.Time);
   }

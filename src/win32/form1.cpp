@@ -13,6 +13,7 @@
 #include "display.h"
 #include "focus_outline.h"
 #include "help_box.h"
+#include "key_modifiers.h"
 #include "drawing/pixel_grid.h"
 #include "playfield/design.h"
 #include "pointer_cursor.h"
@@ -85,13 +86,6 @@ keyboard::KeyCode keyCode(WPARAM key) {
     if (key >= VK_NUMPAD1 && key <= VK_NUMPAD5) digit = static_cast<int>(key - VK_NUMPAD1);
     if (digit < 0) return KeyCode::Other;
     return static_cast<KeyCode>(static_cast<int>(KeyCode::Digit1) + digit);
-}
-
-// The modifiers held with the key now being handled.
-unsigned heldModifiers() {
-    const auto held = [](int key) { return GetKeyState(key) < 0; };
-    return (held(VK_SHIFT) ? keyboard::ShiftKey : 0U) | (held(VK_CONTROL) ? keyboard::ControlKey : 0U) |
-           (held(VK_MENU) ? keyboard::AltKey : 0U) | (held(VK_LWIN) || held(VK_RWIN) ? keyboard::MetaKey : 0U);
 }
 
 // A client length in whole device pixels for a length in twips.
