@@ -1,6 +1,5 @@
 #include "window_keys.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -10,9 +9,9 @@ namespace kullerfeld::qt {
 
 WindowKeys::WindowKeys(QWidget* window, keyboard::WindowKind kind, Commands commands)
     : QObject(window), kind_(kind), commands_(std::move(commands)) {
-    // Every key of the window passes the application first; only those
-    // for this window are looked at.
-    qApp->installEventFilter(this);
+    // A key no control of the window takes goes on to the window itself,
+    // where this sees it; none of the window's controls takes these.
+    window->installEventFilter(this);
 }
 
 keyboard::WindowCommand WindowKeys::commandOf(const QKeyEvent& event, keyboard::WindowKind kind) {
@@ -25,15 +24,11 @@ keyboard::WindowCommand WindowKeys::commandOf(const QKeyEvent& event, keyboard::
 }
 
 bool WindowKeys::eventFilter(QObject* watched, QEvent* event) {
-    // A shortcut override is asked before the key goes anywhere: taking it
-    // there keeps a focused slider or button from eating the key.
-    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
-    auto* window = static_cast<QWidget*>(parent());
-    if (!key || !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != window) return false;
+    if (event->type() != QEvent::KeyPress || watched != parent()) return false;
     const auto found = commands_.find(commandOf(*static_cast<QKeyEvent*>(event), kind_));
     if (found == commands_.end()) return false;
     event->accept();
-    if (event->type() == QEvent::KeyPress) found->second();
+    found->second();
     return true;
 }
 

@@ -2,9 +2,10 @@
 
 // The windows' own keys in a Qt window (keyboard/window_keys.h says which
 // key does what): wherever the focus is in the window, a key that is one
-// of them is taken before any child sees it, and runs what the window
-// gives for its command. A command the window gives nothing for is left
-// to the window as any other key.
+// of them reaches the window (its controls take none of them) and runs
+// what the window gives for its command, before the window's own key
+// handling. A command the window gives nothing for is left to the window
+// as any other key.
 
 #include <QObject>
 #include <functional>
