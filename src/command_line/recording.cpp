@@ -4,13 +4,21 @@
 
 namespace kullerfeld::command_line {
 
+bool Recording::Lines::write(std::string_view lines) {
+    kept_.write(lines);
+    if (file_ != nullptr && !fileFailed_ && !file_->write(lines)) fileFailed_ = true;
+    return true;
+}
+
+Recording::Recording() { recorder_.emplace(lines_); }
+
 Recording::Recording(std::string path, std::unique_ptr<RecordingFile> file)
-    : path_(std::move(path)), file_(std::move(file)) {
-    if (file_->made()) recorder_.emplace(*file_);
+    : path_(std::move(path)), file_(std::move(file)), lines_(kept_, file_.get()) {
+    if (file_->made()) recorder_.emplace(lines_);
 }
 
 std::optional<Said> Recording::failedToOpen() const {
-    if (recorder_) return std::nullopt;
+    if (recorder_ || !file_) return std::nullopt;
     return cannotCreate(path_, file_->error());
 }
 
@@ -21,7 +29,7 @@ void Recording::finish(const Playfield& pf) {
 }
 
 std::optional<Said> Recording::failedToWrite() const {
-    if (!recorder_ || recorder_->ok()) return std::nullopt;
+    if (!file_ || !lines_.fileFailed()) return std::nullopt;
     return notWrittenWhole(path_, file_->error());
 }
 

@@ -1,10 +1,12 @@
 #pragma once
 
-// --record FILE for every shell: the file is made before any window shows,
-// the session is recorded into it, and when the game ends (its window
-// closed, SIGINT or SIGTERM, the end of the Windows session) the recording
-// is closed with the check of the whole state, once, however many of those
-// ends arrive.
+// The recording of a game window's session, for every shell. Every session
+// is kept in memory from its start, so that it can be saved so far at any
+// moment (Ctrl+S). With --record FILE the file is made before any window
+// shows and the session is written into it as it runs too, and when the
+// game ends (its window closed, SIGINT or SIGTERM, the end of the Windows
+// session) the recording is closed with the check of the whole state,
+// once, however many of those ends arrive.
 
 #include <memory>
 #include <optional>
@@ -12,6 +14,7 @@
 
 #include "messages.h"
 #include "playfield/playfield.h"
+#include "script/kept_lines.h"
 #include "script/recorder.h"
 
 namespace kullerfeld::command_line {
@@ -27,14 +30,24 @@ public:
 
 class Recording {
 public:
-    // `path` as the command line gave it, to name the file in messages.
+    // Kept in memory only.
+    Recording();
+    // Written to `file` as well; `path` as the command line gave it, to
+    // name the file in messages.
     Recording(std::string path, std::unique_ptr<RecordingFile> file);
+    Recording(const Recording&) = delete;
+    Recording& operator=(const Recording&) = delete;
 
     // What to say and end with when the file could not be made.
     [[nodiscard]] std::optional<Said> failedToOpen() const;
 
-    // The recorder to give the game; only when the file was made.
+    // The recorder to give the game; with a file, only when it was made.
     [[nodiscard]] script::Recorder& recorder() { return *recorder_; }
+
+    // What Ctrl+S saves: the session so far, closed with the check of
+    // `pf`'s state now. Recording goes on.
+    [[nodiscard]] std::string sessionSoFar(const Playfield& pf) { return script::sessionSoFar(*recorder_, kept_, pf); }
+    [[nodiscard]] const script::KeptLines& kept() const { return kept_; }
 
     // The end of the session: the check of `pf`'s state, written once.
     void finish(const Playfield& pf);
@@ -44,8 +57,24 @@ public:
     [[nodiscard]] std::optional<Said> failedToWrite() const;
 
 private:
+    // Every line goes to memory; to the file as well until it fails once,
+    // which ends the file's recording but never the one in memory.
+    class Lines final : public script::LineSink {
+    public:
+        Lines(script::KeptLines& kept, RecordingFile* file) : kept_(kept), file_(file) {}
+        bool write(std::string_view lines) override;
+        [[nodiscard]] bool fileFailed() const { return fileFailed_; }
+
+    private:
+        script::KeptLines& kept_;
+        RecordingFile* file_;
+        bool fileFailed_ = false;
+    };
+
     std::string path_;
     std::unique_ptr<RecordingFile> file_;
+    script::KeptLines kept_;
+    Lines lines_{kept_, nullptr};
     std::optional<script::Recorder> recorder_;
     bool finished_ = false;
 };

@@ -1,7 +1,6 @@
 #pragma once
 
-// A recording kept whole in memory: the page's, which a save hands out, and
-// the one tests read back.
+// A recording kept whole in one string, for tests to read back.
 
 #include <string>
 #include <string_view>

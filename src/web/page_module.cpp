@@ -18,7 +18,7 @@
 #include "playfield/design.h"
 #include "playfield/layout.h"
 #include "script/dump.h"
-#include "script/memory_sink.h"
+#include "script/kept_lines.h"
 #include "script/recorder.h"
 #include "web/module_values.h"
 #include "web/records.h"
@@ -36,7 +36,7 @@ using kullerfeld::web::SceneField;
 
 struct Page {
     kullerfeld::pacing::Driver driver;
-    kullerfeld::script::MemorySink recording;  // kept whole from load on
+    kullerfeld::script::KeptLines recording;  // kept whole from load on
     kullerfeld::script::Recorder recorder{recording};
     // The scene of the last frame, and what shows besides it after a
     // handler, as floats for the script to read (web/records.h).
@@ -194,9 +194,7 @@ EMSCRIPTEN_KEEPALIVE double kf_ticks(Page* page) { return static_cast<double>(pa
 // on; a later save holds all of this again.
 EMSCRIPTEN_KEEPALIVE const char* kf_recording(Page* page, double now) {
     page->driver.frame(at(now));
-    page->recorder.flush();
-    page->text = page->recording.text;
-    kullerfeld::script::appendClosingCheck(page->text, page->driver.playfield());
+    page->text = kullerfeld::script::sessionSoFar(page->recorder, page->recording, page->driver.playfield());
     return page->text.c_str();
 }
 

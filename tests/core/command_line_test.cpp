@@ -211,5 +211,39 @@ TEST(Recording, NotWrittenWholeSaysSoWithStatus1) {
     EXPECT_EQ(said->text, "kullerfeld: the recording \"s.replay\" could not be written whole: No space left on device\n");
 }
 
+TEST(Recording, KeepsTheSessionInMemoryWithOrWithoutAFile) {
+    std::string lines;
+    Recording withFile("s.replay", std::make_unique<TestFile>(true, lines));
+    Recording inMemory;
+    EXPECT_FALSE(inMemory.failedToOpen());
+    const Playfield pf = startedPlayfield();
+    for (Recording* recording : {&withFile, &inMemory}) {
+        recording->recorder().record(pf, script::Event::slider(20));
+        const std::string saved = recording->sessionSoFar(pf);
+        EXPECT_NE(saved.find("\nslider 20\nexpect "), std::string::npos) << saved;
+        EXPECT_FALSE(recording->finished());  // a save is no end
+    }
+    // The live file has the lines, and its check only at the end.
+    EXPECT_EQ(lines.find("expect "), std::string::npos) << lines;
+    withFile.finish(pf);
+    EXPECT_NE(lines.find("\nslider 20\nexpect "), std::string::npos) << lines;
+    EXPECT_FALSE(inMemory.failedToWrite());
+}
+
+TEST(Recording, AFileThatFailsEndsItsRecordingButNotTheOneInMemory) {
+    std::string lines;
+    Recording recording("s.replay", std::make_unique<TestFile>(true, lines, 1));
+    const Playfield pf = startedPlayfield();
+    recording.recorder().record(pf, script::Event::slider(20));
+    recording.recorder().flush();
+    recording.recorder().record(pf, script::Event::slider(30));
+    recording.recorder().flush();  // the file fails here
+    recording.recorder().record(pf, script::Event::slider(40));
+    const std::string saved = recording.sessionSoFar(pf);
+    EXPECT_NE(saved.find("slider 20\nslider 30\nslider 40\nexpect "), std::string::npos) << saved;
+    EXPECT_EQ(lines.find("slider 30"), std::string::npos) << lines;
+    EXPECT_TRUE(recording.failedToWrite());
+}
+
 }  // namespace
 }  // namespace kullerfeld::command_line
