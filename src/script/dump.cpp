@@ -1,5 +1,6 @@
 #include "script/dump.h"
 
+#include <cmath>
 #include <fmt/compile.h>
 #include <fmt/format.h>
 #include <iterator>
@@ -11,9 +12,13 @@ namespace {
 // fmt's shortest form: every build of the program, native or WebAssembly,
 // prints a number the same way. The format is compiled, so that no locale
 // and no format-string reader come along.
+// Formatted on the stack and appended in one piece: the recorder writes
+// two of these for every pointer move.
 template <typename T>
 void appendShortest(std::string& out, T value) {
-    fmt::format_to(std::back_inserter(out), FMT_COMPILE("{}"), value);
+    char digits[32];  // the longest double, -2.2250738585072014e-308, is 24
+    const char* end = fmt::format_to(digits, FMT_COMPILE("{}"), value);
+    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // A field's numbers, as the dump lists them: a rectangle as four, DragX and
@@ -70,7 +75,14 @@ Numbers numbersOf(const Playfield& pf, DumpKey key) {
 
 }  // namespace
 
-void appendNumber(std::string& out, float value) { appendShortest(out, value); }
+bool printsAsInteger(float value) {
+    return std::abs(value) <= 1e7F && value == std::trunc(value) && !(value == 0 && std::signbit(value));
+}
+
+void appendNumber(std::string& out, float value) {
+    if (printsAsInteger(value)) return appendShortest(out, static_cast<std::int64_t>(value));
+    appendShortest(out, value);
+}
 void appendNumber(std::string& out, double value) { appendShortest(out, value); }
 void appendNumber(std::string& out, std::int64_t value) { appendShortest(out, value); }
 

@@ -25,6 +25,11 @@ inline constexpr std::array<const char*, 23> DumpKeys{
 // The shortest text that reads back to the very value, of the value's own
 // type: a single as a single, a double as a double.
 void appendNumber(std::string& out, float value);
+// Whether a single prints as the integer it holds: whole and at most ten
+// million in size, -0 excepted, which keeps its sign. A mouse gives whole
+// pixels, so a pointer line's x and y are most often whole twips, and an
+// integer prints in a fraction of the time.
+[[nodiscard]] bool printsAsInteger(float value);
 void appendNumber(std::string& out, double value);
 void appendNumber(std::string& out, std::int64_t value);
 

@@ -1,5 +1,7 @@
 #include "script/event.h"
 
+#include <fmt/compile.h>
+#include <fmt/format.h>
 #include <string>
 
 #include "editing/pointer.h"
@@ -45,6 +47,15 @@ void appendSizes(std::string& out, const WindowSizes& s) {
 
 void appendLine(std::string& out, const Event& e) {
     const auto pointer = [&](const char* command) {
+        // The recorder writes one of these for every move: where x and y
+        // are whole, the line is formatted on the stack in one piece.
+        if (printsAsInteger(e.x) && printsAsInteger(e.y)) {
+            char line[64];  // "down -10000000 -10000000 -32768 -32768" is 38
+            const char* end = fmt::format_to(line, FMT_COMPILE("{} {} {} {} {}"), command, static_cast<std::int64_t>(e.x),
+                                             static_cast<std::int64_t>(e.y), e.button, e.shift);
+            out.append(line, static_cast<std::size_t>(end - line));
+            return;
+        }
         out += command;
         appendWords(out, {e.x, e.y});
         out += ' ';

@@ -7,6 +7,11 @@
 #include <cmath>
 #include <limits>
 
+#include <fmt/format.h>
+#include <string>
+
+#include "script/dump.h"
+#include "script/event.h"
 #include "script/number.h"
 
 namespace kullerfeld::replay {
@@ -116,6 +121,24 @@ TEST(Number, PrintedSinglesReadBackToTheSameValue) {
         const auto parsed = parseSingle(word);
         ASSERT_TRUE(parsed);
         EXPECT_EQ(std::bit_cast<std::uint32_t>(parsed.value), std::bit_cast<std::uint32_t>(v));
+    }
+}
+
+// Whole singles take a shorter way to their text; it must be the text of
+// the single's own shortest form, the way every other number is printed,
+// on both sides of where that way ends.
+TEST(Number, WholeSinglesPrintAsTheirShortestForm) {
+    const float values[] = {0.0f, -0.0f, 1.0f, -15.0f, 4005.0f, 9999999.0f, 1e7f, -1e7f, 10000001.0f,
+                            16777216.0f, 1e20f, 0.5f, -7.25f, 4294967296.0f};
+    for (float v : values) {
+        SCOPED_TRACE(v);
+        std::string printed;
+        script::appendNumber(printed, v);
+        EXPECT_EQ(printed, fmt::format("{}", v));
+        // And in a pointer line, which prints whole ones in one piece.
+        std::string line;
+        script::appendLine(line, script::Event::pointer(script::Event::Kind::Move, 1, -3, v, 15.0f));
+        EXPECT_EQ(line, "move " + fmt::format("{}", v) + " 15 1 -3");
     }
 }
 
