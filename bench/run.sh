@@ -32,8 +32,16 @@ frames() {
     "$build/kullerfeld-frame-count" "$1" "$2" 2>&1 | awk '/Collected/ {print $NF}'
 }
 per_frame_game=$(( ($(frames game 360) - $(frames game 60)) / 300 ))
+per_frame_bare=$(( ($(frames game-bare 360) - $(frames game-bare 60)) / 300 ))
+per_frame_moving=$(( ($(frames game-moving 360) - $(frames game-moving 60)) / 300 ))
+per_frame_moving_bare=$(( ($(frames game-moving-bare 360) - $(frames game-moving-bare 60)) / 300 ))
 per_frame_player=$(( ($(frames player 360) - $(frames player 60)) / 300 ))
+percent() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%+.1f", 100 * (a - b) / b}'; }
 echo "game window, instructions per frame: $per_frame_game (target: at most 30000)"
+echo "  the session recorded in memory against none: $per_frame_game against $per_frame_bare" \
+     "($(percent "$per_frame_game" "$per_frame_bare") %; target: within 2 %)"
+echo "  with the pointer moving every frame: $per_frame_moving against $per_frame_moving_bare" \
+     "($(percent "$per_frame_moving" "$per_frame_moving_bare") %)"
 echo "player at 1x, instructions per frame: $per_frame_player"
 echo
 echo "== Window ($rounds rounds of $seconds s; real Form1 against a bare QWidget with a 1 ms timer;"
@@ -82,6 +90,10 @@ echo "== Recording ($record_seconds s of a session with the pointer moving all t
 section record_json on_x11 bench/record_size.sh "$build/kullerfeld" "$build/kullerfeld-replay" "$record_seconds"
 
 echo
+echo "== The session kept in memory (an hour of the pointer moving all the time, as the game window records it)"
+section kept_json "$build/kullerfeld-kept-bench"
+
+echo
 echo "== Player (a one-hour recording: load, 200 random seeks, the checkpoints' memory)"
 section player_json "$build/kullerfeld-player-bench"
 
@@ -102,5 +114,5 @@ echo "== Windows (under Wine: the window probe, the player probe playing and loa
 section windows_json bench/windows_bench.sh build/windows
 
 echo
-echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick,\"window.instructions_per_frame\":$per_frame_game,\"player.instructions_per_frame\":$per_frame_player${core_json},${window_json#\{}" \
-  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/" | sed "s/}\$/,${keys_json#\{}/" | sed "s/}\$/,${start_json#\{}/"
+echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick,\"window.instructions_per_frame\":$per_frame_game,\"window.instructions_per_frame_unrecorded\":$per_frame_bare,\"window.instructions_per_frame_moving\":$per_frame_moving,\"window.instructions_per_frame_moving_unrecorded\":$per_frame_moving_bare,\"player.instructions_per_frame\":$per_frame_player${core_json},${window_json#\{}" \
+  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${kept_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/" | sed "s/}\$/,${keys_json#\{}/" | sed "s/}\$/,${start_json#\{}/"
