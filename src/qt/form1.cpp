@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -11,7 +10,7 @@
 #include <QWindow>
 
 #include "drawing/focus_outline.h"
-#include "keyboard/keyboard_help.h"
+#include "help_window.h"
 #include "paint_at_once.h"
 #include "playfield/layout.h"
 #include "playfield_focus.h"
@@ -131,19 +130,7 @@ bool Form1::keyPressed(keyboard::KeyCode key, unsigned modifiers) {
     return true;
 }
 
-void Form1::showHelp() {
-    if (!help_) {
-        auto* box = new QMessageBox(QMessageBox::NoIcon, QString::fromUtf8(keyboard::HelpTitle),
-                                    QString::fromUtf8(keyboard::PlayfieldHelp), QMessageBox::Close, this);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->setWindowModality(Qt::NonModal);  // the ball flies on beside it
-        box->setEscapeButton(QMessageBox::Close);
-        help_ = box;
-    }
-    help_->show();
-    help_->raise();
-    help_->activateWindow();
-}
+void Form1::showHelp() { qt::showHelp(); }
 
 void Form1::resized() {
     readWindowSizes();

@@ -121,7 +121,6 @@ private:
     pacing::Driver driver_;
     SpeedSlider* slid_ = nullptr;
     PlayfieldFocus* field_ = nullptr;
-    QPointer<QWidget> help_;
     PointerPictures pointers_;
     BallPicture ball_;
     bool keyboardPointerShown_ = false;

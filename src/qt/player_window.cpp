@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "help_window.h"
 #include "paint_at_once.h"
 #include "player/bar_layout.h"
 #include "player/keys.h"
@@ -62,7 +63,8 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     setWindowTitle(QStringLiteral("Kullerfeld \u2013 ") + fileName);
     setWindowIcon(recordingIcon32());
     new WindowKeys(this, keyboard::WindowKind::Player,
-                   {{keyboard::WindowCommand::Close, [this] { close(); }},
+                   {{keyboard::WindowCommand::Help, [] { showHelp(); }},
+                    {keyboard::WindowCommand::Close, [this] { close(); }},
                     {keyboard::WindowCommand::Quit, [] { QApplication::closeAllWindows(); }}});
 
     view_ = new PlayerView(session_.player().largestClient(), this);

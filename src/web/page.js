@@ -195,9 +195,10 @@ function modifiersOf(e) {
 // What a key does to the windows, as on the desktops: the module's table
 // (keyboard/window_keys.h), for the game or the player, with Command for
 // Ctrl on a Mac.
+const keyHost = () => /Mac|iPhone|iPad/.test(navigator.platform) ? KeyHost.PageOnMac : KeyHost.Page;
 function windowCommandOf(module, e, kind) {
   return module._kf_window_command(e.key.length === 1 ? e.key.codePointAt(0) : 0, e.key === 'F1' ? 1 : 0, modifiersOf(e),
-    kind, /Mac|iPhone|iPad/.test(navigator.platform) ? KeyHost.PageOnMac : KeyHost.Page);
+    kind, keyHost());
 }
 
 function startPage(module, canvas, slider) {
@@ -223,10 +224,25 @@ function startPage(module, canvas, slider) {
       hideHelp();
     } else if (windowCommandOf(module, e, watch.active() ? WindowKind.Player : WindowKind.Game) === WindowCommand.Help) {
       if (!help) {
+        // The module's sections as the page names its keys: each heading a
+        // heading, each line a paragraph.
+        const {title, sections} = JSON.parse(module.UTF8ToString(module._kf_help(keyHost())));
         help = document.createElement('dialog');
-        help.setAttribute('aria-label', 'Kullerfeld help');
-        help.textContent = module.UTF8ToString(module._kf_help()) +
-          'Ctrl+S: save the recording of this session. Ctrl+O: open a recording to watch. ?: this help too.\n';
+        help.setAttribute('aria-labelledby', 'help-title');
+        const h2 = document.createElement('h2');
+        h2.id = 'help-title';
+        h2.textContent = title;
+        help.append(h2);
+        for (const [heading, lines] of sections) {
+          const h = document.createElement('h3');
+          h.textContent = heading;
+          help.append(h);
+          for (const line of lines) {
+            const p = document.createElement('p');
+            p.textContent = line;
+            help.append(p);
+          }
+        }
         const close = document.createElement('button');
         close.textContent = 'Close';
         close.addEventListener('click', hideHelp);

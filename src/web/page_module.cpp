@@ -180,7 +180,29 @@ EMSCRIPTEN_KEEPALIVE const float* kf_focus_outline(Page* page, int width, int he
     return page->outline;
 }
 
-EMSCRIPTEN_KEEPALIVE const char* kf_help() { return kullerfeld::keyboard::PlayfieldHelp.data(); }
+// The help as `host` names its keys, as JSON:
+// {"title": title, "sections": [[heading, [line, ...]], ...]}.
+EMSCRIPTEN_KEEPALIVE const char* kf_help(int host) {
+    static std::string json;
+    const auto quoted = [](const std::string& text) {
+        std::string out = "\"";
+        for (const char c : text) {
+            if (c == '"' || c == '\\') out += '\\';
+            out += c;
+        }
+        return out + '"';
+    };
+    json = "{\"title\":" + quoted(std::string(kullerfeld::keyboard::HelpTitle)) + ",\"sections\":[";
+    const std::size_t first = json.size();
+    for (const auto& section : kullerfeld::keyboard::helpSections(static_cast<kullerfeld::keyboard::KeyHost>(host))) {
+        if (json.size() > first) json += ',';
+        json += "[" + quoted(section.heading) + ",[";
+        for (std::size_t i = 0; i < section.lines.size(); ++i) json += (i ? "," : "") + quoted(section.lines[i]);
+        json += "]]";
+    }
+    json += "]}";
+    return json.c_str();
+}
 
 // The whole state as the replay tool dumps it, and the ticks run so far.
 EMSCRIPTEN_KEEPALIVE const char* kf_state(Page* page) {

@@ -8,6 +8,7 @@
 #include "accessible_name.h"
 #include "console.h"
 #include "display.h"
+#include "help_box.h"
 #include "size_move_frames.h"
 #include "window_class.h"
 #include "window_keys.h"
@@ -250,6 +251,7 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_KEYDOWN: {
             switch (windowCommandOf(wParam, keyboard::WindowKind::Player)) {
+                case keyboard::WindowCommand::Help: showHelp(); return 0;
                 case keyboard::WindowCommand::Close: SendMessageW(hwnd_, WM_CLOSE, 0, 0); return 0;
                 case keyboard::WindowCommand::Quit: closeEveryWindow(); return 0;
                 default: break;

@@ -21,6 +21,6 @@ keyboard::WindowCommand windowCommandOf(WPARAM virtualKey, keyboard::WindowKind 
     return keyboard::windowCommand({character, virtualKey == VK_F1, heldModifiers()}, kind, keyboard::KeyHost::Desktop);
 }
 
-void closeEveryWindow() { EnumThreadWindows(GetCurrentThreadId(), askToClose, 0); }
+void closeEveryWindow(DWORD thread) { EnumThreadWindows(thread, askToClose, 0); }
 
 }  // namespace kullerfeld::win32

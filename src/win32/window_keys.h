@@ -14,9 +14,10 @@ namespace kullerfeld::win32 {
 // keyboard holds now.
 [[nodiscard]] keyboard::WindowCommand windowCommandOf(WPARAM virtualKey, keyboard::WindowKind kind);
 
-// Asks every window of the program on this thread to close, as its close
-// button does (the game closes its recording with its check, a player
-// window ends, and the program with its last window).
-void closeEveryWindow();
+// Asks every window of the program on this thread (or on `thread`, from
+// the help's) to close, as its close button does (the game closes its
+// recording with its check, a player window ends, and the program with its
+// last window).
+void closeEveryWindow(DWORD thread = GetCurrentThreadId());
 
 }  // namespace kullerfeld::win32

@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "form1.h"
+#include "help_checks.h"
 #include "manual_time.h"
 #include "keyboard/keyboard_help.h"
 #include "playfield_focus.h"
@@ -335,22 +336,23 @@ private slots:
         auto w = openWindow();
         QVERIFY(w);
         type("Tab F1");
-        QMessageBox* help = nullptr;
-        QTRY_VERIFY((help = qobject_cast<QMessageBox*>(QApplication::activeWindow())) != nullptr);
-        QCOMPARE(help->windowTitle(), QString::fromUtf8(keyboard::HelpTitle));
-        QVERIFY(help->text().contains(QStringLiteral("Enter: double-click.")));
-        QVERIFY(!help->isModal());
+        QWidget* help = qt::helpOnceOpen();
+        qt::checkHelp(help);
+        if (QTest::currentTestFailed()) return;
         const Rect ball = w->playfield().Ball;
         clock_.advance(20ms);
         frames_.fire();
         QVERIFY(!(w->playfield().Ball == ball));
-        QTest::keyClick(help, Qt::Key_Escape);
-        QTRY_VERIFY(!help || !help->isVisible());
+        qt::keyClosesHelp(help, Qt::Key_Escape);
         // F1 from the slider too.
         w->activateWindow();
         QTRY_VERIFY(w->isActiveWindow());
         type("S-Tab F1");
-        QTRY_VERIFY(qobject_cast<QMessageBox*>(QApplication::activeWindow()) != nullptr);
+        help = qt::helpOnceOpen();
+        QVERIFY(help);
+        // Ctrl+W closes it as it closes any window.
+        qt::keyClosesHelp(help, Qt::Key_W, Qt::ControlModifier);
+        QVERIFY(w->isVisible());
     }
 
     // Ctrl+W closes the game window from its slider or its playfield, and

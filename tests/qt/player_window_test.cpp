@@ -17,6 +17,7 @@
 
 #include "ball_edge.h"
 #include "manual_time.h"
+#include "help_checks.h"
 #include "player_view.h"
 #include "time_display.h"
 #include "player_window.h"
@@ -338,6 +339,19 @@ private slots:
         const auto w = open({0, 1, true});
         QTest::keyClick(w.get(), Qt::Key_Escape);
         QVERIFY(!w->isVisible());
+    }
+
+    // F1 in a player, from any of its controls, shows the same help as the
+    // game's; the player goes on meanwhile.
+    void f1ShowsTheHelp() {
+        const auto w = open({0, 1, true});
+        QTest::keyClick(w->findChild<QSlider*>(QStringLiteral("Position")), Qt::Key_F1);
+        QWidget* help = qt::helpOnceOpen();
+        qt::checkHelp(help);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY(w->isVisible());
+        qt::keyClosesHelp(help, Qt::Key_Escape);
+        QVERIFY(w->isVisible());
     }
 
     // Ctrl+W closes the window it is pressed in, from any of its controls;

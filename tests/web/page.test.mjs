@@ -1139,14 +1139,46 @@ for (const ratio of [1, 2]) {
   });
 }
 
+// The help F1 or ? shows: the module's sections as headings, each line a
+// paragraph, some 65 characters wide with the same margin either side.
+const HelpHeadings = ['The game', 'The keyboard', 'Recording', 'Watching', "The player's keys", 'Dropping',
+  "The windows' keys", 'Version'];
+
+async function checkHelp(page, key) {
+  const help = page.getByRole('dialog', { name: 'Kullerfeld help' });
+  assert.equal(await help.isVisible(), true, key);
+  assert.deepEqual(await help.getByRole('heading', { level: 3 }).allTextContents(), HelpHeadings, key);
+  const text = await help.textContent();
+  assert.match(text, /Enter: double-click\./);
+  assert.match(text, /Ctrl\+S saves it so far as a \.replay file/);
+  assert.match(text, /F1 or \?: this help; Esc closes it\./);
+  assert.match(text, /Kullerfeld \d+\.\d+\.\d+/);
+  assert.doesNotMatch(text, /--record|Ctrl\+W: close/, 'the desktops\' words');
+  const measured = await page.evaluate(() => {
+    const dialog = document.querySelector('dialog'), box = dialog.getBoundingClientRect();
+    const style = getComputedStyle(dialog);
+    const inner = dialog.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const ruler = document.createElement('span');
+    ruler.textContent = 'abcdefghijklmnopqrstuvwxyz';
+    dialog.querySelector('p').append(ruler);
+    const average = ruler.getBoundingClientRect().width / 26;
+    ruler.remove();
+    const widest = [...dialog.querySelectorAll('p')].reduce((a, p) => Math.max(a, p.getBoundingClientRect().width), 0);
+    const p = dialog.querySelector('p').getBoundingClientRect();
+    return { characters: inner / average, widest, inner, left: p.left - box.left - dialog.clientLeft,
+      right: box.left + dialog.clientLeft + dialog.clientWidth - p.right };
+  });
+  assert.ok(measured.characters >= 45 && measured.characters <= 80, JSON.stringify(measured));
+  assert.ok(Math.abs(measured.left - measured.right) <= 1 && measured.left > 0, JSON.stringify(measured));
+  assert.ok(measured.widest <= measured.inner + 0.5, JSON.stringify(measured));
+  return help;
+}
+
 test('keys: F1 or ? shows the help, Esc closes it, and the game goes on beneath it', async () => {
   const { page, context, ticks } = await open();
   for (const key of ['F1', '?']) {
     await page.keyboard.press(key);
-    const help = page.getByRole('dialog', { name: 'Kullerfeld help' });
-    assert.equal(await help.isVisible(), true, key);
-    assert.match(await help.textContent(), /Enter: double-click\./);
-    assert.match(await help.textContent(), /Ctrl\+S: save the recording/);
+    const help = await checkHelp(page, key);
     const before = await ticks();
     await page.clock.runFor(100);
     assert.ok((await ticks()) >= before + 90, 'ticks go on');
@@ -1162,6 +1194,18 @@ test('keys: F1 or ? shows the help, Esc closes it, and the game goes on beneath 
   const { DragIndex } = await page.evaluate(() => window.kullerfeld.state());
   assert.equal(DragIndex, 3);
   assert.equal(await page.evaluate(() => document.activeElement.tagName), 'CANVAS', 'the focus returns');
+  await context.close();
+});
+
+test('keys: F1 or ? in the player shows the same help; Esc closes the help and leaves the player open', async () => {
+  const { page, context } = await watchingPaused();
+  for (const key of ['F1', '?']) {
+    await page.keyboard.press(key);
+    const help = await checkHelp(page, key);
+    await page.keyboard.press('Escape');
+    assert.equal(await help.isVisible(), false, key);
+    assert.notEqual(await page.evaluate(() => document.querySelector('[role=toolbar]')), null, 'the player stays');
+  }
   await context.close();
 });
 

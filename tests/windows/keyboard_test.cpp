@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "cursor_picture.h"
+#include "help_window_support.h"
 #include "drawing/pixel_grid.h"
 #include "player_window_support.h"
 #include "scene_painter.h"
@@ -502,56 +503,22 @@ TEST_P(FocusShows, WithTheKeysPointerWhereTheyHoldIt) {
 INSTANTIATE_TEST_SUITE_P(Window, FocusShows, ::testing::Values(ScaleRow{"Scale1", 96}, ScaleRow{"Scale2", 192}),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// The help boxes open, and one of them.
-struct HelpBoxes {
-    int count = 0;
-    HWND one = nullptr;
-};
-
-HelpBoxes helpBoxes() {
-    HelpBoxes found;
-    EnumWindows(
-        [](HWND window, LPARAM into) -> BOOL {
-            wchar_t title[64] = {};
-            GetWindowTextW(window, title, 64);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            if (process == GetCurrentProcessId() && std::wstring(title) == L"Kullerfeld help") {
-                auto* boxes = reinterpret_cast<HelpBoxes*>(into);
-                ++boxes->count;
-                boxes->one = window;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-HWND helpBox() { return helpBoxes().one; }
-
 // F1 shows the help while the game goes on behind it; Esc closes it.
 TEST_F(Window, F1ShowsTheHelpAndTheGameGoesOn) {
     type({Tab, {VK_F1}});
-    HWND box = nullptr;
-    ASSERT_TRUE(pumpUntil("the help box to open", [&] { return (box = helpBox()) != nullptr; }));
-    wchar_t text[2048] = {};
-    GetDlgItemTextW(box, 0xFFFF, text, 2048);  // a message box's text
-    EXPECT_NE(std::wstring(text).find(L"1 to 5: to the middle of the yellow"), std::wstring::npos)
-        << std::string(std::begin(text), std::end(text));
+    HWND help = nullptr;
+    ASSERT_TRUE(pumpUntil("the help to open", [&] { return (help = helpWindow()) != nullptr; }));
+    checkHelp(help);
     const std::uint64_t ticks = form.ticksRun();
     const drawing::Scene scene = form.shownScene();
     EXPECT_TRUE(pumpUntil("the ticks to go on behind the help", [&] { return form.ticksRun() > ticks + 100; }));
     EXPECT_TRUE(pumpUntil("the frames to go on behind the help", [&] { return !(form.shownScene() == scene); }));
-    SendMessageW(form.hwnd(), WM_KEYDOWN, VK_F1, 1);  // the box has the focus now
-    // Whether a second box opens: nothing to wait for but a stretch of
+    SendMessageW(form.hwnd(), WM_KEYDOWN, VK_F1, 1);  // the help has the focus now
+    // Whether a second help opens: nothing to wait for but a stretch of
     // time in which one would have shown.
     pumpFor(300);
-    EXPECT_EQ(helpBoxes().count, 1) << "one help at a time";
-    GUITHREADINFO thread{};
-    thread.cbSize = sizeof thread;
-    ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(box, nullptr), &thread));
-    PostMessageW(thread.hwndFocus ? thread.hwndFocus : box, WM_KEYDOWN, VK_ESCAPE, 1);
-    EXPECT_TRUE(pumpUntil("Esc to close the help box", [&] { return !IsWindow(box); }));
+    EXPECT_EQ(helpWindows().count, 1) << "one help at a time";
+    escapeClosesHelp(help);
 }
 
 // Ctrl+W from the slider, and Ctrl+Q from the playfield, close the game

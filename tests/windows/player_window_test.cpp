@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console.h"
+#include "help_window_support.h"
 #include "player_window.h"
 #include "recording_file.h"
 #include "scene_painter.h"
@@ -143,6 +144,35 @@ TEST(PlayerWindow, EscapeCallsOnClosedOnce) {
     SendMessageW(w->hwnd(), WM_KEYDOWN, VK_ESCAPE, 1);
     EXPECT_FALSE(IsWindow(w->hwnd()));
     EXPECT_EQ(closed, 1);
+}
+
+// F1 in a player, from its position bar as from the window, shows the
+// game's help; Ctrl+W closes the help and leaves the player open.
+TEST(PlayerWindow, F1ShowsTheHelp) {
+    const auto w = open({0, 1, true});
+    const HWND position = FindWindowExW(w->hwnd(), nullptr, TRACKBAR_CLASSW, nullptr);
+    ASSERT_NE(position, nullptr);
+    SendMessageW(position, WM_KEYDOWN, VK_F1, 1);
+    HWND help = nullptr;
+    ASSERT_TRUE(pumpUntil("the help to open", [&] { return (help = helpWindow()) != nullptr; }));
+    checkHelp(help);
+    escapeClosesHelp(help);
+    EXPECT_TRUE(IsWindow(w->hwnd()));
+    SendMessageW(w->hwnd(), WM_KEYDOWN, VK_F1, 1);
+    ASSERT_TRUE(pumpUntil("the help to open again", [&] { return (help = helpWindow()) != nullptr; }));
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    // The help's thread reads the keyboard's state of its own input.
+    AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(help, nullptr), TRUE);
+    SetKeyboardState(keys);
+    SendMessageW(help, WM_KEYDOWN, 'W', 1);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    AttachThreadInput(GetCurrentThreadId(), GetWindowThreadProcessId(help, nullptr), FALSE);
+    EXPECT_TRUE(pumpUntil("Ctrl+W to close the help", [&] { return !IsWindow(help); }));
+    EXPECT_TRUE(IsWindow(w->hwnd()));
 }
 
 RECT placeIn(HWND parent, HWND child) {
