@@ -5,6 +5,7 @@
 
 #include "editing/pointer.h"
 #include "editing/resize_zones.h"
+#include "keyboard/obstacle_colours.h"
 #include "script/dump.h"
 
 namespace kullerfeld::keyboard {
@@ -14,9 +15,6 @@ namespace {
 using script::Event;
 
 constexpr int StepPixels = 10;  // an arrow's step; with Shift, one pixel
-
-// The obstacles by the colours they are drawn in, Hind1 first.
-constexpr std::array<const char*, 5> Colours{"yellow", "green", "blue", "white", "red"};
 
 constexpr const char* zoneName(Zone zone) {
     switch (zone) {
@@ -130,7 +128,7 @@ std::string describePointer(const Playfield& pf, PointerPlace at, float twipsPer
     std::string text = "Pointer at ";
     appendPixels(text, at, twipsPerPixel);
     text += '.';
-    const auto obstacle = [&](const char* before, std::size_t k) { ((text += before) += Colours[k]) += " obstacle."; };
+    const auto obstacle = [&](const char* before, std::size_t k) { ((text += before) += ObstacleColours[k]) += " obstacle."; };
     if (placedBall) {
         text += " Ball placed at ";
         appendPixels(text, at, twipsPerPixel);

@@ -1,13 +1,88 @@
 #include "player/player.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 
+#include "keyboard/obstacle_colours.h"
 #include "player/timeline.h"
+#include "script/dump.h"
 
 namespace kullerfeld::player {
 
+namespace {
+
+// The thing each field of the dump holds, in the dump's order.
+std::string_view wordsOf(script::DumpKey key) {
+    using script::DumpKey;
+    switch (key) {
+        case DumpKey::ClientWidth:
+        case DumpKey::ClientHeight:
+        case DumpKey::OuterWidth:
+        case DumpKey::OuterHeight: return "the window's size";
+        case DumpKey::Ball: return "the ball";
+        case DumpKey::Hind1:
+        case DumpKey::Hind2:
+        case DumpKey::Hind3:
+        case DumpKey::Hind4:
+        case DumpKey::Hind5: break;
+        case DumpKey::Slid:
+        case DumpKey::Value: return "the speed slider";
+        case DumpKey::Pointer:
+        case DumpKey::PointerX:
+        case DumpKey::PointerY: return "the pointer";
+        case DumpKey::SpeedX:
+        case DumpKey::SpeedY: return "the speed";
+        case DumpKey::DragIndex:
+        case DumpKey::SizeMode:
+        case DumpKey::SizeX:
+        case DumpKey::SizeY:
+        case DumpKey::DragX:
+        case DumpKey::DragY: return "the drag";
+    }
+    // "the yellow obstacle" and the others, as the keyboard's descriptions
+    // call them, kept whole so that a view of them lasts.
+    static const std::array<std::string, 5> obstacles = [] {
+        std::array<std::string, 5> names;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            names[i] = "the " + std::string(keyboard::ObstacleColours[i]) + " obstacle";
+        }
+        return names;
+    }();
+    return obstacles[static_cast<std::size_t>(key) - static_cast<std::size_t>(script::DumpKey::Hind1)];
+}
+
+}  // namespace
+
+std::string_view fieldWords(std::string_view field) {
+    for (std::size_t i = 0; i < script::DumpKeys.size(); ++i) {
+        if (field == script::DumpKeys[i]) return wordsOf(static_cast<script::DumpKey>(i));
+    }
+    return field;  // no field of the dump: as it is named
+}
+
 std::string ClosingCheck::text() const {
+    switch (kind) {
+        case Kind::Matches: return "matches the recorded end";
+        case Kind::Absent: return "no closing check";
+        case Kind::Differs: break;
+    }
+    // Fields that hold one thing (SpeedX and SpeedY, the four window sizes)
+    // name it once, where the first of them comes.
+    std::vector<std::string_view> said;
+    for (const std::string& field : fields) {
+        const std::string_view words = fieldWords(field);
+        if (std::find(said.begin(), said.end(), words) == said.end()) said.push_back(words);
+    }
+    std::string out = "differs from the recorded end in ";
+    for (std::size_t i = 0; i < said.size(); ++i) {
+        if (i > 0) out += ", ";
+        out += said[i];
+    }
+    return out;
+}
+
+std::string ClosingCheck::fieldsText() const {
     switch (kind) {
         case Kind::Matches: return "matches";
         case Kind::Absent: return "no closing check";
@@ -119,11 +194,17 @@ const ClosingCheck& Player::closingCheck() const { return impl_->timeline.closin
 
 const std::optional<EarlyEnd>& Player::earlyEnd() const { return impl_->timeline.earlyEnd; }
 
-std::string Player::verdict() const {
-    const std::optional<EarlyEnd>& end = earlyEnd();
-    const std::string check = closingCheck().text();
+namespace {
+
+std::string afterAnEarlyEnd(const std::optional<EarlyEnd>& end, const std::string& check) {
     return end ? "ends early at line " + std::to_string(end->line) + "; " + check : check;
 }
+
+}  // namespace
+
+std::string Player::verdict() const { return afterAnEarlyEnd(earlyEnd(), closingCheck().text()); }
+
+std::string Player::verdictFields() const { return afterAnEarlyEnd(earlyEnd(), closingCheck().fieldsText()); }
 
 std::size_t Player::checkpointBytes() const {
     const detail::Timeline& t = impl_->timeline;

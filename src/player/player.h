@@ -56,9 +56,19 @@ struct ClosingCheck {
     Kind kind = Kind::Absent;
     std::vector<std::string> fields;  // Differs: every differing key, in the dump's order
 
-    // "matches", "differs: Ball, SpeedX", or "no closing check".
+    // In words, as a player's bar says it: "matches the recorded end",
+    // "differs from the recorded end in the ball, the speed", or "no
+    // closing check". The fields are named as the keyboard's descriptions
+    // name what they hold, each thing once, in the dump's order.
     [[nodiscard]] std::string text() const;
+    // By the dump's own names, for those who read dumps: "matches",
+    // "differs: Ball, SpeedX", or "no closing check".
+    [[nodiscard]] std::string fieldsText() const;
 };
+
+// What a player's closing check calls the thing a field of the dump holds:
+// "the yellow obstacle" for Hind1, "the speed" for SpeedX and SpeedY alike.
+[[nodiscard]] std::string_view fieldWords(std::string_view field);
 
 // A script whose replay stops before its end (a sum leaves single
 // precision): it plays up to that line, and says so.
@@ -109,9 +119,11 @@ public:
     [[nodiscard]] const ClosingCheck& closingCheck() const;
     [[nodiscard]] const std::optional<EarlyEnd>& earlyEnd() const;
 
-    // What a player's bar says of the end: the closing check, after the
-    // line of an early end where there is one.
+    // What a player's bar says of the end: the closing check in words,
+    // after the line of an early end where there is one; and the same with
+    // the differing fields by their names in the dump.
     [[nodiscard]] std::string verdict() const;
+    [[nodiscard]] std::string verdictFields() const;
 
     // What the checkpoints take, in bytes.
     [[nodiscard]] std::size_t checkpointBytes() const;

@@ -9,7 +9,8 @@ Session::Session(Player player, const PlayerStart& start, Nanoseconds now)
     : player_(std::move(player)),
       playback_(player_.duration()),
       ofDuration_(" / " + formatTime(player_.duration())),
-      verdict_(player_.verdict()) {
+      verdict_(player_.verdict()),
+      verdictFields_(player_.verdictFields()) {
     player::start(playback_, start, now);
     position_ = player_.positionAt(playback_.time(now));
     frame_ = Frame::at(player_, position_);

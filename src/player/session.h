@@ -71,8 +71,10 @@ public:
     // Kept as the calls leave it: a frame while playing formats only the
     // time, the speed and the spoken time only when they change.
     [[nodiscard]] const BarState& bar() const { return bar_; }
-    // The closing check as the bar says it.
+    // The closing check as the bar says it, and as its tooltip names the
+    // differing fields (Player::verdict, verdictFields).
     [[nodiscard]] const std::string& verdict() const { return verdict_; }
+    [[nodiscard]] const std::string& verdictFields() const { return verdictFields_; }
     // The widest time the bar will show, every digit a 0, for a time field
     // that keeps still: "0:00.000 / 0:00.000".
     [[nodiscard]] std::string widestTime() const;
@@ -88,6 +90,7 @@ private:
     Frame frame_;
     std::string ofDuration_;  // " / m:ss.mmm"
     std::string verdict_;
+    std::string verdictFields_;
     BarState bar_;
     // What the bar's texts were formatted for.
     std::uint64_t barTime_ = ~std::uint64_t{0};

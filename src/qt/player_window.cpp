@@ -15,6 +15,7 @@
 
 #include "help_window.h"
 #include "paint_at_once.h"
+#include "player/bar_keys.h"
 #include "player/bar_layout.h"
 #include "player/keys.h"
 #include "player/view_geometry.h"
@@ -30,10 +31,9 @@ namespace kullerfeld::qt {
 namespace {
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
-QString text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// What screen readers call an item of the bar.
-QString nameOf(player::BarItem item) { return text(player::BarItemNames[static_cast<std::size_t>(item)]); }
+// What screen readers call an item of the bar, with its keys.
+QString nameOf(player::BarItem item) { return text(player::barItemName(item)); }
 
 player::KeyPress keyPressOf(const QKeyEvent& event) {
     const bool shift = event.modifiers() & Qt::ShiftModifier;
@@ -77,6 +77,7 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     seekBar_->setRange(0, 1);  // a step a pixel, once it has its width
     seekBar_->setFocusPolicy(Qt::NoFocus);
     seekBar_->setAccessibleName(nameOf(player::BarItem::Position));
+    seekBar_->setToolTip(text(player::barItemTip(player::BarItem::Position, false)));
     // As wide as the widest time it will show, so that the bar keeps still.
     time_ = new TimeDisplay(text(session_.widestTime()), this);
     time_->setObjectName(QStringLiteral("Time"));
@@ -84,10 +85,15 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     speed_->setObjectName(QStringLiteral("Speed"));
     verdict_ = new QLabel(verdictText(), this);
     verdict_->setObjectName(QStringLiteral("Verdict"));
-    // Screen readers read a label's text; the description says what it is.
+    // Screen readers read a label's text; the description says what it is,
+    // and with which keys. The check's tooltip names the differing fields
+    // as a dump does.
     time_->setAccessibleDescription(nameOf(player::BarItem::Time));
     speed_->setAccessibleDescription(nameOf(player::BarItem::Speed));
     verdict_->setAccessibleDescription(nameOf(player::BarItem::Check));
+    time_->setToolTip(text(player::barItemTip(player::BarItem::Time, false)));
+    speed_->setToolTip(text(player::barItemTip(player::BarItem::Speed, false)));
+    verdict_->setToolTip(text(session_.verdictFields()));
 
     // The bar's controls in a widget of their own: a frame repaints the
     // view and the time, and the window then looks through two children
@@ -148,7 +154,7 @@ void PlayerWindow::showBar(PaintAtOnce* atOnce) {
     if (!shownPlaying_ || *shownPlaying_ != bar.playing) {
         shownPlaying_ = bar.playing;
         play_->setIcon(style()->standardIcon(bar.playing ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
-        play_->setToolTip(text(player::playAction(bar.playing)));
+        play_->setToolTip(text(player::barItemTip(player::BarItem::Play, bar.playing)));
     }
     if (!seekBar_->isSliderDown()) {
         const QSignalBlocker quiet(seekBar_);

@@ -11,10 +11,12 @@
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 
 #include "drawing/focus_outline.h"
 #include "keyboard/key_bindings.h"
 #include "keyboard/window_keys.h"
+#include "player/bar_keys.h"
 #include "player/bar_layout.h"
 #include "player/keys.h"
 #include "playfield/design.h"
@@ -187,6 +189,16 @@ std::string colour(std::uint32_t bgr) {
     return css + "'";
 }
 
+// A text as a JavaScript string, in single quotes.
+std::string quoted(std::string_view text) {
+    std::string js = "'";
+    for (const char c : text) {
+        if (c == '\'' || c == '\\') js += '\\';
+        js += c;
+    }
+    return js + "'";
+}
+
 void constant(const char* name, const std::string& value) {
     out += "const ";
     out += name;
@@ -246,16 +258,22 @@ int main() {
     constant("BarSideMargin", std::to_string(kullerfeld::player::BarSideMargin));
     constant("BarGap", std::to_string(kullerfeld::player::BarGap));
     constant("PositionLeast", std::to_string(kullerfeld::player::PositionLeast));
-    // What the bar and its items are called, and the play button's word
+    // What the bar and its items are called for screen readers and in
+    // their tooltips, with their keys; the play button's word and tooltip,
     // paused and playing.
-    constant("BarName", "'" + std::string(kullerfeld::player::BarName) + "'");
-    std::string names = "[";
-    for (const std::string_view name : kullerfeld::player::BarItemNames) {
-        names += (names.size() > 1 ? ", '" : "'") + std::string(name) + "'";
+    constant("BarName", quoted(kullerfeld::player::BarName));
+    std::string labels = "[", tips = "[";
+    for (std::size_t i = 0; i < static_cast<std::size_t>(kullerfeld::player::BarItem::Count); ++i) {
+        const auto item = static_cast<kullerfeld::player::BarItem>(i);
+        labels += (i ? ", " : "") + quoted(kullerfeld::player::barItemName(item));
+        tips += (i ? ", " : "") + quoted(kullerfeld::player::barItemTip(item, false));
     }
-    constant("BarItemNames", names + "]");
-    constant("PlayActions", "['" + std::string(kullerfeld::player::playAction(false)) + "', '" +
-                                std::string(kullerfeld::player::playAction(true)) + "']");
+    constant("BarItemLabels", labels + "]");
+    constant("BarItemTips", tips + "]");
+    constant("PlayActions", "[" + quoted(kullerfeld::player::playAction(false)) + ", " +
+                                quoted(kullerfeld::player::playAction(true)) + "]");
+    constant("PlayTips", "[" + quoted(kullerfeld::player::barItemTip(kullerfeld::player::BarItem::Play, false)) + ", " +
+                             quoted(kullerfeld::player::barItemTip(kullerfeld::player::BarItem::Play, true)) + "]");
     // The slider's value from load on, which the page shows before its module starts.
     constant("StartSpeedX", std::to_string(design::StartSpeedX));
     return std::fputs(out.c_str(), stdout) >= 0 ? 0 : 1;

@@ -273,13 +273,15 @@ EMSCRIPTEN_KEEPALIVE int kf_watch_key(Watch* w, int named, int character, int sh
     return static_cast<int>(answer(w->session->key(key, at(now))));
 }
 
-// The state shown, as the replay tool dumps it; the closing check; the
+// The state shown, as the replay tool dumps it; the closing check in words; the
 // widest time the bar shows, which its time field takes the room of.
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_state(Watch* w) {
     w->text = kullerfeld::script::dumpJson(w->session->player().state(w->session->position()));
     return w->text.c_str();
 }
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_verdict(Watch* w) { return w->session->verdict().c_str(); }
+// The closing check naming the differing fields as the dump does: its tooltip.
+EMSCRIPTEN_KEEPALIVE const char* kf_watch_verdict_fields(Watch* w) { return w->session->verdictFields().c_str(); }
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_widest_time(Watch* w) {
     w->text = w->session->widestTime();
     return w->text.c_str();

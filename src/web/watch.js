@@ -64,8 +64,13 @@ function startWatch(module, canvas, ctx, gameSlider) {
     verdict = element('span', Item, bar);
     items = [button, position, time, speed, verdict];
     for (const e of [speed, verdict]) e.setAttribute('role', 'status');
-    // The button is known by its word; the rest by their names, in the bar's order.
-    for (let i = 1; i < items.length; ++i) items[i].setAttribute('aria-label', BarItemNames[i]);
+    // The button is known by its word and its keys (update sets them); the
+    // rest by their names and keys, in the bar's order. The closing check's
+    // tooltip names the differing fields (openBytes).
+    for (let i = 1; i < items.length; ++i) {
+      items[i].setAttribute('aria-label', BarItemLabels[i]);
+      items[i].title = BarItemTips[i];
+    }
   }
 
   // A message for a file that does not play; the game goes on meanwhile.
@@ -131,6 +136,8 @@ function startWatch(module, canvas, ctx, gameSlider) {
     }
     if (!(changes & BarChange.Playing)) return false;
     button.textContent = PlayActions[shown[W.Playing]];
+    button.title = PlayTips[shown[W.Playing]];
+    button.setAttribute('aria-label', button.title);
     return true;
   }
 
@@ -300,6 +307,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
     gameSlider.style.visibility = 'hidden';
     if (message) message.remove();
     verdict.textContent = text(kf('verdict'));
+    verdict.title = text(kf('verdict_fields'));
     // The time takes the room of its widest text, so that it never moves.
     widest = text(kf('widest_time'));
     open = true;
@@ -395,6 +403,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
       shown: () => ({values: [...shown], time: text(texts + WatchText.Time), speed: text(texts + WatchText.Speed),
         spoken: text(texts + WatchText.Spoken)}),
       verdict: () => text(kf('verdict')),
+      verdictFields: () => text(kf('verdict_fields')),
       bar: () => [...heap(kf('bar'), BarField.Count)],  // the bar's layout, as the module gave it last
     }),
   };

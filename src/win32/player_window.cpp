@@ -47,7 +47,8 @@ PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, 
 
     view_ = std::make_unique<PlayerView>(hwnd_, session_.player().largestClient());
     // As wide as the widest time it will show, so that the bar keeps still.
-    bar_ = std::make_unique<TransportBar>(hwnd_, dpi_, fromUtf8(session_.widestTime()), fromUtf8(session_.verdict()));
+    bar_ = std::make_unique<TransportBar>(hwnd_, dpi_, fromUtf8(session_.widestTime()), fromUtf8(session_.verdict()),
+                                          fromUtf8(session_.verdictFields()));
     fitToScreen();
 
     // As wide as the view, and never narrower than the bar's least; a long

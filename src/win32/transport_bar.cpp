@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "accessible_name.h"
+#include "player/bar_keys.h"
 #include "console.h"
 
 namespace kullerfeld::win32 {
@@ -13,10 +14,9 @@ namespace {
 
 constexpr UINT_PTR KeysToParentId = 1;
 
-// What screen readers call an item of the bar.
-std::wstring nameOf(player::BarItem item) {
-    return fromUtf8(std::string(player::BarItemNames[static_cast<std::size_t>(item)]));
-}
+// What screen readers call an item of the bar, with its keys, and its tooltip.
+std::wstring nameOf(player::BarItem item) { return fromUtf8(player::barItemName(item)); }
+std::wstring tipOf(player::BarItem item, bool playing) { return fromUtf8(player::barItemTip(item, playing)); }
 
 // The bar's controls never act on keys: the player window's keys are the
 // same wherever the focus is after a click on one of them.
@@ -42,19 +42,43 @@ int scaled(int logical, UINT dpi) { return MulDiv(logical, static_cast<int>(dpi)
 
 }  // namespace
 
-TransportBar::TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime, const std::wstring& verdict)
+TransportBar::TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime, const std::wstring& verdict,
+                           const std::wstring& verdictFields)
     : widestTime_(widestTime), verdictText_(verdict) {
+    using player::BarItem;
     play_ = control(parent, WC_BUTTONW, BS_OWNERDRAW, 1);
     position_ = control(parent, TRACKBAR_CLASSW, TBS_HORZ | TBS_NOTICKS, 2);
-    time_ = control(parent, WC_STATICW, SS_RIGHT | SS_NOPREFIX, 3);
+    // The labels take the mouse (SS_NOTIFY), for their tooltips to see it.
+    time_ = control(parent, WC_STATICW, SS_RIGHT | SS_NOPREFIX | SS_NOTIFY, 3);
     timeLabel_ = std::make_unique<TimeLabel>(time_);
-    speed_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX, 4);
-    verdict_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX, 5);
+    speed_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 4);
+    verdict_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 5);
     // The names tools read before the screen readers' are set.
-    SetWindowTextW(play_, nameOf(player::BarItem::Play).c_str());
-    SetWindowTextW(position_, nameOf(player::BarItem::Position).c_str());
+    SetWindowTextW(play_, nameOf(BarItem::Play).c_str());
+    SetWindowTextW(position_, nameOf(BarItem::Position).c_str());
     SetWindowTextW(verdict_, verdict.c_str());
+    // Each control's tooltip, shown by the tooltip control as the mouse
+    // rests on it (it watches the control's messages itself).
+    tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
+                            CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, parent, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    setTip(play_, tipOf(BarItem::Play, false), true);
+    setTip(position_, tipOf(BarItem::Position, false), true);
+    setTip(time_, tipOf(BarItem::Time, false), true);
+    setTip(speed_, tipOf(BarItem::Speed, false), true);
+    setTip(verdict_, verdictFields, true);
     setDpi(dpi);
+}
+
+void TransportBar::setTip(HWND control, const std::wstring& text, bool added) {
+    if (!tips_) return;
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    tool.hwnd = GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = const_cast<wchar_t*>(text.c_str());
+    SendMessageW(tips_, added ? TTM_ADDTOOLW : TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 TransportBar::~TransportBar() {
@@ -74,6 +98,8 @@ void TransportBar::setDpi(UINT dpi) {
     }
     if (font_) DeleteObject(font_);
     font_ = font;
+    // A long closing check's fields wrap rather than run across the screen.
+    if (tips_) SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, scaled(480, dpi));
 }
 
 int TransportBar::textWidth(const std::wstring& text) const {
@@ -159,6 +185,7 @@ void TransportBar::show(const player::BarState& bar) {
     if (bar.playing != playing_) {
         playing_ = bar.playing;
         InvalidateRect(play_, nullptr, FALSE);
+        setTip(play_, tipOf(player::BarItem::Play, playing_), false);
     }
     showShare(bar.share);
     timeLabel_->setText(fromUtf8(bar.time), fromUtf8(bar.spokenTime));

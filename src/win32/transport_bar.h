@@ -21,8 +21,10 @@ namespace kullerfeld::win32 {
 class TransportBar {
 public:
     // `widestTime` is the longest time text it will show; `verdict` the
-    // closing check, which does not change.
-    TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime, const std::wstring& verdict);
+    // closing check, which does not change, and `verdictFields` the same
+    // naming the differing fields, its tooltip.
+    TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime, const std::wstring& verdict,
+                 const std::wstring& verdictFields);
     ~TransportBar();
     TransportBar(const TransportBar&) = delete;
     TransportBar& operator=(const TransportBar&) = delete;
@@ -32,6 +34,8 @@ public:
     [[nodiscard]] HWND time() const { return time_; }
     [[nodiscard]] HWND speed() const { return speed_; }
     [[nodiscard]] HWND verdict() const { return verdict_; }
+    // The tooltips of the controls above, one tool a control.
+    [[nodiscard]] HWND tips() const { return tips_; }
 
     // Fonts and sizes for another DPI.
     void setDpi(UINT dpi);
@@ -61,6 +65,8 @@ public:
 
 private:
     void showShare(double share);
+    // The tooltip of `control`, added or told anew.
+    void setTip(HWND control, const std::wstring& text, bool added);
     [[nodiscard]] player::BarMeasures measures(int width) const;
     [[nodiscard]] int textWidth(const std::wstring& text) const;
 
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<TimeLabel> timeLabel_;
     HWND speed_ = nullptr;
     HWND verdict_ = nullptr;
+    HWND tips_ = nullptr;
     HFONT font_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
     std::wstring widestTime_;

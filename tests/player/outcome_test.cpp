@@ -44,22 +44,24 @@ struct CheckCase {
     ClosingCheck::Kind kind;
     std::vector<std::string> fields;
     const char* text;
+    const char* fieldsText;
 };
 
 // Three ticks from the start: the ball at [1470, 2085, 255, 255].
 const CheckCase CheckCases[] = {
     {"Matches", "tick 3\nexpect {\"Ball\":[1470,2085,255,255],\"SpeedX\":10}\n", ClosingCheck::Kind::Matches, {},
-     "matches"},
+     "matches the recorded end", "matches"},
     {"DiffersNamingEveryFieldInDumpOrder",
      "tick 3\nexpect {\"SpeedY\":1,\"Value\":10,\"Ball\":[0,2085,255,255],\"PointerY\":2,\"ClientWidth\":8310}\n",
-     ClosingCheck::Kind::Differs, {"Ball", "SpeedY", "PointerY"}, "differs: Ball, SpeedY, PointerY"},
+     ClosingCheck::Kind::Differs, {"Ball", "SpeedY", "PointerY"},
+     "differs from the recorded end in the ball, the speed, the pointer", "differs: Ball, SpeedY, PointerY"},
     {"AgainstTheStateRightBeforeIt", "tick 3\nexpect {\"Ball\":[1470,2085,255,255]}\ntick 1\n",
-     ClosingCheck::Kind::Matches, {}, "matches"},
+     ClosingCheck::Kind::Matches, {}, "matches the recorded end", "matches"},
     {"OnlyTheLastCounts", "expect {\"Value\":99}\ntick 3\nexpect {\"Value\":10}\n", ClosingCheck::Kind::Matches, {},
-     "matches"},
+     "matches the recorded end", "matches"},
     {"AnEarlierFailureDoesNotStopPlaying", "expect {\"Value\":99}\nslider 99\nexpect {\"Value\":98}\n",
-     ClosingCheck::Kind::Differs, {"Value"}, "differs: Value"},
-    {"Absent", "tick 3\ndump\n", ClosingCheck::Kind::Absent, {}, "no closing check"},
+     ClosingCheck::Kind::Differs, {"Value"}, "differs from the recorded end in the speed slider", "differs: Value"},
+    {"Absent", "tick 3\ndump\n", ClosingCheck::Kind::Absent, {}, "no closing check", "no closing check"},
 };
 
 class Closing : public ::testing::TestWithParam<CheckCase> {};
@@ -72,9 +74,56 @@ TEST_P(Closing, KindFieldsAndText) {
     EXPECT_EQ(check.kind, c.kind);
     EXPECT_EQ(check.fields, c.fields);
     EXPECT_EQ(check.text(), c.text);
+    EXPECT_EQ(check.fieldsText(), c.fieldsText);
+    EXPECT_EQ(loaded.player->verdict(), c.text);
+    EXPECT_EQ(loaded.player->verdictFields(), c.fieldsText);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Closing, ::testing::ValuesIn(CheckCases), testing::RowName{});
+
+// The words for differing fields: each thing named as the keyboard's
+// descriptions name it, once, where the first of its fields comes.
+struct WordsCase {
+    const char* name;
+    std::vector<std::string> fields;  // in the dump's order, as the check finds them
+    const char* words;                // after "differs from the recorded end in "
+};
+
+const WordsCase WordsCases[] = {
+    {"EveryObstacleByItsColour", {"Hind1", "Hind2", "Hind3", "Hind4", "Hind5"},
+     "the yellow obstacle, the green obstacle, the blue obstacle, the white obstacle, the red obstacle"},
+    {"OneObstacle", {"Hind4"}, "the white obstacle"},
+    {"TheBall", {"Ball"}, "the ball"},
+    {"BothSpeedsAreTheSpeedOnce", {"SpeedX", "SpeedY"}, "the speed"},
+    {"EitherSpeed", {"SpeedY"}, "the speed"},
+    {"TheSliderAndItsValue", {"Slid", "Value"}, "the speed slider"},
+    {"TheWindowsSizes", {"ClientWidth", "ClientHeight", "OuterWidth", "OuterHeight"}, "the window's size"},
+    {"OneWindowSize", {"OuterHeight"}, "the window's size"},
+    {"ThePointerWhereverItsFieldsCome", {"Pointer", "SpeedX", "PointerX", "PointerY"}, "the pointer, the speed"},
+    {"TheDrag", {"DragIndex", "SizeMode", "SizeX", "SizeY", "DragX", "DragY"}, "the drag"},
+    {"InTheDumpsOrder", {"OuterWidth", "Ball", "Hind1", "Value", "SpeedX", "SpeedY", "DragX", "PointerY"},
+     "the window's size, the ball, the yellow obstacle, the speed slider, the speed, the drag, the pointer"},
+};
+
+class ClosingWords : public ::testing::TestWithParam<WordsCase> {};
+
+TEST_P(ClosingWords, NameWhatDiffersPlainly) {
+    const WordsCase& c = GetParam();
+    ClosingCheck check;
+    check.kind = ClosingCheck::Kind::Differs;
+    check.fields = c.fields;
+    EXPECT_EQ(check.text(), std::string("differs from the recorded end in ") + c.words);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClosingWords, ::testing::ValuesIn(WordsCases), testing::RowName{});
+
+// Every field of the dump has words of its own, none its dump name.
+TEST(ClosingWords, EveryFieldOfTheDumpHasWords) {
+    for (const char* field : script::DumpKeys) {
+        const std::string_view words = player::fieldWords(field);
+        EXPECT_EQ(words.rfind("the ", 0), 0u) << field << ": " << words;
+    }
+}
 
 struct EarlyCase {
     const char* name;
@@ -110,6 +159,10 @@ TEST_P(EarlyEnd, PlaysUpToTheLineThatOverflows) {
     EXPECT_EQ(p.earlyEnd()->message + "\n", r.err);
     EXPECT_EQ(p.duration(), c.duration);
     EXPECT_EQ(p.events().size(), c.events);
+    // Said before the check, in words and by names alike.
+    const std::string early = "ends early at line " + std::to_string(c.line) + "; ";
+    EXPECT_EQ(p.verdict(), early + "no closing check");
+    EXPECT_EQ(p.verdictFields(), early + "no closing check");
     // The end shows finite values: the state after the last whole tick.
     const std::string dump = script::dumpJson(p.stateAt(p.duration()));
     EXPECT_EQ(dump.find("inf"), std::string::npos) << dump;

@@ -65,15 +65,16 @@ bar_at_end() {  # FILE
 
 said=$(bar_at_end "$work/session.replay")
 echo "$said" | sed 's/^/  bar: /'
-check "at the end the bar says the closing state matches" grep -qx 'Closing check: matches' <<<"$said"
-check "and shows the end of the recording" \
-  bash -c '[[ $1 =~ Time:\ ([0-9:.]+)\ /\ ([0-9:.]+) ]] && [[ ${BASH_REMATCH[1]} == "${BASH_REMATCH[2]}" ]]' _ "$said"
+check "at the end the bar says the closing state matches" grep -qx 'Closing check: matches the recorded end' <<<"$said"
+check "and shows the end of the recording, its time described with its keys" \
+  bash -c '[[ $1 =~ Time\ \(Comma,\ Full\ stop\):\ ([0-9:.]+)\ /\ ([0-9:.]+) ]] && [[ ${BASH_REMATCH[1]} == "${BASH_REMATCH[2]}" ]]' _ "$said"
+check "the speed is described with its keys" grep -qx 'Speed (\[, \]): 1×' <<<"$said"
 
 # The same recording with its check of SpeedX edited.
 sed -E 's/^(expect .*"SpeedX":)(-?[0-9]+)/\1999/' "$work/session.replay" >"$work/edited.replay"
 said=$(bar_at_end "$work/edited.replay")
 check "with SpeedX edited the bar says it differs there ($(grep Closing <<<"$said"))" \
-  grep -qx 'Closing check: differs: SpeedX' <<<"$said"
+  grep -qx 'Closing check: differs from the recorded end in the speed' <<<"$said"
 
 # --- Files it cannot play: refused before any window -----------------------
 mkdir "$work/folder"

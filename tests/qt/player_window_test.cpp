@@ -21,6 +21,7 @@
 #include "player_view.h"
 #include "time_display.h"
 #include "player_window.h"
+#include "transport_layout.h"
 #include "player/bar_layout.h"
 #include "player/key_sequence_table.h"
 #include "window_icon.h"
@@ -326,7 +327,7 @@ private slots:
         QCOMPARE(qulonglong(w->position().ticks), time);
         QCOMPARE(w->playback().playing(), playing);
         QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("PlayPause"))->toolTip(),
-                 playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+                 playing ? QStringLiteral("Pause (Space, K)") : QStringLiteral("Play (Space, K)"));
         // What shows is that time: the view and the bar's time and handle.
         QCOMPARE(w->view()->shown(), player::Frame::at(w->player(), w->position()));
         QCOMPARE(w->findChild<TimeDisplay*>(QStringLiteral("Time"))->text(),
@@ -380,25 +381,82 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.position().ticks, w.playback().duration());
-        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Verdict"))->text(), QStringLiteral("matches"));
+        QCOMPARE(w.findChild<QLabel*>(QStringLiteral("Verdict"))->text(), QStringLiteral("matches the recorded end"));
     }
 
+    // The check in words, and the differing fields by the dump's names in
+    // its tooltip.
     void transportBarSaysTheTimeAndTheCheck_data() {
         QTest::addColumn<QString>("closing");
         QTest::addColumn<QString>("verdict");
-        QTest::newRow("matches") << QString() << QStringLiteral("matches");
+        QTest::addColumn<QString>("tip");
+        QTest::newRow("matches") << QString() << QStringLiteral("matches the recorded end") << QStringLiteral("matches");
         QTest::newRow("differs") << QStringLiteral("expect {\"SpeedX\": 3, \"Value\": 40}\n")
+                                 << QStringLiteral("differs from the recorded end in the speed")
                                  << QStringLiteral("differs: SpeedX");
-        QTest::newRow("absent") << QStringLiteral("# no check\n") << QStringLiteral("no closing check");
+        QTest::newRow("differs in things of several fields")
+            << QStringLiteral("expect {\"SpeedY\": 12345, \"Hind1\": [0, 0, 1, 1], \"SpeedX\": 3, "
+                              "\"Ball\": [0, 0, 1, 1], \"OuterWidth\": 1, \"ClientHeight\": 1}\n")
+            << QStringLiteral("differs from the recorded end in the window's size, the ball, the yellow obstacle, "
+                              "the speed")
+            << QStringLiteral("differs: ClientHeight, OuterWidth, Ball, Hind1, SpeedX, SpeedY");
+        QTest::newRow("absent") << QStringLiteral("# no check\n") << QStringLiteral("no closing check")
+                                << QStringLiteral("no closing check");
     }
     void transportBarSaysTheTimeAndTheCheck() {
         QFETCH(QString, closing);
         QFETCH(QString, verdict);
+        QFETCH(QString, tip);
         const std::string text = closing.isNull() ? recordedSession() : recordedSession(closing.toUtf8().constData());
         const auto w = open({1.5, 1, true}, text);
         QCOMPARE(w->findChild<TimeDisplay*>(QStringLiteral("Time"))->text(), QStringLiteral("0:01.500 / 0:05.000"));
-        QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Verdict"))->text(), verdict);
+        auto* check = w->findChild<QLabel*>(QStringLiteral("Verdict"));
+        QCOMPARE(check->text(), verdict);
+        QCOMPARE(check->toolTip(), tip);
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Speed"))->text(), QStringLiteral("1\u00d7"));
+        // What screen readers read of it: the words, and what it is.
+        QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(check);
+        QVERIFY(readable);
+        QCOMPARE(readable->text(QAccessible::Name), verdict);
+        QCOMPARE(readable->text(QAccessible::Description), QStringLiteral("Closing check"));
+    }
+
+    // Each control of the bar names its keys, to the eye in its tooltip and
+    // to screen readers in its name (for a label, whose name is its text,
+    // in its description); the play button's tooltip says what a press
+    // does now.
+    void transportBarNamesEachControlsKeys() {
+        const auto w = open({1.5, 1, true});
+        struct Expected {
+            const char* object;
+            QAccessible::Text said;
+            QString accessible;
+            QString tip;
+        };
+        const Expected expected[] = {
+            {"PlayPause", QAccessible::Name, QStringLiteral("Play or pause (Space, K)"), QStringLiteral("Play (Space, K)")},
+            {"Position", QAccessible::Name, QStringLiteral("Position (Left, Right, J, L, Home, End)"),
+             QStringLiteral("Position (Left, Right, J, L, Home, End)")},
+            {"Time", QAccessible::Description, QStringLiteral("Time (Comma, Full stop)"),
+             QStringLiteral("Time (Comma, Full stop)")},
+            {"Speed", QAccessible::Description, QStringLiteral("Speed ([, ])"), QStringLiteral("Speed ([, ])")},
+        };
+        for (const Expected& e : expected) {
+            auto* control = w->findChild<QWidget*>(QLatin1String(e.object));
+            QVERIFY2(control, e.object);
+            QCOMPARE(control->toolTip(), e.tip);
+            QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(control);
+            QVERIFY2(readable, e.object);
+            QCOMPARE(readable->text(e.said), e.accessible);
+        }
+        // Playing, the play button pauses; its name stays.
+        auto* play = w->findChild<QToolButton*>(QStringLiteral("PlayPause"));
+        QTest::keyClick(w.get(), Qt::Key_K);
+        QTRY_COMPARE_WITH_TIMEOUT(play->toolTip(), QStringLiteral("Pause (Space, K)"), 20000);
+        QCOMPARE(QAccessible::queryAccessibleInterface(play)->text(QAccessible::Name),
+                 QStringLiteral("Play or pause (Space, K)"));
+        play->click();
+        QTRY_COMPARE_WITH_TIMEOUT(play->toolTip(), QStringLiteral("Play (Space, K)"), 20000);
     }
 
     // Where room is short the bar takes a second row and the closing check
@@ -426,8 +484,10 @@ private slots:
         QCoreApplication::processEvents();
 
         const auto* verdict = w->findChild<QLabel*>(QStringLiteral("Verdict"));
-        QVERIFY(closing.isNull() ? verdict->text() == QStringLiteral("matches")
-                                 : verdict->text().count(QLatin1Char(',')) == 8);
+        QCOMPARE(verdict->text(), closing.isNull() ? QStringLiteral("matches the recorded end")
+                                                   : QStringLiteral("differs from the recorded end in the window's "
+                                                                    "size, the speed slider, the pointer, the speed, "
+                                                                    "the drag"));
         const int left = player::BarSideMargin, right = player::BarSideMargin, bottom = player::BarEndMargin;
 
         QList<QWidget*> parts;
@@ -527,15 +587,19 @@ private slots:
 
     // Narrowed until the bar takes another row, the window grows rather
     // than let the bar cover the view's foot (the recorded slider); widened
-    // again, it may be as low as before.
+    // again, it may be as low as before. It starts wide enough for the bar
+    // on one row (a player drawn smaller opens narrower than that).
     void narrowingGrowsTheWindowForTheBar() {
         const auto w = open({1.5, 1, true});
         const auto* bar = w->findChild<QWidget*>(QStringLiteral("TransportBar"));
-        const int opened = w->width(), viewHeight = w->view()->sizeHint().height();
+        const int wide = std::max(w->width(), 720), viewHeight = w->view()->sizeHint().height();
+        w->resize(wide, w->height());
+        QTRY_COMPARE(w->width(), wide);
+        QCOMPARE(qobject_cast<TransportLayout*>(bar->layout())->layOut(wide).rows, 1);
         w->resize(330, 526);
         QTRY_COMPARE(w->width(), 330);
         const int barHeight = bar->layout()->heightForWidth(330);
-        if (opened > 330) QVERIFY(barHeight > bar->layout()->heightForWidth(opened));  // a row more
+        QVERIFY(barHeight > bar->layout()->heightForWidth(wide));  // a row more
         QTRY_VERIFY2(w->height() >= viewHeight + barHeight, qPrintable(QString::number(w->height())));
         QCOMPARE(w->minimumHeight(), viewHeight + barHeight);
         QCoreApplication::processEvents();
@@ -544,9 +608,9 @@ private slots:
         QVERIFY(!slider.isEmpty());
         QVERIFY2(bar->geometry().top() >= slider.bottom() + 1,
                  qPrintable(QStringLiteral("bar at %1, slider to %2").arg(bar->y()).arg(slider.bottom())));
-        w->resize(opened, 100);
-        QTRY_COMPARE(w->width(), opened);
-        QCOMPARE(w->minimumHeight(), viewHeight + bar->layout()->heightForWidth(opened));
+        w->resize(wide, 100);
+        QTRY_COMPARE(w->width(), wide);
+        QCOMPARE(w->minimumHeight(), viewHeight + bar->layout()->heightForWidth(wide));
     }
 
     // Screen readers hear the time once a second while it plays, not every
@@ -613,7 +677,7 @@ private slots:
         QCOMPARE(w->findChild<QLabel*>(QStringLiteral("Speed"))->text(),
                  QString::fromStdString(player::formatSpeed(s.speed)));
         QCOMPARE(w->findChild<QToolButton*>(QStringLiteral("PlayPause"))->toolTip(),
-                 s.playing ? QStringLiteral("Pause") : QStringLiteral("Play"));
+                 s.playing ? QStringLiteral("Pause (Space, K)") : QStringLiteral("Play (Space, K)"));
     }
 
 private:

@@ -236,7 +236,7 @@ const cases = [
     writeFileSync(file, script);
     await tab.choose(file);
     await until(tab, () => document.querySelector('[role=toolbar]') !== null, 'the player');
-    assert.equal(await player(tab, 'verdict'), 'matches');
+    assert.equal(await player(tab, 'verdict'), 'matches the recorded end');
     assert.equal(await player(tab, 'duration'), 3000);
     for (const [i, time] of [...dumpTimes.entries()].reverse()) {  // backwards, then forwards
       await player(tab, 'seek', time);
@@ -267,7 +267,10 @@ const cases = [
       document.querySelector('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
     }, wrong);
     await until(tab, () => document.querySelector('[role=toolbar]') !== null, 'the player');
-    assert.equal(await player(tab, 'verdict'), 'differs: Value');
+    assert.equal(await player(tab, 'verdict'), 'differs from the recorded end in the speed slider');
+    assert.equal(await player(tab, 'verdictFields'), 'differs: Value');
+    assert.equal(await tab.evaluate(() => document.querySelector('[role=toolbar] [aria-label="Closing check"]').title),
+      'differs: Value');
     assert.equal(await player(tab, 'duration'), 3000);
     await player(tab, 'seek', dumpTimes[1]);
     assert.deepEqual(await player(tab, 'state'), dumps[1]);

@@ -370,7 +370,8 @@ test('the page plays a recording: the state at any time is the replay tool\'s, a
   await page.evaluate((text) => window.kullerfeld.player.open(text), script);
   const player = (call, ...args) => page.evaluate(([c, a]) => window.kullerfeld.player[c](...a), [call, args]);
   assert.equal(await player('duration'), 5000);
-  assert.equal(await player('verdict'), 'matches');
+  assert.equal(await player('verdict'), 'matches the recorded end');
+  assert.equal(await player('verdictFields'), 'matches');
   for (const [i, time] of [...dumpTimes.entries()].reverse()) {  // backwards, then forwards
     await player('seek', time);
     assert.equal(await player('time'), time);
@@ -389,8 +390,33 @@ test('the page plays a recording: the state at any time is the replay tool\'s, a
   await page.clock.runFor(20);
   const bar = await page.evaluate(() => [...document.querySelectorAll('[role=toolbar] [aria-label]')]
     .map((e) => [e.getAttribute('aria-label'), e.textContent ?? e.value]));
-  assert.deepEqual(Object.fromEntries(bar).Time, '0:05.000 / 0:05.000');
-  assert.deepEqual(Object.fromEntries(bar)['Closing check'], 'matches');
+  assert.deepEqual(Object.fromEntries(bar)['Time (Comma, Full stop)'], '0:05.000 / 0:05.000');
+  assert.deepEqual(Object.fromEntries(bar)['Closing check'], 'matches the recorded end');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// Each item of the bar names its keys, to screen readers (aria-label) and
+// in its tooltip (title); the closing check says in words what differs, its
+// tooltip the fields by the dump's names.
+test('the player\'s bar names each item\'s keys, and its check says what differs in words', async () => {
+  const { page, context, errors } = await open();
+  const { script, dumps } = recordedSession();
+  const wrong = { ...dumps.at(-1), Hind2: [0, 0, 1, 1], SpeedX: 3, SpeedY: 3, Pointer: 9 };
+  await page.evaluate((text) => window.kullerfeld.player.open(text), script.replace(/^expect .*$/m, `expect ${JSON.stringify(wrong)}`));
+  await page.clock.runFor(20);
+  const items = () => page.evaluate(() => [...document.querySelector('[role=toolbar]').children]
+    .map((e) => [e.getAttribute('aria-label'), e.title]));
+  const keys = ['Position (Left, Right, J, L, Home, End)', 'Time (Comma, Full stop)', 'Speed ([, ])'];
+  assert.deepEqual(await items(), [['Pause (Space, K)', 'Pause (Space, K)'], ...keys.map((k) => [k, k]),
+    ['Closing check', 'differs: Hind2, Pointer, SpeedX, SpeedY']]);
+  assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar] [aria-label="Closing check"]').textContent),
+    'differs from the recorded end in the green obstacle, the pointer, the speed');
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.verdictFields()), 'differs: Hind2, Pointer, SpeedX, SpeedY');
+  // Paused, the button plays: its word, name and tooltip say so.
+  await page.keyboard.press('k');
+  assert.deepEqual((await items())[0], ['Play (Space, K)', 'Play (Space, K)']);
+  assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar] button').textContent), 'Play');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -569,7 +595,8 @@ for (const [width, touch] of [[320, false], [390, true], [554, false], [1000, fa
     const wrong = { ...dumps.at(-1), ClientWidth: 1, ClientHeight: 1, OuterWidth: 1, OuterHeight: 1, Pointer: 9,
       SpeedX: 3, SpeedY: 3, DragIndex: 7, Value: 41 };
     const differing = script.replace(/^expect .*$/m, `expect ${JSON.stringify(wrong)}`);
-    for (const [name, text, verdict] of [['matching', script, /^matches$/], ['differing', differing, /^differs: (\w+, ){8}\w+$/]]) {
+    for (const [name, text, verdict] of [['matching', script, 'matches the recorded end'],
+      ['differing', differing, 'differs from the recorded end in the window\'s size, the speed slider, the pointer, the speed, the drag']]) {
       await page.evaluate((t) => window.kullerfeld.player.open(t), text);
       await page.clock.runFor(20);
       const parts = await page.evaluate(() => [...document.querySelector('[role=toolbar]').children].map((e) => {
@@ -577,8 +604,9 @@ for (const [width, touch] of [[320, false], [390, true], [554, false], [1000, fa
         return { name: e.getAttribute('aria-label') ?? e.textContent, text: e.textContent, box: [r.left, r.top, r.right, r.bottom],
           fits: e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight };
       }));
-      assert.deepEqual(parts.map((p) => p.name), ['Pause', 'Position', 'Time', 'Speed', 'Closing check'], name);
-      assert.match(parts[4].text, verdict, name);
+      assert.deepEqual(parts.map((p) => p.name), ['Pause (Space, K)', 'Position (Left, Right, J, L, Home, End)',
+        'Time (Comma, Full stop)', 'Speed ([, ])', 'Closing check'], name);
+      assert.equal(parts[4].text, verdict, name);
       for (const { name: part, box: [l, t, r, b], fits } of parts) {
         const what = `${name}: ${part} at ${[l, t, r, b].map(Math.round)}`;
         assert.ok(l >= 8 && r <= width - 8 && t >= 0 && b <= 500 - 4, what);
@@ -679,7 +707,7 @@ test('Ctrl+O opens a file chooser, and the chosen recording plays', async () => 
   assert.equal(chooser.isMultiple(), false);
   await chooser.setFiles({ name: 'session.replay', mimeType: 'text/plain', buffer: Buffer.from(recordedSession().script) });
   await page.waitForSelector('[role=toolbar]');
-  assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches');
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches the recorded end');
   assert.equal(await page.evaluate(() => window.kullerfeld.player.duration()), 5000);
   assert.deepEqual(errors, []);
   await context.close();
@@ -778,7 +806,7 @@ test('the page\'s player keys lead where the desktop players\' key decisions lea
     const [time, speed, state] = end;
     assert.equal(await player('time'), Number(time), name);
     assert.equal(await player('playing'), state === 'playing', name);
-    assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar] [aria-label=Speed]').textContent),
+    assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar] [aria-label="Speed ([, ])"]').textContent),
       speedText(Number(speed)), name);
   }
   assert.deepEqual(errors, []);
@@ -793,7 +821,7 @@ test('the player keys step, seek and change speed; Esc returns to the game, whos
   const gameBefore = await state();
   await page.evaluate((text) => window.kullerfeld.player.open(text), script);
   const player = (call) => page.evaluate((c) => window.kullerfeld.player[c](), call);
-  const speed = () => page.evaluate(() => document.querySelector('[role=toolbar] [aria-label=Speed]').textContent);
+  const speed = () => page.evaluate(() => document.querySelector('[role=toolbar] [aria-label="Speed ([, ])"]').textContent);
   assert.equal(await player('playing'), true);
   await page.keyboard.press(' ');
   assert.equal(await player('playing'), false);
@@ -854,7 +882,7 @@ test('a dropped recording plays; a malformed one shows the replay tool\'s messag
 
   await drop(page, 'good.replay', recordedSession().script);
   await page.waitForSelector('[role=toolbar]');
-  assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches');
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches the recorded end');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -904,7 +932,7 @@ test('a file of any bytes or size dropped by mistake gets a short message, and t
   assert.equal(await ticks(), before + 100);
   await drop(page, 'good.replay', recordedSession().script);
   await page.waitForSelector('[role=toolbar]');
-  assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches');
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches the recorded end');
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -929,7 +957,7 @@ test('recordings go both ways: the desktop program\'s plays in the page, the pag
     const { page, context, errors } = await open();
     await drop(page, 'desktop.replay', fromDesktop);
     await page.waitForSelector('[role=toolbar]');
-    assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches');
+    assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches the recorded end');
     await page.keyboard.press('Escape');
 
     await page.mouse.move(240, 220);

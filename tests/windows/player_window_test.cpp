@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "accessible_name.h"
 #include "console.h"
 #include "help_window_support.h"
 #include "player_window.h"
@@ -56,7 +58,20 @@ struct BarTextRow {
     std::wstring time;
     std::wstring speedText;
     std::wstring verdict;
+    std::wstring verdictTip;  // the differing fields by the dump's names
 };
+
+// The tooltip the bar's tooltip control holds for `control`.
+std::wstring tipOf(const TransportBar& bar, HWND control) {
+    wchar_t buffer[512] = {};
+    TOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = GetParent(control);
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = buffer;
+    SendMessageW(bar.tips(), TTM_GETTEXTW, std::size(buffer), reinterpret_cast<LPARAM>(&tool));
+    return buffer;
+}
 
 class BarTexts : public ::testing::TestWithParam<BarTextRow> {};
 
@@ -66,20 +81,105 @@ TEST_P(BarTexts, SayTheTimeSpeedAndCheck) {
     EXPECT_EQ(w->bar().shownTime(), row.time);
     EXPECT_EQ(textOf(w->bar().speed()), row.speedText);
     EXPECT_EQ(textOf(w->bar().verdict()), row.verdict);
+    EXPECT_EQ(tipOf(w->bar(), w->bar().verdict()), row.verdictTip);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Player, BarTexts,
     ::testing::Values(
-        BarTextRow{"Matches", recordedSession(), 1.5, 1, L"0:01.500 / 0:05.000", L"1\u00d7", L"matches"},
+        BarTextRow{"Matches", recordedSession(), 1.5, 1, L"0:01.500 / 0:05.000", L"1\u00d7", L"matches the recorded end",
+                   L"matches"},
         BarTextRow{"Differs", recordedSession("expect {\"SpeedX\": 3, \"Value\": 40}\n"), 2, 0.25, L"0:02.000 / 0:05.000",
-                   L"\u00bc\u00d7", L"differs: SpeedX"},
+                   L"\u00bc\u00d7", L"differs from the recorded end in the speed", L"differs: SpeedX"},
+        BarTextRow{"DiffersInThingsOfSeveralFields",
+                   recordedSession("expect {\"SpeedY\": 12345, \"Hind5\": [0, 0, 1, 1], \"SpeedX\": 3, \"Slid\": [0, 0, 1, 1], "
+                                   "\"Value\": 3, \"DragIndex\": 4}\n"),
+                   2, 1, L"0:02.000 / 0:05.000", L"1\u00d7",
+                   L"differs from the recorded end in the red obstacle, the speed slider, the speed, the drag",
+                   L"differs: Hind5, Slid, Value, SpeedX, SpeedY, DragIndex"},
         BarTextRow{"NoClosingCheck", recordedSession("# no check\n"), 0, 16, L"0:00.000 / 0:05.000", L"16\u00d7",
-                   L"no closing check"},
-        BarTextRow{"PastTheEndIsTheEnd", recordedSession(), 99, 0.5, L"0:05.000 / 0:05.000", L"\u00bd\u00d7", L"matches"},
+                   L"no closing check", L"no closing check"},
+        BarTextRow{"PastTheEndIsTheEnd", recordedSession(), 99, 0.5, L"0:05.000 / 0:05.000", L"\u00bd\u00d7",
+                   L"matches the recorded end", L"matches"},
         BarTextRow{"EarlyEnd", "tick 4\nset SpeedY 3e38\nset Ball 0 3e38 255 255\ntick 5\ndump\n", 0, 1,
-                   L"0:00.000 / 0:00.004", L"1\u00d7", L"ends early at line 4; no closing check"}),
+                   L"0:00.000 / 0:00.004", L"1\u00d7", L"ends early at line 4; no closing check",
+                   L"ends early at line 4; no closing check"}),
     [](const auto& row) { return std::string(row.param.name); });
+
+std::wstring accessibleText(HWND control, bool description) {
+    IAccessible* readable = nullptr;
+    if (AccessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT), IID_IAccessible,
+                                   reinterpret_cast<void**>(&readable)) != S_OK) {
+        return L"(no IAccessible)";
+    }
+    VARIANT self;
+    VariantInit(&self);
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR text = nullptr;
+    const HRESULT asked = description ? readable->get_accDescription(self, &text) : readable->get_accName(self, &text);
+    readable->Release();
+    std::wstring out = SUCCEEDED(asked) && text ? std::wstring(text, SysStringLen(text)) : std::wstring();
+    SysFreeString(text);
+    return out;
+}
+
+// Whether this system's screen reader side reads the descriptions given to
+// a window (Wine's answers none), tried on a label of its own.
+bool descriptionsAreRead() {
+    HWND label = CreateWindowExW(0, L"STATIC", L"label", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    describeForAccessibility(label, L"described");
+    const bool read = accessibleText(label, true) == L"described";
+    DestroyWindow(label);
+    return read;
+}
+
+// Each control of the bar names its keys in its tooltip and to screen
+// readers (a label, whose name is its text, in its description); the play
+// button's tooltip says what a press does now.
+TEST(PlayerWindow, EachControlOfTheBarNamesItsKeys) {
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    const bool described = descriptionsAreRead();
+    if (!described) std::printf("note: this system reads no descriptions; the labels' are not checked\n");
+    const auto w = open({1.5, 1, true});
+    const TransportBar& bar = w->bar();
+    const struct Control {
+        const char* name;
+        HWND h;
+        bool described;  // a label: its keys in its description
+        std::wstring accessible;
+        std::wstring tip;
+    } controls[] = {
+        {"play", bar.play(), false, L"Play or pause (Space, K)", L"Play (Space, K)"},
+        {"position", bar.position(), false, L"Position (Left, Right, J, L, Home, End)",
+         L"Position (Left, Right, J, L, Home, End)"},
+        {"time", bar.time(), true, L"Time (Comma, Full stop)", L"Time (Comma, Full stop)"},
+        {"speed", bar.speed(), true, L"Speed ([, ])", L"Speed ([, ])"},
+        {"check", bar.verdict(), true, L"Closing check", L"matches"},
+    };
+    for (const Control& c : controls) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(tipOf(bar, c.h), c.tip);
+        // Named for screen readers once the window has settled in after its first paint.
+        if (c.described && !described) continue;
+        std::wstring said;
+        EXPECT_TRUE(pumpUntil("the control's name for screen readers", [&] {
+            said = accessibleText(c.h, c.described);
+            return said == c.accessible;
+        })) << narrow(said);
+        if (!c.described) {
+            EXPECT_EQ(textOf(c.h), c.accessible) << "the window text, for tools that read that";
+        }
+    }
+    SendMessageW(w->hwnd(), WM_CHAR, L' ', 1);
+    EXPECT_TRUE(w->playback().playing());
+    EXPECT_EQ(tipOf(bar, bar.play()), L"Pause (Space, K)");
+    SendMessageW(w->hwnd(), WM_CHAR, L'k', 1);
+    EXPECT_EQ(tipOf(bar, bar.play()), L"Play (Space, K)");
+    EXPECT_EQ(accessibleText(bar.play(), false), L"Play or pause (Space, K)");
+    CoUninitialize();
+}
 
 struct KeyRow {
     const char* name;

@@ -7,8 +7,9 @@
 #     view equals the Win32 painter's whole paint of the state at T, pixel
 #     for pixel above the recorded slider, the ball's smoothed edge and the
 #     recorded pointer's picture aside;
-#   - at the end the bar says "matches", and with the recording's closing
-#     check edited "differs: SpeedX";
+#   - at the end the bar says "matches the recorded end", and with the
+#     recording's closing check edited "differs from the recorded end in
+#     the speed";
 #   - minimised while playing, its threads wake at most 3 times a second;
 #   - a missing file, a directory and a malformed script: status 2, the
 #     replay tool's message on standard error, and no window;
@@ -196,15 +197,16 @@ for t in "${times[@]}"; do
     kill $runner 2>/dev/null
   fi
 done
-check "at the start the bar says the closing check matches" grep -qxF "Static	matches" "$work/texts.0"
+check "at the start the bar says the closing check matches" grep -qxF "Static	matches the recorded end" "$work/texts.0"
 check "and its caption is \"Kullerfeld – session.replay\"" grep -qxF "caption	Kullerfeld – session.replay" "$work/texts.0"
 
 # --- The closing check edited -------------------------------------------
 sed -E 's/^(expect .*"SpeedX":)(-?[0-9]+)/\1999/' "$file" >"$work/edited.replay"
 if start_player --play "$(winpath "$work/edited.replay")" --at 100000 --paused; then
-  wait_until 20 "the bar to say \"differs: SpeedX\"" says edited.replay "$work/texts.edited" "Static	differs: SpeedX"
-  check "with SpeedX edited the bar says \"differs: SpeedX\" ($(grep -v '^caption' "$work/texts.edited" | tr '\n\t' '; '))" \
-    grep -qxF "Static	differs: SpeedX" "$work/texts.edited"
+  wait_until 20 "the bar to say it differs in the speed" says edited.replay "$work/texts.edited" \
+    "Static	differs from the recorded end in the speed"
+  check "with SpeedX edited the bar says it differs in the speed ($(grep -v '^caption' "$work/texts.edited" | tr '\n\t' '; '))" \
+    grep -qxF "Static	differs from the recorded end in the speed" "$work/texts.edited"
   close_player "$player" $runner
 else
   check "a player shows the edited recording" false
@@ -237,7 +239,7 @@ if start_player --at 100000 --paused "$(winpath "$named")"; then
     grep -qxF "caption	Kullerfeld – Sitzung ü.replay" "$work/texts.named"
   check "at the end, as with --play: $(ms_text "$duration") and \"matches\"" \
     bash -c "grep -qxF 'Static	$(ms_text "$duration") / $(ms_text "$duration")' '$work/texts.named' &&
-             grep -qxF 'Static	matches' '$work/texts.named'"
+             grep -qxF 'Static	matches the recorded end' '$work/texts.named'"
   close_player "$player" $runner
   check "its close button ends it with status 0 (got $?)" test $? -eq 0
 else

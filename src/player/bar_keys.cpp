@@ -1,0 +1,97 @@
+#include "player/bar_keys.h"
+
+#include <span>
+
+namespace kullerfeld::player {
+
+namespace {
+
+// The commands each item of the bar stands for, in the order their keys
+// are named.
+std::span<const Command> commandsOf(BarItem item) {
+    static constexpr Command play[] = {Command::PlayPause};
+    static constexpr Command position[] = {Command::SecondBack,   Command::SecondOn, Command::TenSecondsBack,
+                                           Command::TenSecondsOn, Command::ToStart,  Command::ToEnd};
+    static constexpr Command time[] = {Command::PreviousEvent, Command::NextEvent};
+    static constexpr Command speed[] = {Command::Slower, Command::Faster};
+    switch (item) {
+        case BarItem::Play: return play;
+        case BarItem::Position: return position;
+        case BarItem::Time: return time;
+        case BarItem::Speed: return speed;
+        case BarItem::Check:
+        case BarItem::Count: break;
+    }
+    return {};
+}
+
+// What the help calls a key: by its name, its letter in upper case, or the
+// character on it (in words where a lone mark would be lost in a list).
+std::string nameOf(const KeyPress& key) {
+    switch (key.named) {
+        case NamedKey::Left: return "Left";
+        case NamedKey::Right: return "Right";
+        case NamedKey::Home: return "Home";
+        case NamedKey::End: return "End";
+        case NamedKey::Escape: return "Esc";
+        case NamedKey::None: break;
+    }
+    switch (key.character) {
+        case U' ': return "Space";
+        case U',': return "Comma";
+        case U'.': return "Full stop";
+        default: break;
+    }
+    char32_t c = key.character;
+    if (c >= U'a' && c <= U'z') c = c - U'a' + U'A';
+    return std::string(1, static_cast<char>(c));
+}
+
+// Every key the player could know, unshifted: the named keys, then each
+// printable character once (a letter in lower case: either case is the
+// same key).
+std::vector<KeyPress> everyKey() {
+    std::vector<KeyPress> keys;
+    for (const NamedKey named : {NamedKey::Left, NamedKey::Right, NamedKey::Home, NamedKey::End, NamedKey::Escape}) {
+        keys.push_back({named, 0, false});
+    }
+    for (char32_t c = U' '; c <= U'~'; ++c) {
+        if (c < U'A' || c > U'Z') keys.push_back({NamedKey::None, c, false});
+    }
+    return keys;
+}
+
+}  // namespace
+
+std::vector<NamedPress> barItemKeys(BarItem item) {
+    static const std::vector<KeyPress> keys = everyKey();
+    std::vector<NamedPress> out;
+    for (const Command command : commandsOf(item)) {
+        for (const KeyPress& key : keys) {
+            if (commandFor(key) == command) out.push_back({nameOf(key), key});
+        }
+    }
+    return out;
+}
+
+namespace {
+
+std::string withKeys(std::string_view words, BarItem item) {
+    std::string out(words);
+    const std::vector<NamedPress> keys = barItemKeys(item);
+    for (std::size_t i = 0; i < keys.size(); ++i) out += (i == 0 ? " (" : ", ") + keys[i].name;
+    if (!keys.empty()) out += ')';
+    return out;
+}
+
+}  // namespace
+
+std::string barItemName(BarItem item) {
+    return withKeys(BarItemNames[static_cast<std::size_t>(item)], item);
+}
+
+std::string barItemTip(BarItem item, bool playing) {
+    return item == BarItem::Play ? withKeys(playAction(playing), item) : barItemName(item);
+}
+
+}  // namespace kullerfeld::player
