@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 
 #include "drawing/focus_outline.h"
@@ -18,6 +19,10 @@ namespace kullerfeld::keyboard {
 // The margin around the line, in logical pixels (the focus outline takes
 // two along the edge).
 inline constexpr int HintMargin = 6;
+
+// Its text's colour (0x00BBGGRR, as design.h writes colours): a quiet
+// grey that still reads on the playfield's background.
+inline constexpr std::uint32_t HintColour = 0x00555555;
 
 struct HintPlace {
     std::optional<std::size_t> text;  // which of hintTexts(host); none where none fits

@@ -10,6 +10,7 @@
 #include <QWindow>
 
 #include "drawing/focus_outline.h"
+#include "first_hint.h"
 #include "help_window.h"
 #include "paint_at_once.h"
 #include "playfield/layout.h"
@@ -59,7 +60,7 @@ script::Event pointerEvent(script::Event::Kind kind, const QMouseEvent* event) {
 
 }  // namespace
 
-Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
+Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent, Hint hint)
     : QWidget(parent),
       ownClock_(clock ? nullptr : std::make_unique<SteadyClock>()),
       clock_(clock ? clock : ownClock_.get()),
@@ -102,6 +103,8 @@ Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
 
     drops_ = new RecordingDrops(this);
     setAcceptDrops(true);
+
+    if (hint == Hint::Shown) hint_ = new FirstHint(*this, clock_->now());
 
     // The driver has run load, where a recording starts; its slider value
     // goes to the slider without raising the change handler.
@@ -157,6 +160,7 @@ void Form1::applyToWidgets() {
         setCursor(cursorFor(shownPointer_));
     }
     if (field_->geometry() != rect()) field_->setGeometry(rect());
+    if (hint_) update(hint_->place(slider.top()));
 }
 
 QRect Form1::keyboardPointerArea() const {
@@ -189,6 +193,9 @@ void Form1::frame() {
     const Nanoseconds now = clock_->now();
     readWindowSizes();
     driver_.frame(now);  // the first wake-up after the window shows starts the clock
+    // The hint's place, once it has gone: shown again, the window is
+    // painted whole anyway.
+    const QRegion hintGone = hint_ ? hint_->follow(now, isShowing()) : QRegion();
     if (!isShowing()) {
         idle_ = true;
         frames_->requestAt(frameClock_.nextIdle(now));
@@ -201,6 +208,7 @@ void Form1::frame() {
     // The keys' pointer moves with the frames too: a key repaints nothing
     // before the next frame shows what it did.
     changed += followKeyboardPointer();
+    changed += hintGone;
     showChanges(changed);
     frames_->requestAt(frameClock_.nextFrame(now));
 }
@@ -288,6 +296,7 @@ void Form1::paintParts(QPainter& painter, const QRegion& region) {
         painter.setClipRect(part);
         paintScene(painter, shown_, outline, dpr, part, WithBall::No);
         ball_.draw(painter, shown_.Ball, part, dpr);
+        if (hint_) hint_->paint(painter, part);
         if (focused) paintFocus(painter, part);
     }
 }
@@ -302,6 +311,7 @@ void Form1::paintEvent(QPaintEvent* event) {
 
 void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (hint_) hint_->watch(windowHandle());
     wakeSoon();
 }
 

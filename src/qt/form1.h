@@ -27,6 +27,7 @@
 
 namespace kullerfeld::qt {
 
+class FirstHint;
 class PlayfieldFocus;
 class RecordingDrops;
 class SpeedSlider;
@@ -34,9 +35,14 @@ class SpeedSlider;
 class Form1 final : public QWidget {
     Q_OBJECT
 public:
+    // Whether the window starts with the first-start hint over its
+    // playfield (see first_hint.h); without, it shows only the scene.
+    enum class Hint : bool { None, Shown };
+
     // The clock and the frame source are the real ones unless a test hands
     // in its own; they must outlive the window.
-    explicit Form1(const MonotonicClock* clock = nullptr, FrameSource* frames = nullptr, QWidget* parent = nullptr);
+    explicit Form1(const MonotonicClock* clock = nullptr, FrameSource* frames = nullptr, QWidget* parent = nullptr,
+                   Hint hint = Hint::Shown);
 
     // From now on every event the window runs is written to `recorder`
     // before it runs; null stops recording. It must outlive the window or
@@ -50,6 +56,8 @@ public:
     [[nodiscard]] PlayfieldFocus* playfieldFocus() const { return field_; }
     // Recordings dropped on the window, and the players they opened.
     [[nodiscard]] RecordingDrops* drops() const { return drops_; }
+    // The first-start hint; null where the window started without it.
+    [[nodiscard]] const FirstHint* hint() const { return hint_; }
 
     // What the screen shows: the scene of the last frame. Every paint draws
     // exactly this.
@@ -127,6 +135,7 @@ private:
     keyboard::PointerPlace keyboardPointerAt_;
     PointerLook keyboardPointerLook_;
     RecordingDrops* drops_ = nullptr;
+    FirstHint* hint_ = nullptr;
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
     std::unique_ptr<FrameSource> ownFrames_;

@@ -12,7 +12,9 @@
 #include <random>
 
 #include "ball_edge.h"
+#include "first_hint.h"
 #include "form1.h"
+#include "keyboard/window_keys.h"
 #include "manual_time.h"
 #include "scene_painter.h"
 #include "units.h"
@@ -93,17 +95,66 @@ private:
         return {};
     }
 
-private slots:
-    void init() {
+    // How many device pixels of `area` (the window's pixels) on the screen
+    // differ from a whole paint of the scene of the last frame.
+    int screenDiffersIn(const QRect& area) const {
+        const double dpr = w_->devicePixelRatioF();
+        QImage screen = w_->screen()->grabWindow(w_->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+        // Scaled, the offscreen platform's grab holds only as many device
+        // pixels as the window has logical ones: there, what a paint of the
+        // whole window draws.
+        if (screen.width() < qRound(w_->width() * dpr) || screen.height() < qRound(w_->height() * dpr)) {
+            screen = w_->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        }
+        QImage whole(screen.size(), QImage::Format_RGB32);
+        whole.setDevicePixelRatio(dpr);
+        {
+            QPainter painter(&whole);
+            paintScene(painter, w_->shownScene(), w_->palette().color(QPalette::WindowText), dpr, w_->rect());
+        }
+        const QRect pixels(QPoint(int(area.left() * dpr), int(area.top() * dpr)),
+                           QPoint(int((area.right() + 1) * dpr) - 1, int((area.bottom() + 1) * dpr) - 1));
+        const QRectF ball = toPixels(w_->shownScene().Ball);
+        int differ = 0;
+        for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+            for (int x = pixels.left(); x <= pixels.right(); ++x) {
+                if (screen.pixel(x, y) == whole.pixel(x, y)) continue;
+                if (testing::onBallEdge(ball, QPointF(x + 0.5, y + 0.5) / dpr, dpr)) continue;
+                ++differ;
+            }
+        }
+        return differ;
+    }
+
+    // The window's accessible children that are alerts, by their names.
+    QStringList alertsHeard() const {
+        QStringList names;
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(w_.get());
+        for (int i = 0; window && i < window->childCount(); ++i) {
+            QAccessibleInterface* child = window->child(i);
+            if (child && child->role() == QAccessible::AlertMessage && !child->state().invisible) {
+                names << child->text(QAccessible::Name);
+            }
+        }
+        return names;
+    }
+
+    void open(Form1::Hint hint) {
+        w_.reset();  // away from the frame source before it starts again
         clock_ = ManualClock{};
         frames_ = ManualFrames{};
-        w_ = std::make_unique<Form1>(&clock_, &frames_);
+        w_ = std::make_unique<Form1>(&clock_, &frames_, nullptr, hint);
         w_->show();
         QVERIFY(QTest::qWaitForWindowExposed(w_.get()));
         w_->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w_.get()));
         frames_.fire();  // the first frame starts the clock
     }
+
+private slots:
+    // Every test but the hint's own compares whole paints with the scene:
+    // the window starts without the hint for them.
+    void init() { open(Form1::Hint::None); }
 
     void cleanup() { w_.reset(); }
 
@@ -225,6 +276,85 @@ private slots:
             QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("frame %1: %2").arg(f).arg(differs)));
         }
         QCOMPARE(w_->shownScene(), drawing::Scene::of(pf()));
+    }
+
+    // The first-start hint lies over the playfield's bottom right, above
+    // the slider, and screen readers find it, until the first key or
+    // pointer press or for eight seconds; then that frame paints the scene
+    // where it lay.
+    void theHintShowsUntilTheFirstPress_data() {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("a key") << QStringLiteral("key");
+        QTest::newRow("a press on the playfield") << QStringLiteral("press");
+        QTest::newRow("a press on the slider") << QStringLiteral("slider");
+        QTest::newRow("eight seconds") << QStringLiteral("time");
+    }
+    void theHintShowsUntilTheFirstPress() {
+        QFETCH(QString, end);
+        open(Form1::Hint::Shown);
+        const Playfield start = pf();
+        const FirstHint* hint = w_->hint();
+        QVERIFY(hint && hint->shown());
+        const QString longest = QString::fromUtf8(keyboard::hintTexts(keyboard::KeyHost::Desktop)[0]);
+        QCOMPARE(hint->text(), longest);
+        const QRect area = hint->area();
+        const QRect slider = w_->slider()->geometry();
+        QVERIFY2(area.bottom() < slider.top() && area.right() < w_->width() && area.left() > w_->width() / 4,
+                 qPrintable(QStringLiteral("%1,%2 %3x%4").arg(area.x()).arg(area.y()).arg(area.width()).arg(area.height())));
+        QTRY_VERIFY(screenDiffersIn(area) > 0);
+        QCOMPARE(alertsHeard(), QStringList{longest});
+        QCOMPARE(pf(), start);  // the hint is nothing of the game's
+
+        // A frame does not end it, nor a move of the pointer.
+        clock_.advance(7999ms);
+        QTest::mouseMove(w_.get(), QPoint(100, 100));
+        frames_.fire();
+        QVERIFY(hint->shown());
+        QVERIFY(screenDiffersIn(area) > 0);
+
+        PaintWatch watch(*w_);
+        if (end == QLatin1String("key")) {
+            QTest::keyClick(w_->windowHandle(), Qt::Key_Right);
+            QCOMPARE(w_->slider()->value(), 11);  // the key did what it does
+        } else if (end == QLatin1String("press")) {
+            QTest::mouseClick(w_.get(), Qt::LeftButton, {}, QPoint(30, 30));
+        } else if (end == QLatin1String("slider")) {
+            QTest::mouseClick(w_->slider(), Qt::LeftButton, {}, QPoint(2, slider.height() / 2));
+        } else {
+            clock_.advance(1ms);
+        }
+        if (end != QLatin1String("time")) QVERIFY(hint->shown());  // until the next frame
+        frames_.fire();
+        QVERIFY(!hint->shown());
+        QVERIFY(hint->area().isEmpty());
+        QTRY_VERIFY(watch.paints > 0);
+        QTRY_COMPARE(screenDiffersIn(area), 0);
+        QCOMPARE(screenDiffersFromShownScene(), QString());
+        QTRY_COMPARE(alertsHeard(), QStringList());
+        // Gone for good: a press later, more time, changes nothing.
+        clock_.advance(10s);
+        frames_.fire();
+        QVERIFY(!hint->shown());
+    }
+
+    // Where the window is too narrow for the longest text, a shorter one;
+    // where not even the shortest fits, none, and nothing of it is drawn.
+    void theHintFitsTheWindowsWidth() {
+        open(Form1::Hint::Shown);
+        const FirstHint* hint = w_->hint();
+        const auto& texts = keyboard::hintTexts(keyboard::KeyHost::Desktop);
+        const QFontMetrics metrics(QApplication::font());
+        w_->resize(metrics.horizontalAdvance(QString::fromUtf8(texts[1])) + 30, w_->height());
+        QTRY_COMPARE(hint->text(), QString::fromUtf8(texts[1]));
+        QVERIFY(hint->area().right() < w_->width());
+        frames_.fire();
+        QTRY_VERIFY(screenDiffersIn(hint->area()) > 0);
+        w_->resize(20, w_->height());
+        QTRY_COMPARE(hint->text(), QString());
+        QVERIFY(hint->area().isEmpty());
+        frames_.fire();
+        QTRY_COMPARE(screenDiffersFromShownScene(), QString());
+        QVERIFY(hint->shown());  // still to go with the first press, should the window grow again
     }
 
     void minimisedItWakesOnceASecondAndPaintsNothing() {

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <sstream>
 
+#include "first_hint.h"
 #include "form1.h"
 #include "manual_time.h"
 #include "script/script.h"
@@ -182,6 +183,48 @@ private slots:
         // The release sent after the restore released no button in the window,
         // which never saw its press: no line for it.
         QCOMPARE(recorded, sent_);
+    }
+
+    // The first-start hint is no part of the game: the same session
+    // recorded with it over the playfield and without it gives the same
+    // lines, the key and the press that end it included.
+    void theHintIsNoPartOfTheRecording() {
+        const auto session = [this](qt::Form1::Hint hint) {
+            w_.reset();
+            clock_ = testing::ManualClock{};
+            frames_ = testing::ManualFrames{};
+            sink_ = MemorySink{};
+            recorder_ = std::make_unique<script::Recorder>(sink_);
+            w_ = std::make_unique<qt::Form1>(&clock_, &frames_, nullptr, hint);
+            w_->setRecorder(recorder_.get());
+            w_->show();
+            if (!QTest::qWaitForWindowExposed(w_.get())) return QStringLiteral("not exposed");
+            frames_.fire();
+            const bool hinted = w_->hint() && w_->hint()->shown();
+            clock_.advance(5ms);
+            QTest::mouseMove(w_.get(), QPoint(100, 120));
+            clock_.advance(5ms);
+            QTest::keyClick(w_->windowHandle(), Qt::Key_Right);  // the slider has the keys
+            frames_.fire();
+            clock_.advance(5ms);
+            QTest::mousePress(w_.get(), Qt::LeftButton, {}, QPoint(240, 220));
+            frames_.fire();
+            clock_.advance(5ms);
+            QTest::mouseMove(w_.get(), QPoint(300, 200));
+            QTest::mouseRelease(w_.get(), Qt::LeftButton, {}, QPoint(300, 200));
+            clock_.advance(9s);
+            frames_.fire();
+            if (w_->hint() && w_->hint()->shown()) return QStringLiteral("the hint outlived the press");
+            recorder_->finish(pf());
+            return (hinted ? QStringLiteral("with the hint\n") : QStringLiteral("without\n")) +
+                   QString::fromStdString(sink_.text);
+        };
+        const QString with = session(qt::Form1::Hint::Shown);
+        const QString without = session(qt::Form1::Hint::None);
+        QVERIFY2(with.startsWith(QStringLiteral("with the hint\n")), qPrintable(with));
+        QVERIFY2(without.startsWith(QStringLiteral("without\n")), qPrintable(without));
+        QVERIFY(linesOf(with.toStdString()).size() > 5);
+        QCOMPARE(with.section(QLatin1Char('\n'), 1), without.section(QLatin1Char('\n'), 1));
     }
 };
 
