@@ -33,6 +33,9 @@ constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
 // once so that the start does not wait for the shell's library.
 constexpr DWORD ExStyle = WS_EX_ACCEPTFILES;
 constexpr UINT_PTR SliderKeysId = 1;
+// What the slider tells the window of a key or button pressed on it: the
+// first-start hint goes with the first press anywhere in the window.
+constexpr UINT PressedOnSlider = WM_APP + 1;
 
 // Button 1, 2, 4 for left, right, middle; Shift 1, 2, 4 for Shift, Ctrl,
 // Alt, as on every shell.
@@ -51,6 +54,16 @@ std::int16_t shiftCode(WPARAM keys) {
 // Tab (the way to the playfield) and the window's own keys (the help,
 // closing) are the window's.
 LRESULT CALLBACK sliderKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+            SendMessageW(GetParent(hwnd), PressedOnSlider, 0, 0);
+            break;
+        default: break;
+    }
     if (message == WM_KEYDOWN &&
         (wParam == VK_TAB || windowCommandOf(wParam, keyboard::WindowKind::Game) != keyboard::WindowCommand::None)) {
         return SendMessageW(GetParent(hwnd), message, wParam, lParam);
@@ -102,7 +115,7 @@ SIZE outerSizeAt(const Playfield& pf, UINT dpi) {
 
 }  // namespace
 
-Form1::Form1(HINSTANCE instance)
+Form1::Form1(HINSTANCE instance, Hint hint)
     : client_(loop_.join([this] { frame(); })),
       shown_(drawing::Scene::of(driver_.playfield())),
       shownPointer_(driver_.playfield().Pointer) {
@@ -126,6 +139,7 @@ Form1::Form1(HINSTANCE instance)
                     nullptr, nullptr, instance, this);
     if (const UINT landed = GetDpiForWindow(hwnd_)) dpi_ = landed;
     accessible_.emplace(hwnd_, L"Playfield");
+    if (hint == Hint::Shown) hint_.emplace(hwnd_, now());
     if (dpi() != likelyDpi) {
         const SIZE outer = outerSizeAt(pf, dpi());
         SetWindowPos(hwnd_, nullptr, 0, 0, outer.cx, outer.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -171,6 +185,7 @@ void Form1::show(int showCommand) {
     // The first show runs the resize handler, whether or not the show
     // itself reported a size.
     if (!started_) resized();
+    if (hint_) hint_->announce();
     SetFocus(slid_);
     wakeSoon();
 }
@@ -227,6 +242,11 @@ void Form1::applyToWindow() {
         placedSlider_ = slider;
         SetWindowPos(slid_, nullptr, slider.left, slider.top, slider.right - slider.left, slider.bottom - slider.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (hint_ && started_) {
+        RECT client{};
+        GetClientRect(hwnd_, &client);
+        hint_->place(client.right, client.bottom, placedSlider_.top, dpi());
     }
     if (SendMessageW(slid_, TBM_GETPOS, 0, 0) != pf.Value) {
         SendMessageW(slid_, TBM_SETPOS, TRUE, pf.Value);  // raises no change: not one by the user
@@ -285,6 +305,7 @@ void Form1::showKeyboardPointer() {
 }
 
 void Form1::paintOver(std::uint32_t* pixels, int stride, const RECT& area) const {
+    if (hint_) hint_->drawOn(pixels, stride, area);
     if (!playfieldFocus_) return;
     FocusOutline(outlineArea(), dpi() / 96.0).drawOn(pixels, stride, area);
     if (!IsRectEmpty(&keyPointerShown_)) cursors_.of(keyPointerShape_).drawOn(pixels, stride, area, keyPointerAt_);
@@ -409,6 +430,7 @@ void Form1::frame() {
     const pacing::Nanoseconds t = now();
     readWindowSizes();
     driver_.frame(t);  // the first wake-up after the window shows starts the clock
+    if (hint_) hint_->follow(t);  // once gone, its area is painted again
     if (!isShowing()) {
         idle_ = true;
         ++counters_.idles;
@@ -485,6 +507,20 @@ void Form1::paint() {
 
 LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     using Kind = script::Event::Kind;
+    switch (message) {
+        case WM_KEYDOWN:
+        case WM_SYSKEYDOWN:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK:
+        case PressedOnSlider:
+            if (hint_) hint_->pressed();
+            break;
+        default: break;
+    }
     switch (message) {
         case WM_PAINT:
             paint();

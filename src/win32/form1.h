@@ -25,6 +25,7 @@
 
 #include "client_accessible.h"
 #include "cursor_picture.h"
+#include "first_hint.h"
 #include "frame_loop.h"
 #include "pacing/driver.h"
 #include "drawing/pixel_grid.h"
@@ -46,9 +47,13 @@ struct Counters {
 
 class Form1 {
 public:
+    // Whether the window starts with the first-start hint over its
+    // playfield (see first_hint.h); without, it shows only the scene.
+    enum class Hint : bool { None, Shown };
+
     // Registers the window class once and creates the window (not yet
     // shown) at the design's client size for the DPI it lands on.
-    explicit Form1(HINSTANCE instance);
+    explicit Form1(HINSTANCE instance, Hint hint = Hint::Shown);
     ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
@@ -59,6 +64,8 @@ public:
     [[nodiscard]] std::uint64_t ticksRun() const { return driver_.ticksRun(); }
     [[nodiscard]] const drawing::Scene& shownScene() const { return shown_; }
     [[nodiscard]] const Counters& counters() const { return counters_; }
+    // The first-start hint; null where the window started without it.
+    [[nodiscard]] const FirstHint* hint() const { return hint_ ? &*hint_ : nullptr; }
     [[nodiscard]] double refreshHz() const { return 1e9 / static_cast<double>(loop_.period().count()); }
     [[nodiscard]] bool pacedByBlank() const { return loop_.pacedByBlank(); }
 
@@ -136,6 +143,7 @@ private:
     drawing::Scene shown_;
     PointerShape shownPointer_;
     std::optional<ClientAccessible> accessible_;  // the playfield as screen readers see it
+    std::optional<FirstHint> hint_;
     CursorPictures cursors_;
     // The keyboard's pointer as drawn while the playfield has the focus:
     // where (device pixels), in which shape, and the pixels its picture

@@ -119,7 +119,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         if (const auto failed = recording->failedToOpen()) return say(*failed);
     }
 
-    win32::Form1 form1(instance);
+    // The end-to-end tests compare the first paint with the scene, pixel
+    // for pixel: they start the window without the first-start hint.
+    const bool hint = GetEnvironmentVariableW(L"KULLERFELD_NO_FIRST_HINT", nullptr, 0) == 0;
+    win32::Form1 form1(instance, hint ? win32::Form1::Hint::Shown : win32::Form1::Hint::None);
     form1.setRecorder(recording ? &recording->recorder() : nullptr);
     const auto finish = [&] {
         if (!recording || recording->finished()) return;

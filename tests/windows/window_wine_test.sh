@@ -35,6 +35,10 @@ work=$(mktemp -d)
 wm=
 dpi_prefix=$work/prefix-144dpi
 started=()  # unix pids of the Wine programs this test started
+# The start layout is compared with the desktop's painting pixel for pixel:
+# the game windows start without the first-start hint over it (the
+# window's own tests show the hint).
+export KULLERFELD_NO_FIRST_HINT=1
 source "$here/waits.sh"
 
 cleanup() {
