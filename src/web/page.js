@@ -201,6 +201,56 @@ function windowCommandOf(module, e, kind) {
     kind, keyHost());
 }
 
+// The first-start hint: a quiet line over the playfield's bottom right,
+// above the slider, from the start until the first key or pointer press on
+// the page, and at most HintLongestMs. It is no part of the game: nothing
+// of it reaches the module's handlers or the recording, and, an element of
+// its own over the canvas that takes no pointer, it never touches the
+// canvas's pixels; the browser paints the scene again where it lay.
+// Screen readers hear its whole text once, from the playfield's live
+// region (`tell`), emptied when it goes, before the press that ends it
+// says anything there. The page is opened with ?nohint by a test that
+// compares its recording with the page's without it.
+function startHint(module, page, line, tell) {
+  if (new URLSearchParams(location.search).has('nohint')) return;
+  const host = keyHost();
+  const texts = [0, 1, 2].map((i) => module.UTF8ToString(module._kf_hint_text(host, i)));
+  const record = new Float32Array(module.HEAPF32.buffer, module._kf_hint(page), HintField.Count);
+  const place = () => {
+    // Each text's width as the page lays it out in the line's font.
+    line.hidden = false;
+    texts.forEach((text, i) => {
+      line.textContent = text;
+      record[HintField.Widths + i] = line.getBoundingClientRect().width;
+    });
+    record[HintField.Height] = line.getBoundingClientRect().height;
+    const at = new Float32Array(module.HEAPF32.buffer, module._kf_hint_place(page, innerWidth, innerHeight),
+      HintField.Count);
+    const text = at[HintField.Text];
+    line.hidden = text < 0;
+    line.textContent = text < 0 ? '' : texts[text];
+    line.style.left = at[HintField.Box] + 'px';
+    line.style.top = at[HintField.Box + 1] + 'px';
+  };
+  const end = () => {
+    clearTimeout(timer);
+    line.remove();
+    tell('');
+    removeEventListener('keydown', end, true);
+    removeEventListener('pointerdown', end, true);
+    removeEventListener('resize', place);
+  };
+  place();
+  // Set once the region is in the page, so that it is heard as news.
+  requestAnimationFrame(() => {
+    if (line.isConnected) tell(texts[0]);
+  });
+  const timer = setTimeout(end, HintLongestMs);
+  addEventListener('keydown', end, true);
+  addEventListener('pointerdown', end, true);
+  addEventListener('resize', place);
+}
+
 function startPage(module, canvas, slider) {
   'use strict';
   const Cursors = {[PointerShape.Default]: 'default', [PointerShape.SizeNESW]: 'nesw-resize',
@@ -534,6 +584,9 @@ function startPage(module, canvas, slider) {
   const tell = (pointer) => {
     said.data = module.UTF8ToString(pointer);
   };
+  const say = (text) => {
+    said.data = text;
+  };
   // The browser's key names as the core's key codes; which of them does
   // what is the core's key table's to say.
   const KeyCodes = {ArrowLeft: KeyCode.Left, ArrowRight: KeyCode.Right, ArrowUp: KeyCode.Up, ArrowDown: KeyCode.Down,
@@ -582,6 +635,7 @@ function startPage(module, canvas, slider) {
 
   fitCanvas();
   afterHandler();
+  startHint(module, page, document.getElementById('hint'), say);
   slider.focus();
   requestAnimationFrame(frame);
 

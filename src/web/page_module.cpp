@@ -4,6 +4,8 @@
 // pixels, and draws what they hand back; no rule of the game is written in
 // JavaScript.
 
+#include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <emscripten/emscripten.h>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "pacing/driver.h"
+#include "keyboard/hint_place.h"
 #include "keyboard/keyboard_help.h"
 #include "keyboard/window_keys.h"
 #include "drawing/focus_outline.h"
@@ -29,6 +32,7 @@ using kullerfeld::Playfield;
 using kullerfeld::script::Event;
 using kullerfeld::web::at;
 using kullerfeld::web::ControlField;
+using kullerfeld::web::HintField;
 using kullerfeld::web::OutlineField;
 using kullerfeld::web::PointerKind;
 using kullerfeld::web::put;
@@ -43,6 +47,7 @@ struct Page {
     float scene[SceneField::Count] = {};
     float controls[ControlField::Count] = {};
     float outline[OutlineField::Count] = {};
+    float hint[HintField::Count] = {};
     std::string text;
 };
 
@@ -178,6 +183,33 @@ EMSCRIPTEN_KEEPALIVE const float* kf_focus_outline(Page* page, int width, int he
         to[3] = static_cast<float>(r.bottom);
     }
     return page->outline;
+}
+
+// The first-start hint (keyboard/window_keys.h, hint_place.h): its texts
+// as `host` names the keys, and the record the page writes their widths
+// into; kf_hint_place writes which of them shows in a viewport of `width`
+// x `height` CSS pixels, above the slider, and where.
+EMSCRIPTEN_KEEPALIVE const char* kf_hint_text(int host, int i) {
+    return kullerfeld::keyboard::hintTexts(static_cast<kullerfeld::keyboard::KeyHost>(host))
+        .at(static_cast<std::size_t>(i))
+        .data();
+}
+EMSCRIPTEN_KEEPALIVE float* kf_hint(Page* page) { return page->hint; }
+EMSCRIPTEN_KEEPALIVE const float* kf_hint_place(Page* page, int width, int height) {
+    namespace keyboard = kullerfeld::keyboard;
+    float* const h = page->hint;
+    const std::array<int, 3> widths{static_cast<int>(std::ceil(h[HintField::Widths])),
+                                    static_cast<int>(std::ceil(h[HintField::Widths + 1])),
+                                    static_cast<int>(std::ceil(h[HintField::Widths + 2]))};
+    const int sliderTop = static_cast<int>(page->driver.playfield().Slid.Top / kullerfeld::design::TwipsPerPixel);
+    const keyboard::HintPlace at = keyboard::hintPlace(widths, static_cast<int>(std::ceil(h[HintField::Height])), width,
+                                                       height, sliderTop, keyboard::HintMargin);
+    h[HintField::Text] = at.text ? static_cast<float>(*at.text) : -1.0f;
+    h[HintField::Box] = static_cast<float>(at.box.left);
+    h[HintField::Box + 1] = static_cast<float>(at.box.top);
+    h[HintField::Box + 2] = static_cast<float>(at.box.right);
+    h[HintField::Box + 3] = static_cast<float>(at.box.bottom);
+    return h;
 }
 
 // The help as `host` names its keys, as JSON:

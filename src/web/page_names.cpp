@@ -6,6 +6,7 @@
 // number here is the C++ side's own.
 //   node kullerfeld-page-names.js > page_names.js
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include "player/keys.h"
 #include "playfield/design.h"
 #include "playfield/pointer_shape.h"
+#include "keyboard/hint_place.h"
 #include "web/records.h"
 
 namespace {
@@ -220,6 +222,7 @@ int main() {
     KULLERFELD_RECORD(WatchText, KULLERFELD_WATCH_TEXTS)
     KULLERFELD_RECORD(BarField, KULLERFELD_BAR_FIELDS)
     KULLERFELD_RECORD(OutlineField, KULLERFELD_OUTLINE_FIELDS)
+    KULLERFELD_RECORD(HintField, KULLERFELD_HINT_FIELDS)
     enumeration("BarChange", BarChange::Spoken);
     enumeration("PointerKind", PointerKind::Up);
     enumeration("KeyCode", KeyCode::Digit5);
@@ -237,6 +240,9 @@ int main() {
 
     namespace design = kullerfeld::design;
     static_assert(design::TwipsPerPixel == static_cast<float>(static_cast<int>(design::TwipsPerPixel)));
+    constant("HintLongestMs",
+             std::to_string(std::chrono::milliseconds(kullerfeld::keyboard::HintLongest).count()));
+    constant("HintColour", colour(kullerfeld::keyboard::HintColour));
     constant("TwipsPerPixel", std::to_string(static_cast<int>(design::TwipsPerPixel)));
     constant("BackColor", colour(design::BackColor));
     constant("BallFill", colour(design::BallFill));

@@ -92,6 +92,15 @@
 // device pixels (drawing::focusOutline's order and colours).
 #define KULLERFELD_OUTLINE_FIELDS(FIELD) FIELD(Bands, 4 * std::tuple_size_v<kullerfeld::drawing::FocusOutline>)
 
+// The first-start hint's line: the page writes its texts' widths and the
+// line's height (CSS pixels), the module which text shows (-1 for none)
+// and where, a box x1 y1 x2 y2 of CSS pixels (keyboard/hint_place.h).
+#define KULLERFELD_HINT_FIELDS(FIELD) \
+    FIELD(Widths, 3)                  \
+    FIELD(Height, 1)                  \
+    FIELD(Text, 1)                    \
+    FIELD(Box, 4)
+
 // Each field's place: its name counts on from the field before, and a name
 // of its own marks the last number it takes.
 #define KULLERFELD_PLACE(name, size) name, name##Last_ = name + (size) - 1,
@@ -115,6 +124,9 @@ struct BarField {
 };
 struct OutlineField {
     enum : std::size_t { KULLERFELD_OUTLINE_FIELDS(KULLERFELD_PLACE) Count };
+};
+struct HintField {
+    enum : std::size_t { KULLERFELD_HINT_FIELDS(KULLERFELD_PLACE) Count };
 };
 
 // Which of the bar's texts a frame changed.

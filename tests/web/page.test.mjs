@@ -24,7 +24,7 @@ const url = pathToFileURL(html).href;
 // The names the build wrote for the page from the module's C++, which the
 // page's script reads the module's records by.
 const names = new Function(`${readFileSync(join(dirname(html), 'src/web/page_names.js'), 'utf8')}
-  return { SceneField, ControlField, WatchField, BarField, BarGap, BarSideMargin, PositionLeast };`)();
+  return { SceneField, ControlField, WatchField, BarField, BarGap, BarSideMargin, PositionLeast, HintLongestMs };`)();
 const work = mkdtempSync(join(tmpdir(), 'kullerfeld-web-'));
 
 let browser;
@@ -40,7 +40,7 @@ after(async () => browser?.close());
 // A page at a viewport and pixel ratio, its clock installed and paused, so
 // that nothing moves until the test moves time; every request it makes is
 // kept.
-async function open({ width = 554, height = 486, ratio = 1, touch = false, timezoneId } = {}) {
+async function open({ width = 554, height = 486, ratio = 1, touch = false, timezoneId, search = '', mac = false } = {}) {
   const context = await browser.newContext({
     viewport: { width, height }, deviceScaleFactor: ratio, hasTouch: touch, isMobile: touch, timezoneId,
   });
@@ -49,9 +49,10 @@ async function open({ width = 554, height = 486, ratio = 1, touch = false, timez
   const errors = [];
   page.on('request', (r) => requests.push(r.url()));
   page.on('pageerror', (e) => errors.push(e.message));
+  if (mac) await page.addInitScript(() => Object.defineProperty(navigator, 'platform', { get: () => 'MacIntel' }));
   await page.clock.install({ time: 1000 });
   await page.clock.pauseAt(2000);
-  await page.goto(url);
+  await page.goto(url + search);
   await page.waitForFunction(() => window.kullerfeld !== undefined);
   await page.clock.runFor(50);  // a few frames
   const state = () => page.evaluate(() => window.kullerfeld.state());
@@ -133,6 +134,109 @@ test('the page loads nothing and makes nothing global but window.kullerfeld', as
     .filter((k) => !builtIn.has(k) && !k.startsWith('__pw'));
   assert.deepEqual(added, ['kullerfeld']);
   await context.close();
+});
+
+// The first-start hint as the page shows it and as screen readers have it.
+async function hintOf(page) {
+  return page.evaluate(() => {
+    const line = document.getElementById('hint');
+    const box = line && !line.hidden ? line.getBoundingClientRect() : null;
+    const slider = document.querySelector('input[type=range]').getBoundingClientRect();
+    return { text: box ? line.textContent : null, box: box && [box.left, box.top, box.right, box.bottom],
+      sliderTop: slider.top, heard: document.getElementById(document.querySelector('canvas').getAttribute('aria-describedby')).textContent,
+      pointerEvents: line ? getComputedStyle(line).pointerEvents : null, colour: line ? getComputedStyle(line).color : null };
+  });
+}
+
+const DesktopHint = 'F1 help \u00b7 Ctrl+O watch a recording \u00b7 Ctrl+S save this session';
+const MacHint = 'F1 help \u00b7 \u2318O watch a recording \u00b7 \u2318S save this session';
+
+for (const end of ['a key', 'a press on the playfield', 'a press on the slider', 'eight seconds']) {
+  test(`the first-start hint lies over the playfield's bottom right until the first key or pointer press, or eight seconds: ${end}`, async () => {
+    const { page, context, state, errors } = await open();
+    const start = await state();
+    const shown = await hintOf(page);
+    assert.equal(shown.text, DesktopHint);
+    assert.equal(shown.heard, DesktopHint);  // once, from the status region
+    assert.equal(shown.pointerEvents, 'none');
+    assert.equal(shown.colour, 'rgb(85, 85, 85)');
+    const [left, top, right, bottom] = shown.box;
+    assert.ok(right <= 554 - 6 && right > 554 - 12 && left > 554 / 4, `${shown.box}`);
+    assert.ok(bottom <= shown.sliderTop - 6 && bottom > shown.sliderTop - 12 && top < bottom, `${shown.box} ${shown.sliderTop}`);
+    // Time and a move do not end it; it is nothing of the game's.
+    await page.mouse.move(100, 100);
+    await page.clock.runFor(names.HintLongestMs - 200);
+    assert.equal((await hintOf(page)).text, DesktopHint);
+    const now = await state();
+    for (const name of ['Hind1', 'Hind2', 'Hind3', 'Hind4', 'Hind5', 'Slid', 'Value']) {
+      assert.deepEqual(now[name], start[name], name);
+    }
+
+    if (end === 'a key') {
+      await page.keyboard.press('ArrowRight');
+      assert.equal((await state()).Value, 11);  // the key did what it does
+    } else if (end === 'a press on the playfield') {
+      // On the line itself: the press goes through it to the playfield.
+      const x = Math.round((left + right) / 2), y = Math.round((top + bottom) / 2);
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.mouse.up();
+      const lines = (await page.evaluate(() => window.kullerfeld.recording())).split('\n');
+      assert.ok(lines.includes(`down ${x * 15} ${y * 15} 1 0`), lines.slice(-5).join('\n'));
+    } else if (end === 'a press on the slider') {
+      await page.mouse.click(20, shown.sliderTop + 5);
+    } else {
+      await page.clock.runFor(400);
+    }
+    const gone = await hintOf(page);
+    assert.equal(gone.text, null);
+    assert.equal(gone.heard, '');
+    // Gone for good.
+    await page.clock.runFor(names.HintLongestMs);
+    assert.equal((await hintOf(page)).text, null);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('the first-start hint is the longest text that fits, none where not even the shortest does; Command on a Mac', async () => {
+  for (const [width, mac, text] of [[554, true, MacHint], [300, false, 'F1 help \u00b7 Ctrl+O watch \u00b7 Ctrl+S save'],
+    [300, true, 'F1 help \u00b7 \u2318O watch \u00b7 \u2318S save'], [120, false, 'F1 help'], [30, false, null]]) {
+    const { page, context } = await open({ width, mac });
+    const shown = await hintOf(page);
+    assert.equal(shown.text, text, `${width} px${mac ? ' on a Mac' : ''}`);
+    if (text) assert.ok(shown.box[0] >= 6 && shown.box[2] <= width - 6, `${shown.box}`);
+    await context.close();
+  }
+  // A viewport narrowed while it shows takes the shorter text.
+  const { page, context } = await open();
+  await page.setViewportSize({ width: 300, height: 486 });
+  await page.waitForFunction(() => window.kullerfeld.state().ClientWidth === 300 * 15);
+  assert.equal((await hintOf(page)).text, 'F1 help \u00b7 Ctrl+O watch \u00b7 Ctrl+S save');
+  await context.close();
+});
+
+test('the first-start hint is nothing of the recording: the same session saves the same with it and without', async () => {
+  const session = async (search) => {
+    const { page, context } = await open({ search });
+    const hinted = (await hintOf(page)).text !== null;
+    await page.mouse.move(240, 220);
+    await page.mouse.down();
+    await page.mouse.move(260, 300);
+    await page.mouse.up();
+    await page.clock.runFor(300);
+    await page.keyboard.press('ArrowRight');
+    await page.clock.runFor(300);
+    const text = (await save(page)).text;
+    await context.close();
+    return { hinted, text };
+  };
+  const withHint = await session('');
+  const without = await session('?nohint');
+  assert.ok(withHint.hinted);
+  assert.ok(!without.hinted);
+  assert.ok(withHint.text.split('\n').some((line) => line.startsWith('down ')));
+  assert.equal(withHint.text, without.text);
 });
 
 test('ticks follow the clock exactly: none while it stands, one per millisecond as it runs', async () => {
