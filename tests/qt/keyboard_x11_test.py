@@ -85,6 +85,11 @@ def named(name):
     return None
 
 
+# The first-start hint, until the first key: an alert of its whole text.
+hint_text = "F1 help \u00b7 Ctrl+O watch a recording \u00b7 Ctrl+S save this session"
+hint = wait_for("the first-start hint on the accessibility bus", lambda: named(hint_text))
+check("the first-start hint is on the accessibility bus as an alert",
+      hint is not None and hint.getRole() == pyatspi.ROLE_ALERT)
 field = wait_for("the playfield on the accessibility bus", lambda: named("Playfield"))
 check("the playfield is on the accessibility bus, named Playfield", field is not None)
 if field is None:
@@ -125,6 +130,9 @@ for keys, text in drag:
     key(*keys)
     said = hears(text)
     check(f"after {' '.join(keys)} it says {text!r} ({said!r})", said == text)
+    if keys == ["Tab"]:
+        check("the first key took the first-start hint away",
+              wait_for("the hint to leave the accessibility bus", lambda: named(hint_text) is None))
 check("the playfield has the focus",
       wait_for("the playfield to have the focus", lambda: field.getState().contains(pyatspi.STATE_FOCUSED)))
 
