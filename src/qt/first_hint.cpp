@@ -76,7 +76,11 @@ void FirstHint::watch(QWindow* window) {
 }
 
 QRegion FirstHint::place(int sliderTop) {
-    if (!shown_) return {};
+    // Laid out again only when the window changed: this runs after every
+    // handler, every move of the pointer among them.
+    const std::array<int, 3> layout{window_.width(), window_.height(), sliderTop};
+    if (!shown_ || layout == laidOutFor_) return {};
+    laidOutFor_ = layout;
     const QRect before = box_;
     const QFontMetrics metrics(font_, &window_);
     const auto& texts = keyboard::hintTexts(keyboard::KeyHost::Desktop);

@@ -15,6 +15,7 @@
 #include <QRect>
 #include <QRegion>
 #include <QString>
+#include <array>
 
 #include "clock.h"
 
@@ -60,6 +61,7 @@ private:
     QWidget& window_;
     Nanoseconds start_;
     QFont font_;
+    std::array<int, 3> laidOutFor_{-1, -1, -1};  // width, height, slider top
     QRect box_;
     QString text_;
     bool shown_ = true;

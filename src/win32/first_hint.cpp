@@ -38,7 +38,11 @@ FirstHint::~FirstHint() {
 }
 
 void FirstHint::place(int clientWidth, int clientHeight, int sliderTop, UINT dpi) {
-    if (!shown_) return;
+    // Laid out again only when the window changed: this runs after every
+    // handler, every move of the pointer among them.
+    const std::array<int, 4> layout{clientWidth, clientHeight, sliderTop, static_cast<int>(dpi)};
+    if (!shown_ || layout == laidOutFor_) return;
+    laidOutFor_ = layout;
     if (!font_ || fontDpi_ != dpi) {
         if (font_) DeleteObject(font_);
         font_ = hintFont(dpi);

@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -62,6 +63,7 @@ private:
     bool pressed_ = false;
     HFONT font_ = nullptr;
     UINT fontDpi_ = 0;
+    std::array<int, 4> laidOutFor_{-1, -1, -1, -1};  // client width, height, slider top, DPI
     RECT box_{};
     std::wstring text_;
     // The text's coverage of each pixel of the box, row by row (0..255).
