@@ -210,9 +210,10 @@ function windowCommandOf(module, e, kind) {
 // Screen readers hear its whole text once, from the playfield's live
 // region (`tell`), emptied when it goes, before the press that ends it
 // says anything there. The page is opened with ?nohint by a test that
-// compares its recording with the page's without it.
+// compares its recording with the page's without it. Returns what ends it
+// (the page calls it at the first press), once or more.
 function startHint(module, page, line, tell) {
-  if (new URLSearchParams(location.search).has('nohint')) return;
+  if (new URLSearchParams(location.search).has('nohint')) return () => {};
   const host = keyHost();
   const texts = [0, 1, 2].map((i) => module.UTF8ToString(module._kf_hint_text(host, i)));
   const record = new Float32Array(module.HEAPF32.buffer, module._kf_hint(page), HintField.Count);
@@ -232,12 +233,13 @@ function startHint(module, page, line, tell) {
     line.style.left = at[HintField.Box] + 'px';
     line.style.top = at[HintField.Box + 1] + 'px';
   };
+  let shown = true;
   const end = () => {
+    if (!shown) return;
+    shown = false;
     clearTimeout(timer);
     line.remove();
     tell('');
-    removeEventListener('keydown', end, true);
-    removeEventListener('pointerdown', end, true);
     removeEventListener('resize', place);
   };
   place();
@@ -246,13 +248,23 @@ function startHint(module, page, line, tell) {
     if (line.isConnected) tell(texts[0]);
   });
   const timer = setTimeout(end, HintLongestMs);
-  addEventListener('keydown', end, true);
-  addEventListener('pointerdown', end, true);
   addEventListener('resize', place);
+  return end;
 }
 
 function startPage(module, canvas, slider) {
   'use strict';
+  // The first key or pointer press anywhere on the page ends the
+  // first-start hint: listened for ahead of every other listener, some of
+  // which (the help's) keep their keys to themselves.
+  let endHint = () => {};
+  const pressed = () => {
+    removeEventListener('keydown', pressed, true);
+    removeEventListener('pointerdown', pressed, true);
+    endHint();
+  };
+  addEventListener('keydown', pressed, true);
+  addEventListener('pointerdown', pressed, true);
   const Cursors = {[PointerShape.Default]: 'default', [PointerShape.SizeNESW]: 'nesw-resize',
     [PointerShape.SizeNS]: 'ns-resize', [PointerShape.SizeNWSE]: 'nwse-resize', [PointerShape.SizeWE]: 'ew-resize',
     [PointerShape.SizeAll]: 'move'};
@@ -635,7 +647,7 @@ function startPage(module, canvas, slider) {
 
   fitCanvas();
   afterHandler();
-  startHint(module, page, document.getElementById('hint'), say);
+  endHint = startHint(module, page, document.getElementById('hint'), say);
   slider.focus();
   requestAnimationFrame(frame);
 

@@ -285,6 +285,7 @@ private slots:
     void theHintShowsUntilTheFirstPress_data() {
         QTest::addColumn<QString>("end");
         QTest::newRow("a key") << QStringLiteral("key");
+        QTest::newRow("the help key") << QStringLiteral("help");
         QTest::newRow("a press on the playfield") << QStringLiteral("press");
         QTest::newRow("a press on the slider") << QStringLiteral("slider");
         QTest::newRow("eight seconds") << QStringLiteral("time");
@@ -316,6 +317,8 @@ private slots:
         if (end == QLatin1String("key")) {
             QTest::keyClick(w_->windowHandle(), Qt::Key_Right);
             QCOMPARE(w_->slider()->value(), 11);  // the key did what it does
+        } else if (end == QLatin1String("help")) {
+            QTest::keyClick(w_->windowHandle(), Qt::Key_F1);
         } else if (end == QLatin1String("press")) {
             QTest::mouseClick(w_.get(), Qt::LeftButton, {}, QPoint(30, 30));
         } else if (end == QLatin1String("slider")) {

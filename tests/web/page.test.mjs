@@ -151,7 +151,7 @@ async function hintOf(page) {
 const DesktopHint = 'F1 help \u00b7 Ctrl+O watch a recording \u00b7 Ctrl+S save this session';
 const MacHint = 'F1 help \u00b7 \u2318O watch a recording \u00b7 \u2318S save this session';
 
-for (const end of ['a key', 'a press on the playfield', 'a press on the slider', 'eight seconds']) {
+for (const end of ['a key', 'the help key', 'a press on the playfield', 'a press on the slider', 'eight seconds']) {
   test(`the first-start hint lies over the playfield's bottom right until the first key or pointer press, or eight seconds: ${end}`, async () => {
     const { page, context, state, errors } = await open();
     const start = await state();
@@ -175,6 +175,9 @@ for (const end of ['a key', 'a press on the playfield', 'a press on the slider',
     if (end === 'a key') {
       await page.keyboard.press('ArrowRight');
       assert.equal((await state()).Value, 11);  // the key did what it does
+    } else if (end === 'the help key') {
+      await page.keyboard.press('F1');
+      assert.equal(await page.evaluate(() => document.querySelector('dialog')?.open), true);
     } else if (end === 'a press on the playfield') {
       // On the line itself: the press goes through it to the playfield.
       const x = Math.round((left + right) / 2), y = Math.round((top + bottom) / 2);
