@@ -44,7 +44,9 @@ int main(int argc, char** argv) {
             std::move(*loaded.player), QStringLiteral("bench.replay"), kullerfeld::player::PlayerStart{0, 1.0, false},
             &clock, &source);
     } else {
-        auto form1 = std::make_unique<kullerfeld::qt::Form1>(&clock, &source);
+        // Without the first-start hint: it shows only for the first seconds,
+        // and the frames counted are those of the hours after.
+        auto form1 = std::make_unique<kullerfeld::qt::Form1>(&clock, &source, nullptr, kullerfeld::qt::Form1::Hint::None);
         if (recorded) form1->setRecorder(&recording.recorder());
         window = std::move(form1);
     }
