@@ -323,7 +323,9 @@ void Form1::pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, 
 bool Form1::keyDown(WPARAM key) {
     switch (windowCommandOf(key, keyboard::WindowKind::Game)) {
         case keyboard::WindowCommand::Save: save(); return true;
-        case keyboard::WindowCommand::Open: openAside(hwnd_); return true;
+        case keyboard::WindowCommand::Open:
+            if (onFilesDropped_) openAside(hwnd_);
+            return true;
         case keyboard::WindowCommand::Help: showHelp(); return true;
         case keyboard::WindowCommand::Close: PostMessageW(hwnd_, WM_CLOSE, 0, 0); return true;
         case keyboard::WindowCommand::Quit: closeEveryWindow(); return true;

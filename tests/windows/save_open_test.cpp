@@ -1,9 +1,9 @@
 // Ctrl+S and Ctrl+O in the game window, in-process under Wine with a
 // display: the test answers the system's file dialogs as a user would,
 // through their controls. A save holds the session up to the key, closed
-// with the check of the state then, and replays to it; a later one holds
-// more of the same session; Cancel writes nothing; a file that cannot be
-// written is told. Recordings chosen to open open as a drop opens them.
+// with the check of the state then, and replays to it; a later one over it
+// holds more of the same session; Cancel writes nothing; a file that cannot
+// be written is told. Recordings chosen to open open as a drop opens them.
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -160,7 +160,7 @@ protected:
     }
     void TearDown() override {
         form.setRecording(nullptr);
-        for (const wchar_t* name : {L"first.replay", L"second.replay", L"cancelled.replay", L"a.replay",
+        for (const wchar_t* name : {L"first.replay", L"cancelled.replay", L"a.replay",
                                     L"b \u00fc.replay", L"kaputt.replay", L"locked.replay"}) {
             DeleteFileW((folder + L"\\" + name).c_str());
         }
@@ -184,16 +184,42 @@ protected:
         EXPECT_TRUE(pumpUntil("the file dialog to show", [&] { return (dialog = dialogTitled(title)) != nullptr; }));
         return dialog;
     }
-    // Saves with Ctrl+S on the slider, answering the dialog with `path`:
-    // the state at the key.
-    Playfield saveAs(const std::wstring& path) {
+    // Saves with Ctrl+S on the slider over the file `path`, answering the
+    // dialog with it and Yes to its question whether to replace it: the
+    // state at the key.
+    Playfield saveOver(const std::wstring& path) {
         ctrl(form.slider(), 'S');
         const Playfield atKey = form.playfield();
         HWND dialog = awaitDialog(SaveTitle);
         if (!dialog) return atKey;
+        const std::string before = readFile(path);
         answer(dialog, path);
-        EXPECT_TRUE(pumpUntil("the saved file", [&] { return !IsWindow(dialog) && exists(path); }));
+        bool asked = false;
+        EXPECT_TRUE(pumpUntil("the file saved over", [&] {
+            if (HWND box = questionBox()) {
+                asked = true;
+                PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED), 0);
+            }
+            return !IsWindow(dialog) && readFile(path) != before;
+        }));
+        EXPECT_TRUE(asked) << "whether to replace it";
         return atKey;
+    }
+    // A box of this process with a Yes button, shown; null while none is.
+    static HWND questionBox() {
+        HWND found = nullptr;
+        EnumWindows(
+            [](HWND window, LPARAM into) -> BOOL {
+                DWORD process = 0;
+                GetWindowThreadProcessId(window, &process);
+                if (process == GetCurrentProcessId() && IsWindowVisible(window) && GetDlgItem(window, IDYES)) {
+                    *reinterpret_cast<HWND*>(into) = window;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&found));
+        return found;
     }
     // The whole recording replays to the end, its closing check included,
     // and to `state`.
@@ -215,7 +241,7 @@ protected:
     DroppedPlayers dropped{form.hwnd(), [this](const std::wstring& message) { told.push_back(message); }};
 };
 
-TEST_F(SaveAndOpen, CtrlSSavesTheSessionSoFarAndALaterOneMore) {
+TEST_F(SaveAndOpen, CtrlSSavesTheSessionSoFarAndALaterOneMoreOverIt) {
     // Something of the user's in it: the ball put where the pointer is.
     for (const auto& [message, keys] : {std::pair<UINT, WPARAM>{WM_MOUSEMOVE, 0}, {WM_LBUTTONDBLCLK, MK_LBUTTON},
                                         {WM_LBUTTONUP, 0}}) {
@@ -243,10 +269,11 @@ TEST_F(SaveAndOpen, CtrlSSavesTheSessionSoFarAndALaterOneMore) {
 
     const std::uint64_t ticksAtFirst = form.ticksRun();
     ASSERT_TRUE(pumpUntil("more of the session", [&] { return form.ticksRun() > ticksAtFirst + 200; }));
-    const std::wstring second = folder + L"\\second.replay";
-    const Playfield atSecond = saveAs(second);
-    const std::string secondText = readFile(second);
+    // Over the first: the longer session replaces it whole.
+    const Playfield atSecond = saveOver(first + L".replay");
+    const std::string secondText = readFile(first + L".replay");
     expectReplayOf(secondText, atSecond);
+    EXPECT_FALSE(exists(first + L".replay.saving"));
     // The same session from its start, its first check left out: the
     // recording went on after the first save, and no key of it is in it.
     const std::string before = firstText.substr(0, firstText.rfind("expect "));
