@@ -37,4 +37,8 @@ struct Said {
 [[nodiscard]] Said cannotCreate(std::string_view file, std::string_view why);
 [[nodiscard]] Said notWrittenWhole(std::string_view file, std::string_view why);
 
+// The session so far (Ctrl+S) could not be saved as `file` (status 1);
+// `why` is the system's reason.
+[[nodiscard]] Said cannotSave(std::string_view file, std::string_view why);
+
 }  // namespace kullerfeld::command_line

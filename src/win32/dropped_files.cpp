@@ -32,12 +32,15 @@ std::wstring DroppedPlayers::openOne(const std::wstring& path) {
     LoadedRecording loaded = loadRecording(path);
     if (!loaded.player) return loaded.error;
     auto window = std::make_unique<PlayerWindow>(std::move(*loaded.player), fileNameOf(path));
+    window->setOnOpen(onOpen_);
+    window->setOnClosed(onClosed_);
     RECT game{}, outer{};
     GetWindowRect(game_, &game);
     GetWindowRect(window->hwnd(), &outer);
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
-    if (GetMonitorInfoW(MonitorFromWindow(game_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    // Beside the window they are opened for, while it is open.
+    if (IsWindow(game_) && GetMonitorInfoW(MonitorFromWindow(game_, MONITOR_DEFAULTTONEAREST), &monitor)) {
         const RECT& work = monitor.rcWork;
         const player::ScreenPoint at =
             player::besideGame({game.left, game.top, game.right, game.bottom}, outer.right - outer.left,

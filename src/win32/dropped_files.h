@@ -23,13 +23,19 @@ using Tell = std::function<void(const std::wstring& message)>;
 // game's loop goes on serving its frames while the box waits for its OK.
 void tellAside(const std::wstring& message);
 
-// The players a game window opened from drops. They close with it: a
-// PlayerWindow destroyed closes its window.
+// The players a game window opened from drops and Ctrl+O (or, given
+// recordings to play, the players opened from theirs, beside the first).
+// They close with it: a PlayerWindow destroyed closes its window.
 class DroppedPlayers {
 public:
     explicit DroppedPlayers(HWND game, Tell tell = tellAside) : game_(game), tell_(std::move(tell)) {}
 
     void open(const std::vector<std::wstring>& paths);
+
+    // Given to each player opened from now on: what its Ctrl+O opens, and
+    // what runs when it closes (from inside its window procedure).
+    void setOnOpen(PlayerWindow::Open onOpen) { onOpen_ = std::move(onOpen); }
+    void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
 
     // Those still open.
     [[nodiscard]] const std::vector<std::unique_ptr<PlayerWindow>>& players() const { return players_; }
@@ -39,6 +45,8 @@ private:
 
     HWND game_;
     Tell tell_;
+    PlayerWindow::Open onOpen_;
+    std::function<void()> onClosed_;
     std::vector<std::unique_ptr<PlayerWindow>> players_;
 };
 

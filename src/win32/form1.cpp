@@ -11,6 +11,7 @@
 #include "accessible_name.h"
 #include "console.h"
 #include "display.h"
+#include "file_dialogs.h"
 #include "focus_outline.h"
 #include "help_box.h"
 #include "key_modifiers.h"
@@ -342,6 +343,10 @@ void Form1::pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, 
 
 bool Form1::keyDown(WPARAM key) {
     switch (windowCommandOf(key, keyboard::WindowKind::Game)) {
+        case keyboard::WindowCommand::Save: save(); return true;
+        case keyboard::WindowCommand::Open:
+            if (onFilesDropped_) openAside(hwnd_);
+            return true;
         case keyboard::WindowCommand::Help: showHelp(); return true;
         case keyboard::WindowCommand::Close: PostMessageW(hwnd_, WM_CLOSE, 0, 0); return true;
         case keyboard::WindowCommand::Quit: closeEveryWindow(); return true;
@@ -370,6 +375,15 @@ bool Form1::keyDown(WPARAM key) {
     applyToWindow();
     accessible_->describe(fromUtf8(*said));
     return true;
+}
+
+void Form1::save() {
+    if (!recording_) return;
+    // What the session is at the key: the ticks due run first, as before
+    // a handler. The key itself is no event of the game.
+    readWindowSizes();
+    driver_.frame(now());
+    saveAside(recording_->sessionSoFar(driver_.playfield()));
 }
 
 void Form1::focusGained() {
@@ -593,6 +607,11 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DROPFILES:
             filesDropped(reinterpret_cast<HDROP>(wParam));
             return 0;
+        case FilesChosen: {
+            std::vector<std::wstring> paths = takeChosen(lParam);
+            if (onFilesDropped_ && !paths.empty()) onFilesDropped_(std::move(paths));
+            return 0;
+        }
         case WM_SETFOCUS:
             focusGained();
             return 0;

@@ -10,6 +10,8 @@
 // key into the pointer events a mouse would make. The playfield shows it
 // has the keys with an outline and the keyboard's pointer, and tells
 // screen readers what each key did.
+// Ctrl+S saves the session so far and Ctrl+O opens recordings as a drop
+// does, each through a dialog that leaves the game running (file_dialogs.h).
 //
 // Time: the ticks that have come due run before every handler and before
 // every frame. While the window shows it wakes once per display frame; while
@@ -24,6 +26,7 @@
 #include <vector>
 
 #include "client_accessible.h"
+#include "command_line/recording.h"
 #include "cursor_picture.h"
 #include "first_hint.h"
 #include "frame_loop.h"
@@ -77,14 +80,21 @@ public:
     // Every event the window runs is written to `recorder` before it runs;
     // null stops recording.
     void setRecorder(script::Recorder* recorder) { driver_.setRecorder(recorder); }
+    // The same into `recording`, which Ctrl+S saves so far; null stops
+    // recording, and Ctrl+S then saves nothing.
+    void setRecording(command_line::Recording* recording) {
+        recording_ = recording;
+        setRecorder(recording ? &recording->recorder() : nullptr);
+    }
 
     // Called when Windows ends the session: the last chance to save, since
     // the process ends without the message loop returning.
     void setOnSessionEnd(std::function<void()> onEnd) { onSessionEnd_ = std::move(onEnd); }
 
     // Files dropped on the window, by their full names, in the order the
-    // drop lists them. A drop is no event of the game: nothing of it is
-    // handled or recorded, and the ticks go on as before.
+    // drop lists them, and those chosen to open with Ctrl+O. Neither is an
+    // event of the game: nothing of it is handled or recorded, and the
+    // ticks go on as before.
     using FilesDropped = std::function<void(std::vector<std::wstring> paths)>;
     void setOnFilesDropped(FilesDropped onDropped) { onFilesDropped_ = std::move(onDropped); }
 
@@ -118,6 +128,7 @@ private:
     void pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, LPARAM at);
     void sliderMoved();
     bool keyDown(WPARAM key);
+    void save();
     void focusGained();
     void focusLost(HWND to);
     void invalidateOutline();
@@ -137,6 +148,7 @@ private:
     HWND hwnd_ = nullptr;
     HWND slid_ = nullptr;
     pacing::Driver driver_;
+    command_line::Recording* recording_ = nullptr;
     FrameLoop& loop_ = FrameLoop::ofThisThread();
     FrameLoop::Client client_;
     ScenePainter painter_;

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -88,13 +89,24 @@ int play(const command_line::Options& options) {
         recordings.emplace_back(std::move(*loaded.player), win32::fileNameOf(path));
     }
     std::vector<std::unique_ptr<win32::PlayerWindow>> players;
-    std::size_t open = 0;
     for (auto& [recording, name] : recordings) {
         players.push_back(std::make_unique<win32::PlayerWindow>(std::move(recording), name, options.start));
-        players.back()->setOnClosed([&open] {
-            if (--open == 0) PostQuitMessage(0);
-        });
-        ++open;
+    }
+    // What Ctrl+O opens in any of them opens beside the first, as a drop
+    // on the game would; the program ends with the last window of all.
+    win32::DroppedPlayers more(players.front()->hwnd());
+    const auto open = [&](const std::vector<std::unique_ptr<win32::PlayerWindow>>& windows) {
+        return std::any_of(windows.begin(), windows.end(), [](const auto& p) { return p->isOpen(); });
+    };
+    const auto closed = [&] {
+        if (!open(players) && !open(more.players())) PostQuitMessage(0);
+    };
+    const auto openMore = [&more](std::vector<std::wstring> paths) { more.open(paths); };
+    more.setOnOpen(openMore);
+    more.setOnClosed(closed);
+    for (auto& p : players) {
+        p->setOnOpen(openMore);
+        p->setOnClosed(closed);
     }
     for (auto& p : players) p->show(SW_SHOWNORMAL);
     // The players' own loop: one wait on this thread for all their frames.
@@ -112,29 +124,34 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     if (options.exit) return say(*options.exit);
     if (!options.playPaths.empty()) return play(options);
 
-    std::unique_ptr<command_line::Recording> recording;
-    if (!options.recordPath.empty()) {
-        recording = std::make_unique<command_line::Recording>(
-            options.recordPath, std::make_unique<win32::FileSink>(win32::fromUtf8(options.recordPath)));
-        if (const auto failed = recording->failedToOpen()) return say(*failed);
-    }
+    // Every session is kept, for Ctrl+S; with --record it is written to
+    // the file as well.
+    const bool toFile = !options.recordPath.empty();
+    const auto recording = toFile ? std::make_unique<command_line::Recording>(
+                                        options.recordPath,
+                                        std::make_unique<win32::FileSink>(win32::fromUtf8(options.recordPath)))
+                                  : std::make_unique<command_line::Recording>();
+    if (const auto failed = recording->failedToOpen()) return say(*failed);
 
     // The end-to-end tests compare the first paint with the scene, pixel
     // for pixel: they start the window without the first-start hint.
     const bool hint = GetEnvironmentVariableW(L"KULLERFELD_NO_FIRST_HINT", nullptr, 0) == 0;
     win32::Form1 form1(instance, hint ? win32::Form1::Hint::Shown : win32::Form1::Hint::None);
-    form1.setRecorder(recording ? &recording->recorder() : nullptr);
+    form1.setRecording(recording.get());
     const auto finish = [&] {
-        if (!recording || recording->finished()) return;
+        if (recording->finished()) return;
         recording->finish(form1.playfield());
-        form1.setRecorder(nullptr);
+        form1.setRecording(nullptr);
         if (sessionSaved) SetEvent(sessionSaved);
     };
     form1.setOnSessionEnd(finish);
-    // Recordings dropped on the game open beside it; they close with it.
+    // Recordings dropped on the game, or chosen with Ctrl+O in it or in one
+    // of their players, open beside it; they close with it.
     win32::DroppedPlayers dropped(form1.hwnd());
-    form1.setOnFilesDropped([&dropped](std::vector<std::wstring> paths) { dropped.open(paths); });
-    if (recording) {
+    const auto openDropped = [&dropped](std::vector<std::wstring> paths) { dropped.open(paths); };
+    form1.setOnFilesDropped(openDropped);
+    dropped.setOnOpen(openDropped);
+    if (toFile) {
         sessionSaved = CreateEventW(nullptr, TRUE, FALSE, nullptr);
         closeTarget = form1.hwnd();
         win32::joinParentConsole();
@@ -144,8 +161,6 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const int status = form1.run(showCommand);
     closeTarget = nullptr;
     finish();
-    if (recording) {
-        if (const auto failed = recording->failedToWrite()) return say(*failed);
-    }
+    if (const auto failed = recording->failedToWrite()) return say(*failed);
     return status;
 }

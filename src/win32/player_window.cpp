@@ -9,6 +9,7 @@
 #include "console.h"
 #include "display.h"
 #include "help_box.h"
+#include "file_dialogs.h"
 #include "size_move_frames.h"
 #include "window_class.h"
 #include "window_keys.h"
@@ -253,6 +254,9 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_KEYDOWN: {
             switch (windowCommandOf(wParam, keyboard::WindowKind::Player)) {
                 case keyboard::WindowCommand::Help: showHelp(); return 0;
+                case keyboard::WindowCommand::Open:
+                    if (onOpen_) openAside(hwnd_);
+                    return 0;
                 case keyboard::WindowCommand::Close: SendMessageW(hwnd_, WM_CLOSE, 0, 0); return 0;
                 case keyboard::WindowCommand::Quit: closeEveryWindow(); return 0;
                 default: break;
@@ -277,6 +281,12 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 key({player::NamedKey::None, static_cast<char32_t>(wParam), GetKeyState(VK_SHIFT) < 0});
             }
             return 0;
+        case FilesChosen: {
+            std::vector<std::wstring> paths = takeChosen(lParam);
+            // A copy: opening may set another one.
+            if (const Open open = onOpen_; open && !paths.empty()) open(std::move(paths));
+            return 0;
+        }
         case WM_CLOSE:
             DestroyWindow(hwnd_);
             return 0;

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "frame_loop.h"
 #include "player/session.h"
@@ -51,6 +52,10 @@ public:
 
     void show(int showCommand = SW_SHOWNORMAL);
     void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
+    // The recordings chosen with Ctrl+O in this window, by their full names;
+    // with none set, Ctrl+O does nothing.
+    using Open = std::function<void(std::vector<std::wstring> paths)>;
+    void setOnOpen(Open onOpen) { onOpen_ = std::move(onOpen); }
 
     [[nodiscard]] HWND hwnd() const { return hwnd_; }
     [[nodiscard]] bool isOpen() const { return hwnd_ != nullptr; }
@@ -93,6 +98,7 @@ private:
     FrameLoop::Client client_;
     PlayerCounters counters_;
     std::function<void()> onClosed_;
+    Open onOpen_;
     bool settledIn_ = false;
     bool painted_ = false;
 };

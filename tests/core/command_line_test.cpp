@@ -211,6 +211,12 @@ TEST(Recording, NotWrittenWholeSaysSoWithStatus1) {
     EXPECT_EQ(said->text, "kullerfeld: the recording \"s.replay\" could not be written whole: No space left on device\n");
 }
 
+TEST(Recording, NotSavedSaysWhereAndWhyWithStatus1) {
+    const Said said = cannotSave("C:\\Users\\a\\s.replay", "Access is denied.");
+    EXPECT_EQ(said.status, 1);
+    EXPECT_EQ(said.text, "kullerfeld: cannot save the session as \"C:\\Users\\a\\s.replay\": Access is denied.\n");
+}
+
 TEST(Recording, KeepsTheSessionInMemoryWithOrWithoutAFile) {
     std::string lines;
     Recording withFile("s.replay", std::make_unique<TestFile>(true, lines));

@@ -14,12 +14,15 @@
 #   - a missing file, a directory and a malformed script: status 2, the
 #     replay tool's message on standard error, and no window;
 #   - the recording as a FILE without --play, under a name with a space
-#     and a letter outside ASCII, in the caption as it is.
+#     and a letter outside ASCII, in the caption as it is;
+#   - Ctrl+O in a player opens the recording chosen in a player of its own,
+#     and the program ends with the last of them.
 #
 #   player_wine_test.sh WINDOWS-DIR KULLERFELD KULLERFELD-REPLAY
 #
-# WINDOWS-DIR holds kullerfeld.exe, kullerfeld-scene-at.exe and
-# kullerfeld-window-texts.exe; the other two are the Linux build's. Windows
+# WINDOWS-DIR holds kullerfeld.exe, kullerfeld-scene-at.exe,
+# kullerfeld-window-texts.exe and kullerfeld-answer-dialog.exe; the other
+# two are the Linux build's. Windows
 # programs start through wine-run.sh in $WINEPREFIX.
 # KULLERFELD_E2E_KEEP=DIR keeps what a failed run saw.
 set -u
@@ -103,11 +106,12 @@ view_is_scene() {  # T
   player_managed && screenshot "$player" "$work/shot.$1.rgb" &&
     "$python" "$here/player_view_check.py" "$work/shot.$1.rgb" "$cw" "$ch" "$work/scene.$1.rgb" "$work/scene.$1.json"
 }
-# Closes a player by its close button, on the right end of openbox's title
-# bar; the program ends with its last window. (A key sent to close it would
-# leave its release to a window gone, and Wine would hold the key down for
-# the programs that start after.)
-close_player() {  # ID RUNNER
+# Presses a player's close button, on the right end of openbox's title
+# bar. (A key sent to close it would leave its release to a window gone,
+# and Wine would hold the key down for the programs that start after.)
+press_close() {  # ID
+  # On top first: another window of the program may cover its title bar.
+  xdotool windowactivate --sync "$1" 2>/dev/null
   local frame fx fy fw depth
   frame=$(xwininfo -children -id "$1" | awk '/Parent window id/ {print $4}')
   # Up to the window manager's frame; a window already gone has none, and
@@ -118,10 +122,15 @@ close_player() {  # ID RUNNER
        $(xwininfo -root | awk '/Window id/ {print $4}') ]] && break
     frame=$(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}')
   done
+  [[ -n $frame ]] || return 1
   eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "fx=" $NF} /Absolute upper-left Y/ {print "fy=" $NF}
                                       /^  Width:/ {print "fw=" $NF}')"
   client_area "$1"
   xdotool mousemove $((fx + fw - (cy - fy) / 2 - 1)) $(((fy + cy) / 2)) click 1
+}
+# Closes a player by its close button; the program ends with its last window.
+close_player() {  # ID RUNNER
+  press_close "$1"
   ends_within "$2" 20
 }
 
@@ -242,6 +251,41 @@ if start_player --at 100000 --paused "$(winpath "$named")"; then
              grep -qxF 'Static	matches the recorded end' '$work/texts.named'"
   close_player "$player" $runner
   check "its close button ends it with status 0 (got $?)" test $? -eq 0
+else
+  check "a player shows for \"Sitzung ü.replay\" ($(head -c 300 "$work/play.out"))" false
+fi
+
+# --- Ctrl+O in a player: the chosen recording beside it -----------------
+# It opens as a drop on the game would, in a player of its own; the program
+# ends with the last of its players, not with the first it showed.
+cp "$file" "$work/other.replay"
+other_managed() {
+  other=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kullerfeld – other\.replay$' 2>/dev/null | tail -n 1)
+  [[ -n $other ]] && xprop -id "$other" WM_STATE 2>/dev/null | grep -q 'window state: Normal'
+}
+if start_player --paused "$(winpath "$named")"; then
+  first=$player
+  xdotool windowactivate --sync "$first"
+  wait_until 20 "the keyboard focus on the player" focused "$first"
+  xdotool key ctrl+o
+  run_windows "$windir/kullerfeld-answer-dialog.exe" "Open recordings" "$(winpath "$work/other.replay")" 30 \
+    >/dev/null 2>"$work/answer.err"
+  status=$?
+  check "Ctrl+O in a player shows the open dialog $(head -c 200 "$work/answer.err")" test $status -eq 0
+  other=
+  wait_until 30 "a player of the chosen recording" other_managed
+  check "the chosen recording opens in a player of its own" test -n "$other"
+  press_close "$first"
+  wait_until 20 "the first player to close" bash -c "! xwininfo -id $first >/dev/null 2>&1"
+  # Nothing to wait for but a stretch in which the program would have ended.
+  ends_within $runner 2
+  status=$?
+  check "with the first player closed the program goes on (got $status)" test $status -eq 124
+  if [[ -n $other ]]; then
+    close_player "$other" $runner
+    status=$?
+    check "closing the last player ends it with status 0 (got $status)" test $status -eq 0
+  fi
 else
   check "a player shows for \"Sitzung ü.replay\" ($(head -c 300 "$work/play.out"))" false
 fi

@@ -11,6 +11,8 @@
 #     minimised wake-ups, and the close button; the recording replays
 #     through the Linux replay tool;
 #   - a Linux recording through the Windows replay tool;
+#   - without --record, Ctrl+S saves the session so far through the save
+#     dialog, and the file replays through the Linux replay tool;
 #   - the window probe minimised: no paint, at most 3 wake-ups a second;
 #   - at 144 DPI (a Wine prefix of its own): the recorded client size in
 #     twips agrees with the client's pixels at 10 twips a pixel, and the
@@ -18,8 +20,9 @@
 #
 #   window_wine_test.sh WINDOWS-DIR KULLERFELD KULLERFELD-REPLAY KULLERFELD-DESKTOP-SCENE
 #
-# WINDOWS-DIR holds kullerfeld.exe, kullerfeld-replay.exe and
-# kullerfeld-window-probe.exe; the other three are the Linux build's.
+# WINDOWS-DIR holds kullerfeld.exe, kullerfeld-replay.exe,
+# kullerfeld-window-probe.exe and kullerfeld-answer-dialog.exe; the other
+# three are the Linux build's.
 # Windows programs start through wine-run.sh in the Wine prefix
 # $WINEPREFIX (without one, a prefix of this run's own is made first).
 # KULLERFELD_E2E_KEEP=DIR keeps what a failed run saw.
@@ -152,6 +155,20 @@ kill $xev
 check "no window showed for any of them ($(grep -c '^MapNotify' "$work/xev.log") mapped)" \
   bash -c "! grep -q '^MapNotify' '$work/xev.log'"
 
+# The window's close button, on the right end of openbox's title bar.
+close_button() {  # ID
+  local frame fx fy fw
+  frame=$(xwininfo -children -id "$1" | awk '/Parent window id/ {print $4}')
+  while [[ $(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}') != \
+           $(xwininfo -root | awk '/Window id/ {print $4}') ]]; do
+    frame=$(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}')
+  done
+  eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "fx=" $NF} /Absolute upper-left Y/ {print "fy=" $NF}
+                                      /^  Width:/ {print "fw=" $NF}')"
+  client_area "$1"
+  xdotool mousemove $((fx + fw - (cy - fy) / 2 - 1)) $(((fy + cy) / 2)) click 1
+}
+
 # --- A recorded session -------------------------------------------------
 file=$work/session.replay
 run_windows "$exe" --record "$(winpath "$file")" >"$work/session.out" 2>&1 &
@@ -257,17 +274,7 @@ PY
   xdotool windowactivate --sync "$id" 2>/dev/null  # (it warns while the window is iconic)
   wait_until 20 "the window shown again" shown "$id"
 
-  # The window's close button, on the right end of openbox's title bar.
-  local frame fx fy fw
-  frame=$(xwininfo -children -id "$id" | awk '/Parent window id/ {print $4}')
-  while [[ $(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}') != \
-           $(xwininfo -root | awk '/Window id/ {print $4}') ]]; do
-    frame=$(xwininfo -children -id "$frame" | awk '/Parent window id/ {print $4}')
-  done
-  eval "$(xwininfo -id "$frame" | awk '/Absolute upper-left X/ {print "fx=" $NF} /Absolute upper-left Y/ {print "fy=" $NF}
-                                      /^  Width:/ {print "fw=" $NF}')"
-  client_area "$id"
-  xdotool mousemove $((fx + fw - (cy - fy) / 2 - 1)) $(((fy + cy) / 2)) click 1
+  close_button "$id"
 }
 sent=()
 start_w=0
@@ -318,6 +325,37 @@ check "a Linux recording replays through kullerfeld-replay.exe with status 0 $(h
   test $status -eq 0
 check "to the same state, dumped byte for byte as by the Linux replay tool" \
   bash -c "grep -q '\"Hind3\"' '$work/linux.out' && cmp -s '$work/linux.out' <(tr -d '\r' <'$work/windows.out')"
+
+# --- Ctrl+S without --record: the session so far, saved ------------------
+# Every session is kept in memory; Ctrl+S saves it so far through the save
+# dialog, which kullerfeld-answer-dialog.exe answers as a user would.
+saved=$work/saved.replay
+run_windows "$exe" >"$work/unrecorded.out" 2>&1 &
+runner=$!
+id=$(window_of kullerfeld.exe)
+if [[ -n $id ]]; then
+  started+=("$(xdotool getwindowpid "$id")")
+  wait_until 20 "the window's first paint" painted "$id" "$work/unrecorded.rgb"
+  xdotool windowactivate --sync "$id"
+  wait_until 20 "the keyboard focus on the window" focused "$id"
+  xdotool key Page_Up key ctrl+s
+  run_windows "$windir/kullerfeld-answer-dialog.exe" "Save the session" "$(winpath "$saved")" 30 \
+    >/dev/null 2>"$work/answer.err"
+  status=$?
+  check "Ctrl+S shows the save dialog $(head -c 200 "$work/answer.err")" test $status -eq 0
+  wait_until 20 "the saved session" test -s "$saved"
+  check "the saved session holds the slider's key and ends with a check of the whole state" \
+    bash -c "grep -q '^slider ' '$saved' && tail -n 1 '$saved' | grep -q '^expect {\"ClientWidth\":'"
+  "$replay" "$saved" >/dev/null 2>"$work/saved.err"
+  status=$?
+  check "it replays through the Linux replay tool with status 0 $(head -c 300 "$work/saved.err")" test $status -eq 0
+  close_button "$id"
+  ends_within $runner 20
+  status=$?
+  check "the close button ends it with status 0 (got $status)" test $status -eq 0
+else
+  check "a window shows without --record" false
+fi
 
 # --- The window probe, minimised ----------------------------------------
 run_windows "$windir/kullerfeld-window-probe.exe" --mode minimised --seconds 3 >"$work/probe.json" 2>"$work/probe.err"
