@@ -211,6 +211,12 @@ TEST(Recording, NotWrittenWholeSaysSoWithStatus1) {
     EXPECT_EQ(said->text, "kullerfeld: the recording \"s.replay\" could not be written whole: No space left on device\n");
 }
 
+TEST(Recording, ASaveThatFailsIsToldWithTheFileAndTheReason) {
+    EXPECT_EQ(cannotSave("/home/anna/Documents/kullerfeld-2027-01-04-215000.replay", "Permission denied"),
+              "cannot save the session as \"/home/anna/Documents/kullerfeld-2027-01-04-215000.replay\": "
+              "Permission denied");
+}
+
 TEST(Recording, KeepsTheSessionInMemoryWithOrWithoutAFile) {
     std::string lines;
     Recording withFile("s.replay", std::make_unique<TestFile>(true, lines));
