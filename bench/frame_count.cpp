@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         // Without the first-start hint: it shows only for the first seconds,
         // and the frames counted are those of the hours after.
         auto form1 = std::make_unique<kullerfeld::qt::Form1>(&clock, &source, nullptr, kullerfeld::qt::Form1::Hint::None);
-        if (recorded) form1->setRecorder(&recording.recorder());
+        if (recorded) form1->setRecording(&recording);
         window = std::move(form1);
     }
     window->show();

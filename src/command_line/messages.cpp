@@ -66,9 +66,8 @@ Said notWrittenWhole(std::string_view file, std::string_view why) {
                    std::string(why) + "\n"};
 }
 
-Said cannotSave(std::string_view file, std::string_view why) {
-    return {1, std::string(Program) + "cannot save the session as " + quotedName(file) + ": " + std::string(why) +
-                   "\n"};
+std::string cannotSave(std::string_view file, std::string_view why) {
+    return "cannot save the session as " + quotedName(file) + ": " + std::string(why);
 }
 
 }  // namespace kullerfeld::command_line

@@ -2,8 +2,9 @@
 
 // Every text the program says about its command line and the files named
 // on it, for every shell: the help, the version, a line it cannot read,
-// a recording it cannot play and one it cannot make or write whole. A
-// message about a file names the file as it was given, in double quotes.
+// a recording it cannot play and one it cannot make or write whole, and a
+// session it could not save. A message about a file names the file as it
+// was given, in double quotes.
 
 #include <string>
 #include <string_view>
@@ -37,8 +38,9 @@ struct Said {
 [[nodiscard]] Said cannotCreate(std::string_view file, std::string_view why);
 [[nodiscard]] Said notWrittenWhole(std::string_view file, std::string_view why);
 
-// The session so far (Ctrl+S) could not be saved as `file` (status 1);
-// `why` is the system's reason.
-[[nodiscard]] Said cannotSave(std::string_view file, std::string_view why);
+// A session saved so far (Ctrl+S) that could not be written to `file`,
+// told in the game's window while the game goes on; `why` is the system's
+// reason. No line end: a message box shows it.
+[[nodiscard]] std::string cannotSave(std::string_view file, std::string_view why);
 
 }  // namespace kullerfeld::command_line

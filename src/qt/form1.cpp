@@ -9,12 +9,14 @@
 #include <QSignalBlocker>
 #include <QWindow>
 
+#include "command_line/recording.h"
 #include "drawing/focus_outline.h"
 #include "first_hint.h"
 #include "help_window.h"
 #include "paint_at_once.h"
 #include "playfield/layout.h"
 #include "playfield_focus.h"
+#include "recording_dialogs.h"
 #include "recording_drops.h"
 #include "scene_painter.h"
 #include "speed_slider.h"
@@ -87,10 +89,13 @@ Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent, 
         update();  // the outline along the whole edge
         if (focused) field_->tell(driver_.focusPlayfield(TwipsPerPixel));
     });
-    // The window's own keys from anywhere in it: the help (which pauses
-    // nothing), closing it and ending the program.
+    // The window's own keys from anywhere in it: saving, opening, the help
+    // (none of which pauses anything or is an event of the game), closing
+    // it and ending the program.
     new WindowKeys(this, keyboard::WindowKind::Game,
-                   {{keyboard::WindowCommand::Help, [this] { showHelp(); }},
+                   {{keyboard::WindowCommand::Save, [this] { saveSession(); }},
+                    {keyboard::WindowCommand::Open, [this] { drops_->chooseAndOpen(this); }},
+                    {keyboard::WindowCommand::Help, [this] { showHelp(); }},
                     {keyboard::WindowCommand::Close, [this] { close(); }},
                     {keyboard::WindowCommand::Quit, [] { QApplication::closeAllWindows(); }}});
 
@@ -131,6 +136,19 @@ bool Form1::keyPressed(keyboard::KeyCode key, unsigned modifiers) {
     applyToWidgets();
     field_->tell(*said);
     return true;
+}
+
+void Form1::setRecording(command_line::Recording* recording) {
+    recording_ = recording;
+    driver_.setRecorder(recording ? &recording->recorder() : nullptr);
+}
+
+void Form1::saveSession() {
+    if (!recording_) return;
+    // What the ball has done up to the key press is in the save.
+    readWindowSizes();
+    driver_.frame(clock_->now());
+    saveRecordingAs(this, recording_->sessionSoFar(driver_.playfield()));
 }
 
 void Form1::showHelp() { qt::showHelp(); }

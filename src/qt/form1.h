@@ -25,6 +25,10 @@
 #include "drawing/scene.h"
 #include "pointer_pictures.h"
 
+namespace kullerfeld::command_line {
+class Recording;
+}
+
 namespace kullerfeld::qt {
 
 class FirstHint;
@@ -48,6 +52,9 @@ public:
     // before it runs; null stops recording. It must outlive the window or
     // be taken away first.
     void setRecorder(script::Recorder* recorder) { driver_.setRecorder(recorder); }
+    // The same with the session's recording, which Ctrl+S saves so far;
+    // without one Ctrl+S saves nothing.
+    void setRecording(command_line::Recording* recording);
     ~Form1() override;
 
     [[nodiscard]] const Playfield& playfield() const { return driver_.playfield(); }
@@ -104,6 +111,9 @@ private:
     // playfield's; false where it is not.
     bool keyPressed(keyboard::KeyCode key, unsigned modifiers);
     void showHelp();
+    // Ctrl+S: the session up to this moment, the ticks due included, saved
+    // where the user says.
+    void saveSession();
     // The keyboard pointer as the frame shows it: where and how, while the
     // playfield has the focus; returns its old and new places when either
     // changes, for the frame to paint.
@@ -136,6 +146,7 @@ private:
     PointerLook keyboardPointerLook_;
     RecordingDrops* drops_ = nullptr;
     FirstHint* hint_ = nullptr;
+    command_line::Recording* recording_ = nullptr;
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
     std::unique_ptr<FrameSource> ownFrames_;

@@ -15,6 +15,7 @@
 #include "form1.h"
 #include "player_window.h"
 #include "quit_on_signal.h"
+#include "recording_drops.h"
 #include "script_file.h"
 #include "toolkit.h"
 
@@ -54,6 +55,11 @@ int play(int argc, char** argv, const command_line::Options& options) {
         windows.push_back(std::make_unique<qt::PlayerWindow>(
             std::move(players[i]), qt::displayedFileName(options.playPaths[i]), options.start));
     }
+    // Ctrl+O in any of them opens more, beside the first.
+    auto* more = new qt::RecordingDrops(windows.front().get());
+    for (const auto& window : windows) {
+        window->setOpen([more, player = window.get()] { more->chooseAndOpen(player); });
+    }
     qt::closeOnTerminationSignals(&app, [] { QApplication::closeAllWindows(); });
     for (const auto& window : windows) window->show();
     return QApplication::exec();
@@ -67,8 +73,12 @@ int main(int argc, char** argv) {
     if (options.exit) return say(*options.exit);
     if (!options.playPaths.empty()) return play(argc, argv, options);
 
+    // Every session is kept, for Ctrl+S; with --record it goes to its file
+    // as well.
     std::unique_ptr<command_line::Recording> recording;
-    if (!options.recordPath.empty()) {
+    if (options.recordPath.empty()) {
+        recording = std::make_unique<command_line::Recording>();
+    } else {
         recording = std::make_unique<command_line::Recording>(
             options.recordPath, std::make_unique<qt::FileSink>(options.recordPath));
         if (const auto failed = recording->failedToOpen()) return say(*failed);
@@ -78,16 +88,14 @@ int main(int argc, char** argv) {
     int toolkitArgc = toolkitArgumentCount(argc, argv);
     QApplication app(toolkitArgc, argv);
     qt::Form1 form1;
-    form1.setRecorder(recording ? &recording->recorder() : nullptr);
+    form1.setRecording(recording.get());
     qt::closeOnTerminationSignals(&form1);
     form1.show();
     const int status = QApplication::exec();
 
-    if (recording) {
-        // Closed normally or by SIGINT or SIGTERM: the state at the end.
-        recording->finish(form1.playfield());
-        form1.setRecorder(nullptr);
-        if (const auto failed = recording->failedToWrite()) return say(*failed);
-    }
+    // Closed normally or by SIGINT or SIGTERM: the state at the end.
+    recording->finish(form1.playfield());
+    form1.setRecording(nullptr);
+    if (const auto failed = recording->failedToWrite()) return say(*failed);
     return status;
 }

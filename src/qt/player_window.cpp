@@ -64,6 +64,7 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     setWindowIcon(recordingIcon32());
     new WindowKeys(this, keyboard::WindowKind::Player,
                    {{keyboard::WindowCommand::Help, [] { showHelp(); }},
+                    {keyboard::WindowCommand::Open, [this] { if (open_) open_(); }},
                     {keyboard::WindowCommand::Close, [this] { close(); }},
                     {keyboard::WindowCommand::Quit, [] { QApplication::closeAllWindows(); }}});
 

@@ -10,6 +10,7 @@
 
 #include <QMargins>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +41,10 @@ public:
     PlayerWindow(player::Player player, const QString& fileName, const player::PlayerStart& start,
                  const MonotonicClock* clock = nullptr, FrameSource* frames = nullptr, QWidget* parent = nullptr);
     ~PlayerWindow() override;
+
+    // What Ctrl+O does in the window: asks for recordings and opens them;
+    // nothing until it is given.
+    void setOpen(std::function<void()> open) { open_ = std::move(open); }
 
     [[nodiscard]] player::Player& player() { return session_.player(); }
     [[nodiscard]] const player::Playback& playback() const { return session_.playback(); }
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<FrameSource> ownFrames_;
     FrameSource* frames_;
     player::Session session_;
+    std::function<void()> open_;
     pacing::FrameClock frameClock_;
     std::optional<bool> shownPlaying_;
     std::string spokenShown_;  // the bar's texts as last shown, which change far less often than frames come

@@ -10,6 +10,7 @@
 #include "argument_bytes.h"
 #include "player/dropped_recordings.h"
 #include "player_window.h"
+#include "recording_dialogs.h"
 #include "script_file.h"
 
 namespace kullerfeld::qt {
@@ -72,6 +73,14 @@ void RecordingDrops::drop(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
+    openFiles(files);
+}
+
+void RecordingDrops::chooseAndOpen(QWidget* window) {
+    chooseRecordings(window, [this](const std::vector<std::string>& files) { openFiles(files); });
+}
+
+void RecordingDrops::openFiles(const std::vector<std::string>& files) {
     std::vector<std::string> names;
     for (const std::string& path : files) names.push_back(displayedFileName(path).toStdString());
     const std::string told = player::openDropped(names, [&](std::size_t i) { return open(files[i]); });
@@ -83,6 +92,8 @@ std::string RecordingDrops::open(const std::string& path) {
     if (!script.player) return script.error;
     auto* player = new PlayerWindow(std::move(*script.player), displayedFileName(path), PlayerOptions{});
     player->setAttribute(Qt::WA_DeleteOnClose);
+    // Ctrl+O in the player opens more beside the same game.
+    player->setOpen([this, player] { chooseAndOpen(player); });
     placeBesideGame(player);
     players_.removeAll(nullptr);
     players_.append(player);

@@ -1,10 +1,12 @@
 #pragma once
 
-// Recordings dropped on the game window, as player::openDropped decides:
-// each local file dropped opens a player window of its own beside the game
-// (the player of --play, from the start at speed 1); those that do not play
-// are told together in one message box. The game runs on meanwhile: a drag over it and a drop are not
-// pointer events, and none of them reaches the game or its recording.
+// Recordings dropped on the game window, or chosen to open (Ctrl+O in it or
+// in a player it opened), as player::openDropped decides: each local file
+// opens a player window of its own beside the game (the player of --play,
+// from the start at speed 1); those that do not play are told together in
+// one message box. The game runs on meanwhile: a drag over it and a drop
+// are not pointer events, and none of them reaches the game or its
+// recording.
 
 #include <QList>
 #include <QObject>
@@ -36,6 +38,12 @@ public:
     void enter(QDragEnterEvent* event);
     void move(QDragMoveEvent* event);
     void drop(QDropEvent* event);
+
+    // Asks over `window` which recordings to open, and opens them as a
+    // drop of them would.
+    void chooseAndOpen(QWidget* window);
+    // Opens each of `files` (the bytes of their names) as a drop does.
+    void openFiles(const std::vector<std::string>& files);
 
     // The game closes: so do the players it opened.
     void closePlayers();

@@ -94,7 +94,7 @@ void askAndSave(const std::string& session, const std::wstring& name) {
     const std::wstring path = file.c_str();
     std::wstring why;
     if (writeWhole(path, session, why)) return;
-    const std::wstring told = fromUtf8(command_line::cannotSave(toUtf8(path), toUtf8(why)).text);
+    const std::wstring told = fromUtf8(command_line::cannotSave(toUtf8(path), toUtf8(why)));
     MessageBoxW(nullptr, told.c_str(), L"Kullerfeld", MB_OK | MB_ICONWARNING | MB_SETFOREGROUND);
 }
 

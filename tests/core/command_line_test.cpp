@@ -211,10 +211,10 @@ TEST(Recording, NotWrittenWholeSaysSoWithStatus1) {
     EXPECT_EQ(said->text, "kullerfeld: the recording \"s.replay\" could not be written whole: No space left on device\n");
 }
 
-TEST(Recording, NotSavedSaysWhereAndWhyWithStatus1) {
-    const Said said = cannotSave("C:\\Users\\a\\s.replay", "Access is denied.");
-    EXPECT_EQ(said.status, 1);
-    EXPECT_EQ(said.text, "kullerfeld: cannot save the session as \"C:\\Users\\a\\s.replay\": Access is denied.\n");
+TEST(Recording, ASaveThatFailsIsToldWithTheFileAndTheReason) {
+    EXPECT_EQ(cannotSave("/home/anna/Documents/kullerfeld-2027-01-04-215000.replay", "Permission denied"),
+              "cannot save the session as \"/home/anna/Documents/kullerfeld-2027-01-04-215000.replay\": "
+              "Permission denied");
 }
 
 TEST(Recording, KeepsTheSessionInMemoryWithOrWithoutAFile) {

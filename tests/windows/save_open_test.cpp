@@ -312,7 +312,7 @@ TEST_F(SaveAndOpen, AFileThatCannotBeWrittenIsToldAndNothingIsLeftBeside) {
     wchar_t text[1024] = {};
     GetDlgItemTextW(box, 0xFFFF, text, 1024);  // a message box's text
     const std::wstring said = text;
-    const std::wstring start = L"kullerfeld: cannot save the session as \"" + locked + L"\": ";
+    const std::wstring start = L"cannot save the session as \"" + locked + L"\": ";
     EXPECT_EQ(said.rfind(start, 0), 0u) << toUtf8(said);
     EXPECT_GT(said.size(), start.size() + 1) << "with the system's reason";
     EXPECT_FALSE(exists(locked));
