@@ -18,6 +18,7 @@
 #include "form1.h"
 #include "manual_time.h"
 #include "player_window.h"
+#include "player_captions.h"
 #include "recording_drops.h"
 #include "script/dump.h"
 #include "script/memory_sink.h"
@@ -52,12 +53,6 @@ bool dragAndDrop(QWidget* window, QPoint at, const QList<QUrl>& urls) {
     QDropEvent drop(QPointF(local), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, {});
     QApplication::sendEvent(target, &drop);
     return drop.isAccepted();
-}
-
-QStringList captions(const RecordingDrops* drops) {
-    QStringList titles;
-    for (const PlayerWindow* player : drops->players()) titles << player->windowTitle();
-    return titles;
 }
 
 }  // namespace

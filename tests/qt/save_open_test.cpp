@@ -25,6 +25,7 @@
 #include "form1.h"
 #include "manual_time.h"
 #include "player_window.h"
+#include "player_captions.h"
 #include "recording_drops.h"
 #include "script/recorder.h"
 #include "speed_slider.h"
@@ -109,12 +110,6 @@ QStringList messageBoxTexts() {
         if (auto* box = qobject_cast<QMessageBox*>(window); box && box->isVisible()) texts << box->text();
     }
     return texts;
-}
-
-QStringList captions(const RecordingDrops* drops) {
-    QStringList titles;
-    for (const PlayerWindow* player : drops->players()) titles << player->windowTitle();
-    return titles;
 }
 
 }  // namespace

@@ -38,14 +38,6 @@ HDROP dropOf(const std::vector<std::wstring>& paths) {
     return static_cast<HDROP>(memory);
 }
 
-void writeFile(const std::wstring& path, const std::string& text) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 std::wstring captionOf(HWND hwnd) {
     wchar_t caption[128] = {};
     GetWindowTextW(hwnd, caption, 128);

@@ -135,14 +135,6 @@ std::wstring testFolder() {
     return std::wstring(temp) + L"kullerfeld save \u00fc " + std::to_wstring(GetCurrentProcessId());
 }
 
-void writeFile(const std::wstring& path, const std::string& text) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    ASSERT_NE(file, INVALID_HANDLE_VALUE);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
-}
-
 // The game as the program wires it: every session recorded in memory, its
 // drops and Ctrl+O opening players beside it.
 class SaveAndOpen : public ::testing::Test {
@@ -220,18 +212,6 @@ protected:
             },
             reinterpret_cast<LPARAM>(&found));
         return found;
-    }
-    // The whole recording replays to the end, its closing check included,
-    // and to `state`.
-    static void expectReplayOf(const std::string& recording, const Playfield& state) {
-        replay::Session session;
-        std::istringstream in(recording);
-        std::ostringstream out, err;
-        std::uint64_t number = 1;
-        for (std::string line; std::getline(in, line); ++number) {
-            ASSERT_EQ(session.line(line, number, out, err), replay::Completed) << err.str();
-        }
-        EXPECT_EQ(session.state(), state);
     }
 
     const std::wstring folder = testFolder();

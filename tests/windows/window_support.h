@@ -52,6 +52,28 @@ inline ::testing::AssertionResult settledIn(const Form1& window) {
     });
 }
 
+// A file of `text`, made or replaced.
+inline void writeFile(const std::wstring& path, const std::string& text) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+    CloseHandle(file);
+}
+
+// The whole recording replays to the end, its closing check included, and
+// to `state`.
+inline void expectReplayOf(const std::string& recording, const Playfield& state) {
+    replay::Session session;
+    std::istringstream in(recording);
+    std::ostringstream out, err;
+    std::uint64_t number = 1;
+    for (std::string line; std::getline(in, line); ++number) {
+        ASSERT_EQ(session.line(line, number, out, err), replay::Completed) << err.str();
+    }
+    EXPECT_EQ(session.state(), state);
+}
+
 class Window : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -82,16 +104,6 @@ protected:
     std::string sent() { return recorded().substr(settled_); }
     // The recording so far replays to the window's very state.
     void expectReplayMatches() { expectReplayOf(recorded(), form.playfield()); }
-    static void expectReplayOf(const std::string& recording, const Playfield& state) {
-        replay::Session session;
-        std::istringstream in(recording);
-        std::ostringstream out, err;
-        std::uint64_t number = 1;
-        for (std::string line; std::getline(in, line); ++number) {
-            ASSERT_EQ(session.line(line, number, out, err), replay::Completed) << err.str();
-        }
-        EXPECT_EQ(session.state(), state);
-    }
     // A pointer message at (x, y) in pixels of 96 DPI, which are 15 twips
     // at any DPI: the window gets them in its own device pixels.
     LRESULT send(UINT message, WPARAM wParam, int x, int y) { return sendTo(form, message, wParam, x, y); }
