@@ -46,6 +46,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "command_line/recording.h"
 #include "form1.h"
 #include "paint_at_once.h"
 #include "playfield_focus.h"
@@ -186,6 +187,7 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
     // Form1 starts as the program does; the floor keeps the toolkit's defaults.
     if (mode != "bare") kullerfeld::qt::prepareToolkit();
     QApplication app(argc, argv);
+    kullerfeld::command_line::Recording recording;  // outlives the window it records
     std::unique_ptr<QWidget> window;
     QTimer* timer = nullptr;
     std::uint64_t bareWakeUps = 0;
@@ -214,7 +216,11 @@ int measureOne(int argc, char** argv, const std::string& mode, double seconds, s
         timer = p->findChild<QTimer*>(QStringLiteral("FrameTimer"));
         window = std::move(p);
     } else {
-        auto f = std::make_unique<kullerfeld::qt::Form1>();
+        // Its session recorded in memory, as the program's always is; the
+        // first-start hint shows only for the first seconds, and a round
+        // measures the hours after.
+        auto f = std::make_unique<kullerfeld::qt::Form1>(nullptr, nullptr, nullptr, kullerfeld::qt::Form1::Hint::None);
+        f->setRecording(&recording);
         form1 = f.get();
         timer = form1->findChild<QTimer*>(QStringLiteral("FrameTimer"));
         window = std::move(f);

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "command_line/recording.h"
 #include "form1.h"
 #include "process_cpu_win32.h"
 
@@ -37,7 +38,11 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    kullerfeld::win32::Form1 form(GetModuleHandleW(nullptr));
+    // Recorded in memory as the program always is; without the first-start
+    // hint, which shows only for the first seconds.
+    kullerfeld::command_line::Recording recording;
+    kullerfeld::win32::Form1 form(GetModuleHandleW(nullptr), kullerfeld::win32::Form1::Hint::None);
+    form.setRecording(&recording);
     form.show(SW_SHOWNORMAL);
     if (mode == "minimised") ShowWindow(form.hwnd(), SW_MINIMIZE);
     if (mode == "drag") {
