@@ -11,7 +11,7 @@ namespace kullerfeld::command_line {
 
 namespace {
 
-enum class Option { Help, Version, Record, Play, At, Speed, Paused, Toolkit };
+enum class Option { Help, Version, Record, Play, TakeOver, At, Speed, Paused, Toolkit };
 
 struct Known {
     std::string_view name;
@@ -19,13 +19,14 @@ struct Known {
     bool takesValue;
 };
 
-constexpr std::array<Known, 9> Table{{
+constexpr std::array<Known, 10> Table{{
     {"h", Option::Help, false},
     {"help", Option::Help, false},
     {"v", Option::Version, false},
     {"version", Option::Version, false},
     {"record", Option::Record, true},
     {"play", Option::Play, true},
+    {"take-over", Option::TakeOver, true},
     {"at", Option::At, true},
     {"speed", Option::Speed, true},
     {"paused", Option::Paused, false},
@@ -74,7 +75,7 @@ Options ending(Said said) {
 Options readOptions(const std::vector<std::string>& arguments, const ToolkitOptions& toolkit) {
     bool help = false, version = false, record = false, play = false, files = false, paused = false;
     std::optional<std::string> at, speed;
-    bool emptyPlay = false;
+    bool emptyPlay = false, takeOver = false;
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& word = arguments[i];
@@ -118,6 +119,10 @@ Options readOptions(const std::vector<std::string>& arguments, const ToolkitOpti
                 emptyPlay = emptyPlay || value.empty();
                 options.playPaths.push_back(value);
                 break;
+            case Option::TakeOver:
+                takeOver = true;
+                options.takeOverPath = value;
+                break;
             case Option::At: at = value; break;
             case Option::Speed: speed = value; break;
             case Option::Paused: paused = true; break;
@@ -131,10 +136,15 @@ Options readOptions(const std::vector<std::string>& arguments, const ToolkitOpti
     if (record && play) return ending(unreadable("--play and --record cannot go together"));
     if (emptyPlay) return ending(unreadable("--play needs a file name"));
     if (record && files) return ending(unreadable("--record cannot go with a recording to play"));
+    if (takeOver && options.takeOverPath.empty()) return ending(unreadable("--take-over needs a file name"));
+    if (takeOver && (play || files)) return ending(unreadable("--take-over cannot go with a recording to play"));
     if (options.playPaths.empty()) {
         for (const auto& [given, option] :
-             {std::pair{at.has_value(), Option::At}, {speed.has_value(), Option::Speed}, {paused, Option::Paused}}) {
-            if (given) return ending(unreadable(named(option) + " goes with --play or a FILE"));
+             {std::pair{at.has_value() && !takeOver, Option::At}, {speed.has_value(), Option::Speed}, {paused, Option::Paused}}) {
+            if (given) {
+                return ending(unreadable(named(option) + (option == Option::At ? " goes with --play, a FILE or --take-over"
+                                                                                : " goes with --play or a FILE")));
+            }
         }
     }
     if (at) {
@@ -143,6 +153,7 @@ Options readOptions(const std::vector<std::string>& arguments, const ToolkitOpti
             return ending(unreadable("--at takes seconds of 0 or more, not '" + *at + "'"));
         }
         options.start.atSeconds = *seconds;
+        if (takeOver) options.takeOverAtSeconds = *seconds;
     }
     if (speed) {
         const std::optional<double> times = number(*speed);

@@ -2,7 +2,8 @@
 
 // The program's command line, read once for every shell before any window
 // shows: --record FILE, --play FILE and recordings to play as FILE
-// arguments, with --at, --speed and --paused, --help and --version. Words
+// arguments, with --at, --speed and --paused, --take-over FILE with --at,
+// --help and --version. Words
 // are UTF-8 (on Linux, a file name's own bytes, whatever they are, and
 // kept so); a long option takes one dash or two, and its value after "=" or
 // as the next word; "--" ends the options.
@@ -33,6 +34,10 @@ struct Options {
     // given (--play FILE and every FILE alike); none: the game.
     std::vector<std::string> playPaths;
     player::PlayerStart start;
+    // --take-over FILE: a live game that goes on from the recording FILE,
+    // at --at's seconds into it, or, with none, at its end.
+    std::string takeOverPath;  // empty: none
+    std::optional<double> takeOverAtSeconds;
 };
 
 // `arguments` without the program's name.

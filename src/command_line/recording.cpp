@@ -10,11 +10,19 @@ bool Recording::Lines::write(std::string_view lines) {
     return true;
 }
 
-Recording::Recording() { recorder_.emplace(lines_); }
+void Recording::start(const std::optional<GoingOn>& from) {
+    if (from) {
+        recorder_.emplace(lines_, from->lines, from->sizes);
+    } else {
+        recorder_.emplace(lines_);
+    }
+}
 
-Recording::Recording(std::string path, std::unique_ptr<RecordingFile> file)
+Recording::Recording(std::optional<GoingOn> from) { start(from); }
+
+Recording::Recording(std::string path, std::unique_ptr<RecordingFile> file, std::optional<GoingOn> from)
     : path_(std::move(path)), file_(std::move(file)), lines_(kept_, file_.get()) {
-    if (file_->made()) recorder_.emplace(lines_);
+    if (file_->made()) start(from);
 }
 
 std::optional<Said> Recording::failedToOpen() const {

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "messages.h"
+#include "playfield/layout.h"
 #include "playfield/playfield.h"
 #include "script/kept_lines.h"
 #include "script/recorder.h"
@@ -30,11 +31,18 @@ public:
 
 class Recording {
 public:
+    // Where it starts: a new session, or the lines of a recording that a
+    // game taken over goes on from, with the window's sizes after them.
+    struct GoingOn {
+        std::string_view lines;
+        WindowSizes sizes;
+    };
+
     // Kept in memory only.
-    Recording();
+    explicit Recording(std::optional<GoingOn> from = std::nullopt);
     // Written to `file` as well; `path` as the command line gave it, to
     // name the file in messages.
-    Recording(std::string path, std::unique_ptr<RecordingFile> file);
+    Recording(std::string path, std::unique_ptr<RecordingFile> file, std::optional<GoingOn> from = std::nullopt);
     Recording(const Recording&) = delete;
     Recording& operator=(const Recording&) = delete;
 
@@ -70,6 +78,8 @@ private:
         RecordingFile* file_;
         bool fileFailed_ = false;
     };
+
+    void start(const std::optional<GoingOn>& from);
 
     std::string path_;
     std::unique_ptr<RecordingFile> file_;

@@ -23,6 +23,9 @@ class Driver {
 public:
     // The playfield after load, where a recording starts.
     Driver();
+    // A game that goes on from `pf`, a recording's state at some point:
+    // no load runs, and the ticks follow the clock from the first frame.
+    explicit Driver(const Playfield& pf) : pf_(pf) {}
 
     [[nodiscard]] const Playfield& playfield() const { return pf_; }
     [[nodiscard]] std::uint64_t ticksRun() const { return ticksRun_; }

@@ -98,6 +98,7 @@ std::string ClosingCheck::fieldsText() const {
 
 struct Player::Impl {
     detail::Timeline timeline;
+    std::string script;  // as read, for a game taken over to go on from
     // The last state answered, so that a seek a little later runs only the
     // difference. Its point is the folded one.
     Playfield current;
@@ -119,11 +120,14 @@ Player::Loaded Player::load(std::string_view script) {
     }
     auto impl = std::make_unique<Impl>();
     impl->timeline = std::move(std::get<detail::Timeline>(loaded));
+    impl->script = std::string(script);
     result.player.emplace(Player(std::move(impl)));
     return result;
 }
 
 std::uint64_t Player::duration() const { return impl_->timeline.duration; }
+
+const std::string& Player::script() const { return impl_->script; }
 
 const std::vector<Event>& Player::events() const { return impl_->timeline.events; }
 

@@ -96,6 +96,8 @@ public:
     // All ticks of the script (up to an early end).
     [[nodiscard]] std::uint64_t duration() const;
     [[nodiscard]] const std::vector<Event>& events() const;
+    // The script as it was read.
+    [[nodiscard]] const std::string& script() const;
 
     // The point at time T (clamped to the duration), and the state there.
     [[nodiscard]] Position positionAt(std::uint64_t time) const;

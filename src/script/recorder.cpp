@@ -1,5 +1,7 @@
 #include "script/recorder.h"
 
+#include <algorithm>
+
 #include "playfield/layout.h"
 #include "script/dump.h"
 
@@ -9,6 +11,11 @@ Recorder::Recorder(LineSink& sink) : sink_(sink), sizes_(WindowSizes::of(started
     // A second's worth of pointer moves without growing.
     buffer_.reserve(64 * 1024);
     buffer_ += "# Kullerfeld session; replay with: kullerfeld-replay FILE\n";
+}
+
+Recorder::Recorder(LineSink& sink, std::string_view start, const WindowSizes& sizes) : sink_(sink), sizes_(sizes) {
+    buffer_.reserve(std::max<std::size_t>(64 * 1024, start.size()));
+    buffer_ += start;
 }
 
 void Recorder::record(const Playfield& pf, const Event& event) {

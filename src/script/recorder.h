@@ -31,6 +31,9 @@ public:
     static constexpr std::chrono::nanoseconds FlushPeriod = std::chrono::seconds(1);
 
     explicit Recorder(LineSink& sink);
+    // A session that goes on from a recording: `start`, whole lines, stands
+    // where the heading would, and `sizes` are the window's sizes after it.
+    Recorder(LineSink& sink, std::string_view start, const WindowSizes& sizes);
 
     // Called with the playfield as the event will see it, right before the
     // event runs. Writes `set Window` first where the sizes differ from

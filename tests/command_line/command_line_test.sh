@@ -91,14 +91,14 @@ row both 2 refused "--play needs a file name" --play ""
 row both 2 refused "--play and --record cannot go together" --play bad.replay --record x.replay
 row both 2 refused "--record cannot go with a recording to play" --record old.replay extra
 row both 2 refused "--record cannot go with a recording to play" bad.replay --record x.replay
-row both 2 refused "--at goes with --play or a FILE" --at 3
+row both 2 refused "--at goes with --play, a FILE or --take-over" --at 3
 row both 2 refused "--paused goes with --play or a FILE" --paused --record x.replay
 row both 2 refused "--speed goes with --play or a FILE" --speed 2 --
 row both 2 refused "--speed takes 0.25, 0.5, 1, 2, 4, 8 or 16, not '3'" --play bad.replay --speed 3
 row both 2 refused "--at takes seconds of 0 or more, not '-1'" --play bad.replay --at -1
 row both 2 refused "--at takes seconds of 0 or more, not '0x10'" bad.replay --at=0x10
 # Qt's own options are Qt's, on Linux; Windows has none.
-row linux 2 refused "--at goes with --play or a FILE" -platform offscreen --at 3
+row linux 2 refused "--at goes with --play, a FILE or --take-over" -platform offscreen --at 3
 row windows 2 refused "Unknown option 'platform'." -platform offscreen --at 3
 
 # A recording that cannot be made.

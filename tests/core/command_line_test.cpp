@@ -93,7 +93,7 @@ INSTANTIATE_TEST_SUITE_P(
                 Said{2, refused("--record cannot go with a recording to play")}, "", {}, {}},
         ReadRow{"RecordThenFileAfterDashes", {"--record", "r.replay", "--", "p.replay"},
                 Said{2, refused("--record cannot go with a recording to play")}, "", {}, {}},
-        ReadRow{"AtWithoutARecording", {"--at", "1"}, Said{2, refused("--at goes with --play or a FILE")}, "", {}, {}},
+        ReadRow{"AtWithoutARecording", {"--at", "1"}, Said{2, refused("--at goes with --play, a FILE or --take-over")}, "", {}, {}},
         ReadRow{"SpeedWithNothingAfterDashes", {"--speed", "2", "--"},
                 Said{2, refused("--speed goes with --play or a FILE")}, "", {}, {}},
         ReadRow{"PausedWithARecordingToMake", {"--paused", "--record", "x"},
@@ -115,13 +115,57 @@ INSTANTIATE_TEST_SUITE_P(
                 "", {}, {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct TakeOverRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<Said> exit;
+    std::string takeOverPath;
+    std::optional<double> at;
+    std::string recordPath;
+};
+
+class TakingOver : public ::testing::TestWithParam<TakeOverRow> {};
+
+TEST_P(TakingOver, GivesTheRecordingAndWhereToGoOnFrom) {
+    const TakeOverRow& row = GetParam();
+    const Options options = readOptions(row.arguments);
+    ASSERT_EQ(options.exit.has_value(), row.exit.has_value()) << (options.exit ? options.exit->text : "");
+    if (row.exit) {
+        EXPECT_EQ(options.exit->status, row.exit->status);
+        EXPECT_EQ(options.exit->text, row.exit->text);
+        return;
+    }
+    EXPECT_EQ(options.takeOverPath, row.takeOverPath);
+    EXPECT_EQ(options.takeOverAtSeconds, row.at);
+    EXPECT_EQ(options.recordPath, row.recordPath);
+    EXPECT_TRUE(options.playPaths.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, TakingOver,
+    ::testing::Values(
+        TakeOverRow{"AtTheEnd", {"--take-over", "a.replay"}, {}, "a.replay", {}, ""},
+        TakeOverRow{"AtSeconds", {"--take-over=a.replay", "--at", "12.5"}, {}, "a.replay", 12.5, ""},
+        TakeOverRow{"AtFarPastAnyEnd", {"--at=99999", "--take-over", "a.replay"}, {}, "a.replay", 99999, ""},
+        TakeOverRow{"Recorded", {"--take-over", "a.replay", "--record", "b.replay"}, {}, "a.replay", {}, "b.replay"},
+        TakeOverRow{"Empty", {"--take-over="}, Said{2, refused("--take-over needs a file name")}, "", {}, ""},
+        TakeOverRow{"WithPlay", {"--take-over", "a.replay", "--play", "b.replay"},
+                    Said{2, refused("--take-over cannot go with a recording to play")}, "", {}, ""},
+        TakeOverRow{"WithAFile", {"b.replay", "--take-over", "a.replay"},
+                    Said{2, refused("--take-over cannot go with a recording to play")}, "", {}, ""},
+        TakeOverRow{"WithSpeed", {"--take-over", "a.replay", "--speed", "2"},
+                    Said{2, refused("--speed goes with --play or a FILE")}, "", {}, ""},
+        TakeOverRow{"AtBelowZero", {"--take-over", "a.replay", "--at=-1"},
+                    Said{2, refused("--at takes seconds of 0 or more, not '-1'")}, "", {}, ""}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 // The help names every option the command line reads, with its value.
 TEST(CommandLineHelp, ListsEveryOption) {
     const Said said = help();
     EXPECT_EQ(said.status, 0);
     EXPECT_EQ(said.text.rfind("Usage: kullerfeld [options] [FILE...]\n", 0), 0u);
     for (const char* part : {"\n  -h, --help       ", "\n  -v, --version    ", "\n  --record <FILE>  ",
-                             "\n  --play <FILE>    ", "\n  --at <SECONDS>   ", "\n  --speed <X>      ",
+                             "\n  --play <FILE>    ", "\n  --take-over <FILE>\n", "\n  --at <SECONDS>   ", "\n  --speed <X>      ",
                              "\n  --paused         ", "\nArguments:\n  FILE             Recordings to play"}) {
         EXPECT_NE(said.text.find(part), std::string::npos) << part;
     }
