@@ -55,6 +55,8 @@ std::vector<HelpSection> helpSections(KeyHost host) {
                         {"Space or K: play, pause.", "Left, Right: a second; with Shift, a millisecond.",
                          "J, L: ten seconds.", "Comma, full stop: the previous, next event.", "[, ]: slower, faster.",
                          "Home, End, 0 to 9: start, end, tenths of the way.",
+                         page ? "T: take over, the game going on live from the time shown."
+                              : "T: take over, a game going on live from the time shown, in a window of its own.",
                          page ? "Esc: back to the game." : "Esc: close."}});
 
     sections.push_back({"Dropping",

@@ -14,11 +14,13 @@ std::span<const Command> commandsOf(BarItem item) {
                                            Command::TenSecondsOn, Command::ToStart,  Command::ToEnd};
     static constexpr Command time[] = {Command::PreviousEvent, Command::NextEvent};
     static constexpr Command speed[] = {Command::Slower, Command::Faster};
+    static constexpr Command takeOver[] = {Command::TakeOver};
     switch (item) {
         case BarItem::Play: return play;
         case BarItem::Position: return position;
         case BarItem::Time: return time;
         case BarItem::Speed: return speed;
+        case BarItem::TakeOver: return takeOver;
         case BarItem::Check:
         case BarItem::Count: break;
     }

@@ -29,6 +29,10 @@ BarLayout layOutBar(const BarMeasures& m, int width) {
     int used = m.sizes[index(BarItem::Play)].width + gap + least;  // on the row so far
     for (std::size_t item = index(BarItem::Time); item < Count; ++item) {
         const int w = m.sizes[item].width;
+        if (w == 0) {
+            out.places[item].row = -1;  // not shown
+            continue;
+        }
         if (used + gap + w > room && used > 0) {
             ++row;
             used = -gap;

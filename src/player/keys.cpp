@@ -22,6 +22,7 @@ std::optional<Command> commandFor(const KeyPress& key) {
         case U'.': return Command::NextEvent;
         case U'[': return Command::Slower;
         case U']': return Command::Faster;
+        case U't': return Command::TakeOver;
         default: break;
     }
     if (c >= U'0' && c <= U'9') return static_cast<Command>(static_cast<int>(Command::Tenths0) + static_cast<int>(c - U'0'));
@@ -60,6 +61,7 @@ CommandOutcome apply(Command command, const Player& player, Playback& playback, 
         case Command::ToStart: return seekTo(0);
         case Command::ToEnd: return seekTo(playback.duration());
         case Command::Close: return {shown, true};
+        case Command::TakeOver: playback.pause(now); return {shown, false, true};
         default: break;
     }
     // k tenths of the way, without overflowing for any duration.

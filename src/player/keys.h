@@ -37,6 +37,7 @@ enum class Command {
     Tenths8,
     Tenths9,
     Close,
+    TakeOver,  // pauses; the window opens a live game from the point shown
 };
 
 // Keys that type no character, by name; the rest by the character on them.
@@ -50,13 +51,14 @@ struct KeyPress {
 
 // Space or K play and pause; Left and Right a second (with Shift a tick);
 // J and L ten seconds; `,` and `.` the previous and next event; `[` and `]`
-// the speeds; Home and End; 0 to 9 tenths of the way; Esc closes. Nothing
-// for any other key.
+// the speeds; Home and End; 0 to 9 tenths of the way; T takes over; Esc
+// closes. Nothing for any other key.
 [[nodiscard]] std::optional<Command> commandFor(const KeyPress& key);
 
 struct CommandOutcome {
     Position position;   // the point to show now (the one shown, where it stays)
     bool close = false;  // the window is to close
+    bool takeOver = false;  // a live game is to go on from `position`
 };
 
 // What `command` given at `now` does to `playback`, with `shown` the point

@@ -54,6 +54,7 @@ Outcome Session::key(const KeyPress& key, Nanoseconds now) {
     if (!command) return {false, false, false};
     const CommandOutcome outcome = apply(*command, player_, playback_, position_, now);
     if (outcome.close) return {true, false, true};
+    if (outcome.takeOver) return showBar({true, false, false, true});
     return showBar(goTo(outcome.position));
 }
 
@@ -61,6 +62,11 @@ Outcome Session::playButton(Nanoseconds now) {
     playback_.toggle(now);
     // From the end, play starts again at 0:00, which is then shown at once.
     return showBar(goTo(player_.positionAt(playback_.time(now))));
+}
+
+Outcome Session::takeOverButton(Nanoseconds now) {
+    playback_.pause(now);
+    return showBar({true, false, false, true});
 }
 
 Outcome Session::seekToShare(double share, Nanoseconds now) {

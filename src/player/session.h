@@ -15,16 +15,19 @@
 #include "player/playback.h"
 #include "player/player.h"
 #include "player/start.h"
+#include "player/take_over.h"
 
 namespace kullerfeld::player {
 
 // What a call did: whether it was the player's at all (a key it does not
-// take is left to the window), whether the point shown moved, and whether
-// the window is to close.
+// take is left to the window), whether the point shown moved, whether the
+// window is to close, and whether a live game is to go on from the point
+// shown (takeOver() gives it).
 struct Outcome {
     bool handled = true;
     bool moved = false;
     bool close = false;
+    bool takeOver = false;
 };
 
 // The transport bar's state.
@@ -57,6 +60,10 @@ public:
     // A time of the script, in milliseconds (none or past the end: the end
     // nearest it), playing on if it was.
     Outcome seekTo(double ms, Nanoseconds now);
+    // The take-over button, as the key T: pauses where it is.
+    Outcome takeOverButton(Nanoseconds now);
+    // The live game to go on from the point shown.
+    [[nodiscard]] TakeOver takeOver() { return player::takeOver(player_, position_); }
 
     // Whether the window wants every display frame (playing) or only an
     // idle wake-up now and then.

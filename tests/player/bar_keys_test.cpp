@@ -32,6 +32,7 @@ const TextRow TextRows[] = {
     {"Time", BarItem::Time, false, "Time (Comma, Full stop)", "Time (Comma, Full stop)"},
     {"Speed", BarItem::Speed, true, "Speed ([, ])", "Speed ([, ])"},
     {"CheckHasNoKeys", BarItem::Check, false, "Closing check", "Closing check"},
+    {"TakeOver", BarItem::TakeOver, true, "Take over (T)", "Take over (T)"},
 };
 
 class BarItemTexts : public ::testing::TestWithParam<TextRow> {};
@@ -68,7 +69,7 @@ KeyPress pressNamed(const std::string& name) {
 // plays, the position and the time move the point shown (the time to an
 // event's), the speed changes the speed.
 TEST(BarItemKeys, EachDoesItsItemsThing) {
-    for (const BarItem item : {BarItem::Play, BarItem::Position, BarItem::Time, BarItem::Speed}) {
+    for (const BarItem item : {BarItem::Play, BarItem::Position, BarItem::Time, BarItem::Speed, BarItem::TakeOver}) {
         const std::vector<NamedPress> keys = barItemKeys(item);
         EXPECT_FALSE(keys.empty()) << barItemName(item);
         for (const NamedPress& key : keys) {
@@ -81,10 +82,15 @@ TEST(BarItemKeys, EachDoesItsItemsThing) {
             const Outcome outcome = s.key(press, 1s);
             EXPECT_TRUE(outcome.handled);
             EXPECT_FALSE(outcome.close);
+            EXPECT_EQ(outcome.takeOver, item == BarItem::TakeOver);
             const bool moved = s.position().ticks != 1200;
             switch (item) {
                 case BarItem::Play:
                     EXPECT_TRUE(s.playing());
+                    EXPECT_FALSE(moved);
+                    break;
+                case BarItem::TakeOver:
+                    EXPECT_FALSE(s.playing());
                     EXPECT_FALSE(moved);
                     break;
                 case BarItem::Position:

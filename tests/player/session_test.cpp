@@ -117,6 +117,26 @@ TEST(SessionKeys, TakeThePlayersKeysAndLeaveTheRest) {
     EXPECT_TRUE(s.key({NamedKey::Escape, 0, false}, 1s).close);
 }
 
+// T and the take-over button pause where they are, and the live game goes
+// on from the point shown.
+TEST(SessionTakeOver, PausesAndGoesOnFromThePointShown) {
+    for (const bool byKey : {true, false}) {
+        SCOPED_TRACE(byKey ? "T" : "the button");
+        Session s = open({1.2, 1, false});
+        s.frame(1s + 300ms);  // playing on to 1.5 s, the press and its release run
+        const Outcome outcome = byKey ? s.key({NamedKey::None, U'T', false}, 1s + 400ms) : s.takeOverButton(1s + 400ms);
+        EXPECT_TRUE(outcome.handled && outcome.takeOver);
+        EXPECT_FALSE(outcome.moved || outcome.close);
+        EXPECT_FALSE(s.playing());
+        EXPECT_FALSE(s.bar().playing);
+        const TakeOver t = s.takeOver();
+        EXPECT_EQ(t.time, 1500u);
+        EXPECT_EQ(t.state, s.player().state(s.position()));
+        EXPECT_TRUE(t.recording.ends_with("up 3600 3300 1 0\n")) << t.recording;
+        EXPECT_TRUE(t.releases.empty());
+    }
+}
+
 // While playing, screen readers hear the time once a second; once it
 // stands still, the exact time.
 TEST(SessionBar, SpokenTimeChangesOnceASecondWhilePlaying) {
