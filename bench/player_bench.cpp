@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "command_line/recording.h"
+#include "pacing/driver.h"
 #include "player/player.h"
+#include "player/take_over.h"
 #include "recordings.h"
 
 namespace {
@@ -58,13 +61,33 @@ int main() {
 
     std::printf("one-hour recording: %zu bytes, %zu events, %llu ticks, closing check %s\n", script.size(),
                 p->events().size(), static_cast<unsigned long long>(p->duration()), p->closingCheck().text().c_str());
+    // Taking over at the end, as the key does it: the state there, the
+    // script's lines up to it, the new game's recording started with them
+    // and its first frame. The best of three, each from a fresh player, so
+    // that no state answered before helps it.
+    double takeOverMs = 1e300;
+    for (int round = 0; round < 3; ++round) {
+        auto fresh = player::Player::load(script);
+        const auto start = Clock::now();
+        const player::TakeOver t = player::takeOver(*fresh.player, fresh.player->positionAt(fresh.player->duration()));
+        command_line::Recording recording(command_line::Recording::GoingOn{t.recording, WindowSizes::of(t.state)});
+        pacing::Driver driver(t.state);
+        driver.setRecorder(&recording.recorder());
+        for (const script::Event& release : t.releases) driver.run(release);
+        driver.frame(pacing::Nanoseconds(0));
+        takeOverMs = std::min(takeOverMs, millisecondsSince(start));
+        if (driver.playfield() != t.state) return 1;  // no tick is due yet: the very state taken over
+    }
+
     std::printf("%-28s %10s %10s\n", "figure", "value", "target");
     std::printf("%-28s %10.1f %10s\n", "load (ms, best of 3)", loadMs, "<= 500");
     std::printf("%-28s %10.3f %10s\n", "seek median (ms, of 200)", median, "");
     std::printf("%-28s %10.3f %10s\n", "seek worst (ms, of 200)", worst, "<= 2");
     std::printf("%-28s %10.2f %10s\n", "checkpoints (MiB)", mib, "<= 2");
+    std::printf("%-28s %10.1f %10s\n", "take over at the end (ms)", takeOverMs, "<= 300");
     std::printf("{\"player.script_bytes\":%zu,\"player.events\":%zu,\"player.load_ms\":%.1f,"
-                "\"player.seek_median_ms\":%.3f,\"player.seek_worst_ms\":%.3f,\"player.checkpoint_bytes\":%zu}\n",
-                script.size(), p->events().size(), loadMs, median, worst, p->checkpointBytes());
+                "\"player.seek_median_ms\":%.3f,\"player.seek_worst_ms\":%.3f,\"player.checkpoint_bytes\":%zu,"
+                "\"player.take_over_ms\":%.1f}\n",
+                script.size(), p->events().size(), loadMs, median, worst, p->checkpointBytes(), takeOverMs);
     return 0;
 }
