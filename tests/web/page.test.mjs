@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { linesUpTo } from './take_over_lines.mjs';
 
 const html = resolve(process.env.KULLERFELD_HTML ?? 'build/web/kullerfeld.html');
 const desktopScene = process.env.KULLERFELD_DESKTOP_SCENE && resolve(process.env.KULLERFELD_DESKTOP_SCENE);
@@ -994,23 +995,6 @@ test('a dropped recording plays; a malformed one shows the replay tool\'s messag
   assert.deepEqual(errors, []);
   await context.close();
 });
-
-// The lines a game taken over at `time` ms starts its recording with: the
-// recording's lines before the run of ticks that spans the time, and that
-// run cut there; no dumps, no check. (`time` lies inside a run of ticks.)
-function linesUpTo(lines, time) {
-  const kept = [];
-  let ticks = 0;
-  for (const line of lines) {
-    if (line === 'dump') continue;
-    const run = /^tick (\d+)$/.exec(line);
-    if (run && ticks + Number(run[1]) > time) return [...kept, `tick ${time - ticks}`];
-    assert.notEqual(ticks, time, `${time} ms is not inside a run of ticks`);
-    if (run) ticks += Number(run[1]);
-    kept.push(line);
-  }
-  throw new Error(`${time} ms is past the recording`);
-}
 
 // The replay tool's state after `lines`.
 const dumpOf = (lines) => JSON.parse(execFileSync(process.execPath, [replayJs, '-'], { input: [...lines, 'dump'].join('\n') + '\n' }));
