@@ -319,7 +319,12 @@ function startPage(module, canvas, slider) {
     e.preventDefault();
     e.stopImmediatePropagation();
   }, true);
-  const watch = startWatch(module, canvas, ctx, slider);
+  const watch = startWatch(module, canvas, ctx, slider, {
+    tookOver: (handed) => takeOver(handed),
+    refit: () => {
+      if (kept) fitCanvas();
+    },
+  });
   const page = module._kf_create(innerWidth, innerHeight);
   const floats = (pointer, count) => new Float32Array(module.HEAPF32.buffer, pointer, count);
   // The scene drawn last, copied out of the module's memory, which the next
@@ -345,13 +350,20 @@ function startPage(module, canvas, slider) {
   }
 
   // The canvas's backing store follows the device pixel ratio, so that one
-  // device pixel is one pixel of the canvas.
+  // device pixel is one pixel of the canvas. It fills the viewport, the
+  // player's view too, but for a game taken over that keeps a smaller
+  // recorded client area (`kept`, CSS pixels) until the next resize: the
+  // page around it is then grey, as beyond the players' view.
+  let kept = null;
   function fitCanvas() {
+    const [width, height] = kept && !watch.active() ? kept : [innerWidth, innerHeight];
     const ratio = devicePixelRatio || 1;
-    canvas.style.width = innerWidth + 'px';
-    canvas.style.height = innerHeight + 'px';
-    canvas.width = Math.round(innerWidth * ratio);
-    canvas.height = Math.round(innerHeight * ratio);
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
+    canvas.width = Math.round(width * ratio);
+    canvas.height = Math.round(height * ratio);
+    const around = width < innerWidth || height < innerHeight ? '#808080' : '';
+    document.documentElement.style.background = document.body.style.background = around;
     dirty = true;
   }
 
@@ -624,6 +636,7 @@ function startPage(module, canvas, slider) {
   canvas.addEventListener('blur', focusChanged);
 
   addEventListener('resize', () => {
+    kept = null;
     fitCanvas();
     module._kf_resize(page, innerWidth, innerHeight, performance.now());
     afterHandler();
@@ -644,6 +657,17 @@ function startPage(module, canvas, slider) {
     // Once the download has its copy.
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
   }, true);
+
+  // The game taken over from the player in place of this one: the module
+  // decides what of it the canvas shows; the live region says it once.
+  function takeOver(handed) {
+    const told = module.UTF8ToString(module._kf_take_over(page, handed, innerWidth, innerHeight, performance.now()));
+    const client = floats(module._kf_controls(page), ControlField.Count);
+    kept = [client[ControlField.Client], client[ControlField.Client + 1]];
+    fitCanvas();
+    afterHandler();
+    say(told);
+  }
 
   fitCanvas();
   afterHandler();

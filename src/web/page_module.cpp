@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <emscripten/emscripten.h>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@
 #include "drawing/scene.h"
 #include "playfield/design.h"
 #include "playfield/layout.h"
+#include "player/take_over.h"
 #include "script/dump.h"
 #include "script/kept_lines.h"
 #include "script/recorder.h"
@@ -40,8 +42,10 @@ using kullerfeld::web::SceneField;
 
 struct Page {
     kullerfeld::pacing::Driver driver;
-    kullerfeld::script::KeptLines recording;  // kept whole from load on
-    kullerfeld::script::Recorder recorder{recording};
+    // Kept whole from load on, or from the start of the recording a game
+    // was taken over from; the recorder writes into it.
+    kullerfeld::script::KeptLines recording;
+    std::optional<kullerfeld::script::Recorder> recorder;
     // The scene of the last frame, and what shows besides it after a
     // handler, as floats for the script to read (web/records.h).
     float scene[SceneField::Count] = {};
@@ -123,7 +127,8 @@ EMSCRIPTEN_KEEPALIVE void kf_resize(Page* page, double width, double height, dou
 // (the clock starts at the first frame, so no tick comes due here).
 EMSCRIPTEN_KEEPALIVE Page* kf_create(double width, double height) {
     auto* page = new Page;
-    page->driver.setRecorder(&page->recorder);  // the first layout is the recording's first line
+    page->recorder.emplace(page->recording);
+    page->driver.setRecorder(&*page->recorder);  // the first layout is the recording's first line
     kf_resize(page, width, height, 0);
     takeScene(*page);
     return page;
@@ -141,6 +146,8 @@ EMSCRIPTEN_KEEPALIVE const float* kf_controls(Page* page) {
     shown[ControlField::KeysX] = keys.x;
     shown[ControlField::KeysY] = keys.y;
     shown[ControlField::ButtonHeld] = page->driver.buttonHeld() ? 1.0f : 0.0f;
+    shown[ControlField::Client] = pf.ClientWidth / kullerfeld::design::TwipsPerPixel;
+    shown[ControlField::Client + 1] = pf.ClientHeight / kullerfeld::design::TwipsPerPixel;
     return shown;
 }
 
@@ -248,7 +255,31 @@ EMSCRIPTEN_KEEPALIVE double kf_ticks(Page* page) { return static_cast<double>(pa
 // on; a later save holds all of this again.
 EMSCRIPTEN_KEEPALIVE const char* kf_recording(Page* page, double now) {
     page->driver.frame(at(now));
-    page->text = kullerfeld::script::sessionSoFar(page->recorder, page->recording, page->driver.playfield());
+    page->text = kullerfeld::script::sessionSoFar(*page->recorder, page->recording, page->driver.playfield());
+    return page->text.c_str();
+}
+
+// The game taken over from the player (kf_watch_take_over, owned here from
+// now on), in place of the one the page ran: it goes on from the state
+// shown, any button held there let go first, and its recording starts with
+// the recording's lines up to that point, so that a save replays across
+// the join. The game keeps the recorded client area where the viewport
+// (`width` x `height` CSS pixels) holds it, the canvas that size at the top
+// left; where it does not, the game takes the viewport, as at a resize.
+// Returns what screen readers are told.
+EMSCRIPTEN_KEEPALIVE const char* kf_take_over(Page* page, kullerfeld::player::TakeOver* handed, double width,
+                                              double height, double now) {
+    const std::unique_ptr<kullerfeld::player::TakeOver> t(handed);
+    const kullerfeld::WindowSizes recorded = kullerfeld::WindowSizes::of(t->state);
+    page->recorder.reset();  // it writes into the lines about to go
+    page->recording = kullerfeld::script::KeptLines{};
+    page->driver = kullerfeld::pacing::Driver(t->state);
+    page->recorder.emplace(page->recording, t->recording, recorded);
+    page->driver.setRecorder(&*page->recorder);
+    for (const Event& release : t->releases) page->driver.run(release);
+    if (recorded.ClientWidth > twips(width) || recorded.ClientHeight > twips(height)) kf_resize(page, width, height, now);
+    takeScene(*page);
+    page->text = kullerfeld::player::takeOverAnnouncement(t->time);
     return page->text.c_str();
 }
 

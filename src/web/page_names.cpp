@@ -90,6 +90,7 @@ const char* nameOf(KeyAnswer answer) {
         case KeyAnswer::None: return "None";
         case KeyAnswer::Done: return "Done";
         case KeyAnswer::Close: return "Close";
+        case KeyAnswer::TakeOver: return "TakeOver";
     }
     return nullptr;
 }
@@ -232,7 +233,7 @@ int main() {
                                     ", Alt: " + std::to_string(AltKey) + ", Meta: " + std::to_string(MetaKey) + "}");
     }
     enumeration("PlayerKey", NamedKey::Escape);
-    enumeration("KeyAnswer", KeyAnswer::Close);
+    enumeration("KeyAnswer", KeyAnswer::TakeOver);
     enumeration("WindowCommand", kullerfeld::keyboard::WindowCommand::Quit);
     enumeration("WindowKind", kullerfeld::keyboard::WindowKind::Player);
     enumeration("KeyHost", kullerfeld::keyboard::KeyHost::PageOnMac);
@@ -280,6 +281,9 @@ int main() {
                                 quoted(kullerfeld::player::playAction(true)) + "]");
     constant("PlayTips", "[" + quoted(kullerfeld::player::barItemTip(kullerfeld::player::BarItem::Play, false)) + ", " +
                              quoted(kullerfeld::player::barItemTip(kullerfeld::player::BarItem::Play, true)) + "]");
+    // The take-over button's word: the item's name, without its key.
+    constant("TakeOverAction",
+             quoted(kullerfeld::player::BarItemNames[static_cast<std::size_t>(kullerfeld::player::BarItem::TakeOver)]));
     // The slider's value from load on, which the page shows before its module starts.
     constant("StartSpeedX", std::to_string(design::StartSpeedX));
     return std::fputs(out.c_str(), stdout) >= 0 ? 0 : 1;

@@ -128,7 +128,8 @@ void show(Watch& w) {
 }
 
 KeyAnswer answer(const player::Outcome& o) {
-    return !o.handled ? KeyAnswer::None : o.close ? KeyAnswer::Close : KeyAnswer::Done;
+    if (!o.handled) return KeyAnswer::None;
+    return o.close ? KeyAnswer::Close : o.takeOver ? KeyAnswer::TakeOver : KeyAnswer::Done;
 }
 
 // What the page says of a file too large for its memory.
@@ -208,8 +209,9 @@ EMSCRIPTEN_KEEPALIVE const double* kf_watch_lay_out(Watch* w, double ratio, doub
                                                      double pointerReach) {
     double* const b = w->bar;
     constexpr std::size_t items[] = {BarField::Play, BarField::Position, BarField::Time, BarField::Speed,
-                                     BarField::Check};
+                                     BarField::Check, BarField::TakeOver};
     static_assert(std::size(items) == static_cast<std::size_t>(player::BarItem::Count));
+    static_assert(items[static_cast<std::size_t>(player::BarItem::TakeOver)] == BarField::TakeOver);
     player::BarMeasures measures;
     for (std::size_t i = 0; i < std::size(items); ++i) {
         measures.sizes[i] = {rounded(b[items[i] + 2]), rounded(b[items[i] + 3])};
@@ -264,6 +266,16 @@ EMSCRIPTEN_KEEPALIVE void kf_watch_seek_share(Watch* w, double share, double now
 }
 
 EMSCRIPTEN_KEEPALIVE void kf_watch_play_button(Watch* w, double now) { w->session->playButton(at(now)); }
+
+// The bar's take-over button: pauses, and answers a KeyAnswer as the key T does.
+EMSCRIPTEN_KEEPALIVE int kf_watch_take_over_button(Watch* w, double now) {
+    return static_cast<int>(answer(w->session->takeOverButton(at(now))));
+}
+
+// The live game to go on from the point shown, for the game's page to take
+// (kf_take_over, which owns it from then on). Opaque to the script, which
+// only hands it across; made before the player closes.
+EMSCRIPTEN_KEEPALIVE player::TakeOver* kf_watch_take_over(Watch* w) { return new player::TakeOver(w->session->takeOver()); }
 
 // A key of the player, as the desktop players take it: a NamedKey, or
 // with None the character on it, Shift held or not. Answers a KeyAnswer:

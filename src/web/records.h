@@ -24,14 +24,16 @@
 
 // What the game's page shows besides the scene, after any handler: the
 // slider's rectangle and value, the pointer's shape, and where the keys
-// hold the pointer (twips) and whether they hold a button down.
+// hold the pointer (twips) and whether they hold a button down; last the
+// client area's width and height in CSS pixels, which the canvas takes.
 #define KULLERFELD_CONTROL_FIELDS(FIELD) \
     FIELD(Slid, 4)                       \
     FIELD(Value, 1)                      \
     FIELD(PointerShape, 1)               \
     FIELD(KeysX, 1)                      \
     FIELD(KeysY, 1)                      \
-    FIELD(ButtonHeld, 1)
+    FIELD(ButtonHeld, 1)                 \
+    FIELD(Client, 2)
 
 // A frame of the player, after its one call a frame: the scene (twips,
 // laid out as a game frame's), the recorded slider's rectangle (twips) and
@@ -85,6 +87,7 @@
     FIELD(Time, 5)                   \
     FIELD(Speed, 5)                  \
     FIELD(Check, 5)                  \
+    FIELD(TakeOver, 5)               \
     FIELD(Height, 1)                 \
     FIELD(Scale, 1)
 
@@ -135,9 +138,10 @@ enum class BarChange : unsigned { Playing = 1, Speed = 2, Spoken = 4 };
 // What kf_pointer's `kind` says of a pointer event.
 enum class PointerKind { Down, Move, Up };
 
-// What kf_watch_key answers: not one of the player's keys, done (the next
-// frame shows what changed), or the player is to close.
-enum class KeyAnswer { None, Done, Close };
+// What kf_watch_key and kf_watch_take_over_button answer: not one of the
+// player's keys, done (the next frame shows what changed), the player is
+// to close, or a live game is to go on from the point shown.
+enum class KeyAnswer { None, Done, Close, TakeOver };
 
 
 }  // namespace kullerfeld::web

@@ -2,8 +2,11 @@
 // (Cmd+O) shows as it happened, over the game, which goes on running unseen
 // and unrecorded meanwhile; Esc returns to it. The state at any moment comes
 // from the module's player (the desktop player's core); here are only the
-// transport bar, the keys and the drawing.
-function startWatch(module, canvas, ctx, gameSlider) {
+// transport bar, the keys and the drawing. T or the bar's take-over button
+// closes the player and hands the page (`game.tookOver`) the live game to
+// go on from the point shown, the module's, for the game's page to take;
+// `game.refit` sizes the canvas anew as the player opens and closes.
+function startWatch(module, canvas, ctx, gameSlider, game) {
   'use strict';
   // Colours as short as they can be written: every byte counts in the page.
   const Outside = '#808080', BarColour = '#efefef', Font = '13px system-ui,sans-serif';
@@ -25,8 +28,8 @@ function startWatch(module, canvas, ctx, gameSlider) {
   // player core lays them out. The canvas under it draws its background and
   // the time, which changes every frame: a text or a style changed every
   // frame costs the page more than all its drawing.
-  let bar = null, button, position, time, speed, verdict, message, items;
-  const Places = [BarField.Play, BarField.Position, BarField.Time, BarField.Speed, BarField.Check];
+  let bar = null, button, position, time, speed, verdict, takeOverButton, message, items;
+  const Places = [BarField.Play, BarField.Position, BarField.Time, BarField.Speed, BarField.Check, BarField.TakeOver];
   const spoken = document.createTextNode('');  // the time for screen readers
   let strip = 0, timeBox, widest = '';  // device pixels: the bar's top, the time's box
   const element = (tag, css, parent) => {
@@ -62,7 +65,12 @@ function startWatch(module, canvas, ctx, gameSlider) {
     // Of a fixed width for every speed: the time beside it never moves.
     speed = element('span', Item + 'min-width:2.5em;text-align:right;', bar);
     verdict = element('span', Item, bar);
-    items = [button, position, time, speed, verdict];
+    takeOverButton = element('button', Item, bar);
+    takeOverButton.textContent = TakeOverAction;
+    takeOverButton.addEventListener('click', () => {
+      if (kf('take_over_button', now()) === KeyAnswer.TakeOver) takeOver();
+    });
+    items = [button, position, time, speed, verdict, takeOverButton];
     for (const e of [speed, verdict]) e.setAttribute('role', 'status');
     // The button is known by its word and its keys (update sets them); the
     // rest by their names and keys, in the bar's order. The closing check's
@@ -311,6 +319,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
     // The time takes the room of its widest text, so that it never moves.
     widest = text(kf('widest_time'));
     open = true;
+    game.refit();
     laidOut = false;
     place = -1;
     frame(now());
@@ -323,6 +332,14 @@ function startWatch(module, canvas, ctx, gameSlider) {
     bar.remove();
     gameSlider.style.visibility = '';
     gameSlider.focus();
+    game.refit();
+  }
+
+  // The live game from the point shown, taken before the player closes.
+  function takeOver() {
+    const handed = kf('take_over');
+    close();
+    game.tookOver(handed);
   }
 
   const openScript = (script) => openBytes(new TextEncoder().encode(script));
@@ -383,6 +400,7 @@ function startWatch(module, canvas, ctx, gameSlider) {
     e.preventDefault();
     e.stopPropagation();
     if (answer === KeyAnswer.Close) close();
+    else if (answer === KeyAnswer.TakeOver) takeOver();
     else frame(now());
   }, true);
 

@@ -20,6 +20,7 @@ import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { pageUrls } from './engines/held-clock.mjs';
+import { linesUpTo } from './take_over_lines.mjs';
 
 const engine = process.env.KULLERFELD_ENGINE;
 const adapters = { chromium: './engines/chromium.mjs', firefox: './engines/firefox.mjs', webkit: './engines/webkit.mjs' };
@@ -276,6 +277,57 @@ const cases = [
     assert.deepEqual(await player(tab, 'state'), dumps[1]);
     assert.deepEqual(await errors(), []);
     await tab.close();
+  }],
+
+  ['T or the player\'s Take over button: the game goes on from the point shown, a held button let go, and saves across the join', async () => {
+    // How, where, and what the live game runs first.
+    for (const [how, at, first] of [['T', 750, ['up 4500 3900 1 0']], ['the button', 2000, []]]) {
+      const { tab, run, state, errors } = await openHeld();
+      const file = join(work, 'session.replay');
+      writeFileSync(file, session().script);
+      await tab.choose(file);
+      await until(tab, () => document.querySelector('[role=toolbar]') !== null, 'the player');
+      await tab.press(' ');
+      await player(tab, 'seek', at);
+      await run(20);
+      const atPoint = await player(tab, 'state');
+      const time = (await player(tab, 'shown')).time.split(' / ')[0];
+      if (how === 'T') {
+        await tab.press('t');
+      } else {
+        const [x, y] = await tab.evaluate(() => {
+          const r = document.querySelector('[role=toolbar] [aria-label="Take over (T)"]').getBoundingClientRect();
+          return [Math.round((r.left + r.right) / 2), Math.round((r.top + r.bottom) / 2)];
+        });
+        await tab.mouse.move(x, y);
+        await tab.mouse.down();
+        await tab.mouse.up();
+      }
+      const heard = await until(tab, () => document.getElementById('said').textContent.startsWith('The game goes on') &&
+        document.getElementById('said').textContent, `${how}: the announcement`);
+      assert.equal(heard, `The game goes on from the recording at ${time}.`, how);
+      assert.equal(await tab.evaluate(() => document.querySelector('[role=toolbar]') === null), true, how);
+      const prefix = linesUpTo(sessionLines, at);
+      const s = await state();
+      assert.deepEqual(s, JSON.parse(execFileSync(process.execPath, [replayJs, '-'],
+        { input: [...prefix, ...first, 'dump'].join('\n') + '\n' })), how);
+      if (!first.length) assert.deepEqual(s, atPoint, how);
+      assert.equal(s.DragIndex, -100, how);
+      // Nothing follows the mouse: no button is held.
+      await tab.mouse.move(Math.round(s.Hind3[0] / 15) + 30, Math.round(s.Hind3[1] / 15) + 20);
+      await tab.mouse.move(60, 60);
+      await run(300);
+      const later = await state();
+      for (const k of [1, 2, 3, 4, 5]) assert.deepEqual(later[`Hind${k}`], s[`Hind${k}`], `${how}: Hind${k}`);
+      const saved = await tab.save();
+      const lines = saved.text.trimEnd().split('\n');
+      assert.deepEqual(lines.slice(0, prefix.length + first.length), [...prefix, ...first], how);
+      assert.deepEqual(JSON.parse(lines.at(-1).slice('expect '.length)), await state(), how);
+      execFileSync(process.execPath, [replayJs, saved.file]);  // status 0
+      if (replayTool) execFileSync(replayTool, [saved.file]);
+      assert.deepEqual(await errors(), [], how);
+      await tab.close();
+    }
   }],
 
   ['with the keyboard alone: Tab to the playfield, 3, Space, six arrows right and Space move the blue obstacle 60 px', async (t) => {

@@ -13,6 +13,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { chromium } from 'playwright-core';
+import { linesUpTo } from './take_over_lines.mjs';
 
 const html = resolve(process.env.KULLERFELD_HTML ?? 'build/web/kullerfeld.html');
 const desktopScene = process.env.KULLERFELD_DESKTOP_SCENE && resolve(process.env.KULLERFELD_DESKTOP_SCENE);
@@ -516,7 +517,7 @@ test('the player\'s bar names each item\'s keys, and its check says what differs
     .map((e) => [e.getAttribute('aria-label'), e.title]));
   const keys = ['Position (Left, Right, J, L, Home, End)', 'Time (Comma, Full stop)', 'Speed ([, ])'];
   assert.deepEqual(await items(), [['Pause (Space, K)', 'Pause (Space, K)'], ...keys.map((k) => [k, k]),
-    ['Closing check', 'differs: Hind2, Pointer, SpeedX, SpeedY']]);
+    ['Closing check', 'differs: Hind2, Pointer, SpeedX, SpeedY'], ['Take over (T)', 'Take over (T)']]);
   assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar] [aria-label="Closing check"]').textContent),
     'differs from the recorded end in the green obstacle, the pointer, the speed');
   assert.equal(await page.evaluate(() => window.kullerfeld.player.verdictFields()), 'differs: Hind2, Pointer, SpeedX, SpeedY');
@@ -670,7 +671,7 @@ test('a recording larger than the viewport is shown scaled down, above the bar',
 // placed them, each at the width it shows (a wrapped check at the room).
 function assertBarRows(parts, record, width, height, name) {
   const B = names.BarField, gap = names.BarGap, room = width - 2 * names.BarSideMargin;
-  const places = [B.Play, B.Position, B.Time, B.Speed, B.Check];
+  const places = [B.Play, B.Position, B.Time, B.Speed, B.Check, B.TakeOver];
   const rows = places.map((at) => record[at + 4]);
   const widthOf = (i) => parts[i].box[2] - parts[i].box[0];
   assert.deepEqual(rows.slice(0, 2), [0, 0], name);
@@ -712,7 +713,7 @@ for (const [width, touch] of [[320, false], [390, true], [554, false], [1000, fa
           fits: e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight };
       }));
       assert.deepEqual(parts.map((p) => p.name), ['Pause (Space, K)', 'Position (Left, Right, J, L, Home, End)',
-        'Time (Comma, Full stop)', 'Speed ([, ])', 'Closing check'], name);
+        'Time (Comma, Full stop)', 'Speed ([, ])', 'Closing check', 'Take over (T)'], name);
       assert.equal(parts[4].text, verdict, name);
       for (const { name: part, box: [l, t, r, b], fits } of parts) {
         const what = `${name}: ${part} at ${[l, t, r, b].map(Math.round)}`;
@@ -856,6 +857,7 @@ test('the module\'s records read by the names written from its C++ hold the stat
   assertFields(game.scene, names.SceneField, sceneOf(s));
   assertFields(game.controls, names.ControlField, {
     Slid: s.Slid, Value: s.Value, PointerShape: s.Pointer, KeysX: s.PointerX, KeysY: s.PointerY, ButtonHeld: 1,
+    Client: [s.ClientWidth / 15, s.ClientHeight / 15],
   });
 
   // The player paused right on the recording's double-click.
@@ -990,6 +992,104 @@ test('a dropped recording plays; a malformed one shows the replay tool\'s messag
   await drop(page, 'good.replay', recordedSession().script);
   await page.waitForSelector('[role=toolbar]');
   assert.equal(await page.evaluate(() => window.kullerfeld.player.verdict()), 'matches the recorded end');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+// The replay tool's state after `lines`.
+const dumpOf = (lines) => JSON.parse(execFileSync(process.execPath, [replayJs, '-'], { input: [...lines, 'dump'].join('\n') + '\n' }));
+
+// The page as it looks after taking over: the canvas's size, the page's
+// colour around it, the player's bar, where the focus is, the live region.
+const lookAfterTakingOver = (page) => page.evaluate(() => {
+  const canvas = document.querySelector('canvas');
+  return { css: [parseFloat(canvas.style.width), parseFloat(canvas.style.height)], pixels: [canvas.width, canvas.height],
+    around: getComputedStyle(document.body).backgroundColor, bar: document.querySelector('[role=toolbar]') !== null,
+    focus: document.activeElement.getAttribute('aria-label'), heard: document.getElementById('said').textContent };
+});
+
+// T in the page's player, or the bar's button, at a point of the recording:
+// the game goes on from the state shown there, a button held there let go
+// first, and its recording starts with the recording's lines up to the
+// point, so that a save replays whole. The recorded client area is kept
+// where the viewport holds it; where it does not, the game takes the
+// viewport, as at a resize. `first`: the lines the live game runs before
+// anything else.
+const takeOvers = [
+  { how: 'T', at: 1150, viewport: [554, 486], first: ['up 4200 3600 1 0'], canvas: [554, 486], held: true },
+  { how: 'the button', at: 1150, viewport: [554, 486], first: ['up 4200 3600 1 0'], canvas: [554, 486], held: true },
+  { how: 'T', at: 2500, viewport: [554, 486], first: [], canvas: [554, 486] },
+  { how: 'the button', at: 4000, viewport: [554, 486], first: [], canvas: [400, 300] },
+  { how: 'T', at: 1150, viewport: [500, 420], ratio: 2, first: ['up 4200 3600 1 0', 'window 7500 6300 7620 6810'],
+    canvas: [500, 420], held: true },
+];
+for (const c of takeOvers) {
+  test(`${c.how} takes over at ${c.at} ms in a ${c.viewport.join('x')} viewport: the game goes on from the point shown, and saves across the join`, async () => {
+    const { page, context, state, errors } = await open({ width: c.viewport[0], height: c.viewport[1], ratio: c.ratio ?? 1 });
+    const { script } = recordedSession();
+    await drop(page, 'session.replay', script);
+    await page.waitForSelector('[role=toolbar]');
+    await page.keyboard.press('Space');
+    await page.evaluate((ms) => window.kullerfeld.player.seek(ms), c.at);
+    await page.clock.runFor(20);
+    const shown = await page.evaluate(() => window.kullerfeld.player.shown());
+    const atPoint = await page.evaluate(() => window.kullerfeld.player.state());
+    assert.equal(shown.values[names.WatchField.PointerButtons] !== 0, c.held === true, 'a button held at the point');
+    if (c.how === 'T') await page.keyboard.press('t');
+    else await page.getByRole('button', { name: 'Take over (T)' }).click();
+    const told = `The game goes on from the recording at ${shown.time.split(' / ')[0]}.`;
+    await page.waitForFunction((text) => document.getElementById('said').textContent === text, told, { timeout: 20000 });
+
+    const prefix = linesUpTo(sessionLines, c.at);
+    const s = await state();
+    assert.deepEqual(s, dumpOf([...prefix, ...c.first]));
+    if (!c.first.length) assert.deepEqual(s, atPoint);
+    assert.equal(s.DragIndex, -100);
+    assert.equal((await page.evaluate(() => window.kullerfeld.shown())).controls[names.ControlField.ButtonHeld], 0);
+    const ratio = c.ratio ?? 1;
+    assert.deepEqual(await lookAfterTakingOver(page), { css: c.canvas, pixels: c.canvas.map((v) => v * ratio),
+      around: c.canvas.every((v, i) => v === c.viewport[i]) ? 'rgb(255, 192, 128)' : 'rgb(128, 128, 128)', bar: false,
+      focus: 'Speed', heard: told });
+
+    // Not dragging: the mouse moves over the playfield, and nothing follows it.
+    await page.mouse.move(Math.round(s.Hind3[0] / 15) + 30, Math.round(s.Hind3[1] / 15) + 20);
+    await page.mouse.move(60, 60);
+    await page.clock.runFor(300);
+    const later = await state();
+    for (const name of ['Hind1', 'Hind2', 'Hind3', 'Hind4', 'Hind5']) assert.deepEqual(later[name], s[name], name);
+    const saved = await save(page);
+    const lines = saved.text.trimEnd().split('\n');
+    const start = [...prefix, ...c.first];
+    assert.deepEqual(lines.slice(0, start.length), start);
+    assert.ok(lines.slice(start.length).some((line) => line.startsWith('move 900 900 ')), 'the live moves follow');
+    assert.match(lines.at(-1), /^expect /);
+    assert.deepEqual(JSON.parse(lines.at(-1).slice('expect '.length)), await state());
+    execFileSync(process.execPath, [replayJs, saved.file]);  // status 0: the check at saving held
+    if (replayTool) execFileSync(replayTool, [saved.file]);
+    assert.deepEqual(errors, []);
+    await context.close();
+  });
+}
+
+test('a game taken over keeps its smaller recorded client area until a resize; the player over it has the whole viewport', async () => {
+  const { page, context, state, errors } = await open();
+  await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
+  await page.keyboard.press('Space');
+  await page.evaluate(() => window.kullerfeld.player.seek(4000));
+  await page.keyboard.press('t');
+  const canvasSize = () => page.evaluate(() => [document.querySelector('canvas').width, document.querySelector('canvas').height]);
+  await page.waitForFunction(() => document.querySelector('[role=toolbar]') === null);
+  assert.deepEqual(await canvasSize(), [400, 300]);
+  await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
+  await page.clock.runFor(20);
+  assert.deepEqual(await canvasSize(), [554, 486]);
+  await page.keyboard.press('Escape');
+  assert.deepEqual(await canvasSize(), [400, 300]);
+  assert.equal((await state()).ClientWidth, 400 * 15);
+  await page.setViewportSize({ width: 600, height: 520 });
+  await page.waitForFunction(() => window.kullerfeld.state().ClientWidth === 600 * 15);
+  assert.deepEqual(await canvasSize(), [600, 520]);
+  assert.equal(await page.evaluate(() => getComputedStyle(document.body).backgroundColor), 'rgb(255, 192, 128)');
   assert.deepEqual(errors, []);
   await context.close();
 });
