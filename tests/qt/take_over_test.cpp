@@ -14,6 +14,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -69,11 +70,11 @@ FirstFrame firstFrameOf(const PlayerWindow& player, qsizetype opened = 1) {
     auto* timer = game->findChild<QTimer*>(QStringLiteral("FrameTimer"));
     if (!timer) return {};
     std::optional<Playfield> first;
-    const QMetaObject::Connection watching =
-        QObject::connect(timer, &QTimer::timeout, game, [&] {
-            if (!first) first = game->playfield();
-        });
-    const bool framed = QTest::qWaitForWindowExposed(game, 20000) && QTest::qWaitFor([&] { return first.has_value(); }, 20000);
+    const QMetaObject::Connection watching = QObject::connect(timer, &QTimer::timeout, game, [&] {
+        if (!first) first = game->playfield();
+    });
+    const bool framed = QTest::qWaitForWindowExposed(game, 20000) &&
+                        QTest::qWaitFor([&] { return first.has_value(); }, 20000);
     QObject::disconnect(watching);
     return framed ? FirstFrame{game, *first} : FirstFrame{};
 }
@@ -110,12 +111,13 @@ private slots:
     void initTestCase() { QVERIFY(dir_.isValid()); }
 
     void cleanup() {
+        // Games a failed check left open, gone before the next.
         QApplication::closeAllWindows();
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::topLevelWidgets().isEmpty() ||
-                                     std::none_of(QApplication::topLevelWidgets().begin(),
-                                                  QApplication::topLevelWidgets().end(),
-                                                  [](QWidget* w) { return qobject_cast<Form1*>(w) != nullptr; }),
-                                 20000);
+        const auto gamesOpen = [] {
+            const QWidgetList windows = QApplication::topLevelWidgets();
+            return std::any_of(windows.begin(), windows.end(), [](QWidget* w) { return qobject_cast<Form1*>(w); });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!gamesOpen(), 20000);
     }
 
     void aLiveGameGoesOnFromThePointShown_data() {

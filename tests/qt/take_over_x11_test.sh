@@ -46,7 +46,8 @@ take_over() {
   check "$name: the recording starts with the session's lines up to the point taken over" \
     cmp -s "$work/$name.prefix" <(head -n "$lines" "$file")
   check "$name: then goes on with '$first'" has_first "$first"
-  check "$name: and ends with a check of the whole state" bash -c "tail -n 1 '$file' | grep -q '^expect {\"ClientWidth\":'"
+  check "$name: and ends with a check of the whole state" \
+    bash -c "tail -n 1 '$file' | grep -q '^expect {\"ClientWidth\":'"
   "$replay" "$file" >/dev/null 2>"$work/replay.err"
   local status=$?
   check "$name: it replays with status 0 $(head -c 300 "$work/replay.err")" test $status -eq 0
