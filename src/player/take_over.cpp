@@ -1,6 +1,7 @@
 #include "player/take_over.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "player/playback.h"
 #include "script/script.h"
@@ -68,6 +69,13 @@ TakeOver takeOver(Player& player, Position at) {
         }
     }
     return t;
+}
+
+Position takeOverPoint(const Player& player, std::optional<double> atSeconds) {
+    const auto end = static_cast<double>(player.duration());
+    // Clamped as a double: seconds far past the end fit no count of ticks.
+    const double ms = atSeconds ? std::min(std::round(*atSeconds * 1000), end) : end;
+    return player.positionAt(ms > 0 ? static_cast<std::uint64_t>(ms) : 0);
 }
 
 std::string takeOverAnnouncement(std::uint64_t time) {

@@ -6,6 +6,7 @@
 // that the new session replays whole, across the join.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ struct TakeOver {
 };
 
 [[nodiscard]] TakeOver takeOver(Player& player, Position at);
+
+// Where --take-over FILE --at SECONDS takes over: the time as --play's --at
+// reads it (the nearest millisecond, anything past the end the end), every
+// event at that time run; without --at, the end.
+[[nodiscard]] Position takeOverPoint(const Player& player, std::optional<double> atSeconds);
 
 // What screen readers are told when the live game starts.
 [[nodiscard]] std::string takeOverAnnouncement(std::uint64_t time);

@@ -14,6 +14,7 @@
 #include "first_hint.h"
 #include "help_window.h"
 #include "paint_at_once.h"
+#include "player/take_over.h"
 #include "playfield/layout.h"
 #include "playfield_focus.h"
 #include "recording_dialogs.h"
@@ -63,7 +64,27 @@ script::Event pointerEvent(script::Event::Kind kind, const QMouseEvent* event) {
 }  // namespace
 
 Form1::Form1(const MonotonicClock* clock, FrameSource* frames, QWidget* parent, Hint hint)
+    : Form1(pacing::Driver(), clock, frames, parent, hint) {}
+
+Form1::Form1(const player::TakeOver& from, std::unique_ptr<command_line::Recording> recording,
+             const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
+    : Form1(pacing::Driver(from.state), clock, frames, parent, Hint::None) {
+    ownRecording_ = recording ? std::move(recording)
+                              : std::make_unique<command_line::Recording>(
+                                    command_line::Recording::GoingOn{from.recording, WindowSizes::of(from.state)});
+    setRecording(ownRecording_.get());
+    // A button held at that point is let go before anything else, recorded:
+    // the game never starts in the middle of a drag. The clock starts with
+    // the first frame, so no tick runs before them.
+    readWindowSizes();
+    for (const script::Event& release : from.releases) driver_.run(release);
+    applyToWidgets();
+    announcement_ = player::takeOverAnnouncement(from.time);
+}
+
+Form1::Form1(pacing::Driver driver, const MonotonicClock* clock, FrameSource* frames, QWidget* parent, Hint hint)
     : QWidget(parent),
+      driver_(std::move(driver)),
       ownClock_(clock ? nullptr : std::make_unique<SteadyClock>()),
       clock_(clock ? clock : ownClock_.get()),
       ownFrames_(frames ? nullptr : std::make_unique<TimerFrameSource>(*clock_, this)),
@@ -330,6 +351,11 @@ void Form1::paintEvent(QPaintEvent* event) {
 void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (hint_) hint_->watch(windowHandle());
+    // Told once, where screen readers hear the playfield.
+    if (!announcement_.empty()) {
+        field_->tell(announcement_);
+        announcement_.clear();
+    }
     wakeSoon();
 }
 
@@ -373,6 +399,9 @@ void Form1::dropEvent(QDropEvent* event) { drops_->drop(event); }
 
 void Form1::closeEvent(QCloseEvent* event) {
     drops_->closePlayers();
+    // A game taken over ends its own recording; the program's one game
+    // leaves that to the program, which ends with it.
+    if (ownRecording_) ownRecording_->finish(driver_.playfield());
     QWidget::closeEvent(event);
 }
 

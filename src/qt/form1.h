@@ -16,6 +16,7 @@
 #include <QRegion>
 #include <QWidget>
 #include <memory>
+#include <string>
 
 #include "clock.h"
 #include "frame_source.h"
@@ -27,6 +28,10 @@
 
 namespace kullerfeld::command_line {
 class Recording;
+}
+
+namespace kullerfeld::player {
+struct TakeOver;
 }
 
 namespace kullerfeld::qt {
@@ -47,6 +52,14 @@ public:
     // in its own; they must outlive the window.
     explicit Form1(const MonotonicClock* clock = nullptr, FrameSource* frames = nullptr, QWidget* parent = nullptr,
                    Hint hint = Hint::Shown);
+    // A live game that goes on from a recording at the point `from` was
+    // taken at: its state, its client size and slider as recorded, the
+    // buttons held there let go first, and no first-start hint (it is no
+    // first start). The window owns `recording`, which must go on from
+    // `from` (Recording::GoingOn); without one it keeps its session in
+    // memory, for Ctrl+S. Closing the window ends the recording.
+    explicit Form1(const player::TakeOver& from, std::unique_ptr<command_line::Recording> recording = nullptr,
+                   const MonotonicClock* clock = nullptr, FrameSource* frames = nullptr, QWidget* parent = nullptr);
 
     // From now on every event the window runs is written to `recorder`
     // before it runs; null stops recording. It must outlive the window or
@@ -56,6 +69,9 @@ public:
     // without one Ctrl+S saves nothing.
     void setRecording(command_line::Recording* recording);
     ~Form1() override;
+
+    // The recording the window is given or owns; null where it has none.
+    [[nodiscard]] command_line::Recording* recording() const { return recording_; }
 
     [[nodiscard]] const Playfield& playfield() const { return driver_.playfield(); }
     [[nodiscard]] SpeedSlider* slider() const { return slid_; }
@@ -96,6 +112,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Form1(pacing::Driver driver, const MonotonicClock* clock, FrameSource* frames, QWidget* parent, Hint hint);
+
     // Runs one handler's event: the sizes go in, the ticks due run, the
     // event runs, the slider and pointer shape come out.
     void handle(const script::Event& event);
@@ -147,6 +165,8 @@ private:
     RecordingDrops* drops_ = nullptr;
     FirstHint* hint_ = nullptr;
     command_line::Recording* recording_ = nullptr;
+    std::unique_ptr<command_line::Recording> ownRecording_;  // a game taken over keeps its own
+    std::string announcement_;  // told screen readers once the window shows
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
     std::unique_ptr<FrameSource> ownFrames_;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "command_line/recording.h"
 #include "file_sink.h"
 #include "form1.h"
+#include "player/take_over.h"
 #include "player_window.h"
 #include "quit_on_signal.h"
 #include "recording_drops.h"
@@ -37,15 +39,24 @@ int toolkitArgumentCount(int argc, char** argv) {
     return argc;
 }
 
+// A recording to play or to take over from; where it does not play, none,
+// and `failed` the status the program ends with, having said why.
+std::optional<player::Player> readRecording(const std::string& path, int& failed) {
+    qt::LoadedScript script = qt::loadScriptFile(path);
+    if (!script.player) failed = say(command_line::cannotPlay(path, script.error));
+    return std::move(script.player);
+}
+
 // kullerfeld --play FILE / kullerfeld FILE...: players instead of the game,
 // one window each. Every file is read before any window shows, and one
 // that is not a script the player can play ends the program, named.
 int play(int argc, char** argv, const command_line::Options& options) {
     std::vector<player::Player> players;
     for (const std::string& path : options.playPaths) {
-        qt::LoadedScript script = qt::loadScriptFile(path);
-        if (!script.player) return say(command_line::cannotPlay(path, script.error));
-        players.push_back(std::move(*script.player));
+        int failed = 0;
+        std::optional<player::Player> player = readRecording(path, failed);
+        if (!player) return failed;
+        players.push_back(std::move(*player));
     }
     qt::prepareToolkit();
     int toolkitArgc = toolkitArgumentCount(argc, argv);
@@ -65,6 +76,17 @@ int play(int argc, char** argv, const command_line::Options& options) {
     return QApplication::exec();
 }
 
+// The game's one window until it closes (normally, or by SIGINT or
+// SIGTERM); then the recording ends with the state at the end.
+int runGame(qt::Form1& form1, command_line::Recording& recording) {
+    qt::closeOnTerminationSignals(&form1);
+    form1.show();
+    const int status = QApplication::exec();
+    recording.finish(form1.playfield());
+    if (const auto failed = recording.failedToWrite()) return say(*failed);
+    return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,29 +95,40 @@ int main(int argc, char** argv) {
     if (options.exit) return say(*options.exit);
     if (!options.playPaths.empty()) return play(argc, argv, options);
 
+    // --take-over FILE: a live game that goes on from the recording, read
+    // as --play reads it, before anything else is made.
+    std::optional<player::TakeOver> from;
+    if (!options.takeOverPath.empty()) {
+        int failed = 0;
+        std::optional<player::Player> player = readRecording(options.takeOverPath, failed);
+        if (!player) return failed;
+        from = player::takeOver(*player, player::takeOverPoint(*player, options.takeOverAtSeconds));
+    }
+    std::optional<command_line::Recording::GoingOn> goingOn;
+    if (from) goingOn = command_line::Recording::GoingOn{from->recording, WindowSizes::of(from->state)};
+
     // Every session is kept, for Ctrl+S; with --record it goes to its file
     // as well.
     std::unique_ptr<command_line::Recording> recording;
     if (options.recordPath.empty()) {
-        recording = std::make_unique<command_line::Recording>();
+        recording = std::make_unique<command_line::Recording>(goingOn);
     } else {
         recording = std::make_unique<command_line::Recording>(
-            options.recordPath, std::make_unique<qt::FileSink>(options.recordPath));
+            options.recordPath, std::make_unique<qt::FileSink>(options.recordPath), goingOn);
         if (const auto failed = recording->failedToOpen()) return say(*failed);
     }
 
     qt::prepareToolkit();
     int toolkitArgc = toolkitArgumentCount(argc, argv);
     QApplication app(toolkitArgc, argv);
+    if (from) {
+        command_line::Recording& kept = *recording;
+        qt::Form1 form1(*from, std::move(recording));
+        return runGame(form1, kept);
+    }
     qt::Form1 form1;
     form1.setRecording(recording.get());
-    qt::closeOnTerminationSignals(&form1);
-    form1.show();
-    const int status = QApplication::exec();
-
-    // Closed normally or by SIGINT or SIGTERM: the state at the end.
-    recording->finish(form1.playfield());
+    const int status = runGame(form1, *recording);
     form1.setRecording(nullptr);
-    if (const auto failed = recording->failedToWrite()) return say(*failed);
     return status;
 }

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -13,6 +14,8 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "command_line/recording.h"
+#include "form1.h"
 #include "help_window.h"
 #include "paint_at_once.h"
 #include "player/bar_keys.h"
@@ -54,6 +57,7 @@ player::KeyPress keyPressOf(const QKeyEvent& event) {
 PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const player::PlayerStart& start,
                            const MonotonicClock* clock, FrameSource* frames, QWidget* parent)
     : QWidget(parent),
+      givenClock_(clock),
       ownClock_(clock ? nullptr : std::make_unique<SteadyClock>()),
       clock_(clock ? clock : ownClock_.get()),
       ownFrames_(frames ? nullptr : std::make_unique<TimerFrameSource>(*clock_, this)),
@@ -95,6 +99,13 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     time_->setToolTip(text(player::barItemTip(player::BarItem::Time, false)));
     speed_->setToolTip(text(player::barItemTip(player::BarItem::Speed, false)));
     verdict_->setToolTip(text(session_.verdictFields()));
+    const std::string_view takeOverLabel = player::BarItemNames[static_cast<std::size_t>(player::BarItem::TakeOver)];
+    takeOver_ = new QPushButton(QString::fromUtf8(takeOverLabel.data(), static_cast<qsizetype>(takeOverLabel.size())),
+                                this);
+    takeOver_->setObjectName(QStringLiteral("TakeOver"));
+    takeOver_->setFocusPolicy(Qt::NoFocus);
+    takeOver_->setAccessibleName(nameOf(player::BarItem::TakeOver));
+    takeOver_->setToolTip(text(player::barItemTip(player::BarItem::TakeOver, false)));
 
     // The bar's controls in a widget of their own: a frame repaints the
     // view and the time, and the window then looks through two children
@@ -103,7 +114,7 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     verdict_->setWordWrap(true);
     bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("TransportBar"));
-    barLayout_ = new TransportLayout(bar_, play_, seekBar_, time_, speed_, verdict_);
+    barLayout_ = new TransportLayout(bar_, play_, seekBar_, time_, speed_, verdict_, takeOver_);
     // The bar keeps its own margins, the view above it fills the window to
     // its edges.
     auto* layout = new QVBoxLayout(this);
@@ -115,6 +126,11 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     connect(play_, &QToolButton::clicked, this, [this] {
         showOutcome(session_.playButton(now()));
         wakeSoon();
+    });
+    connect(takeOver_, &QPushButton::clicked, this, [this] {
+        const player::Outcome outcome = session_.takeOverButton(now());
+        showOutcome(outcome);
+        if (outcome.takeOver) openLiveGame();
     });
     connect(seekBar_, &QSlider::sliderMoved, this, [this](int step) {
         showOutcome(session_.seekToShare(static_cast<double>(step) / seekBar_->maximum(), now()));
@@ -136,6 +152,24 @@ QString PlayerWindow::timeText() const { return text(session_.bar().time); }
 QString PlayerWindow::speedText() const { return text(session_.bar().speed); }
 
 QString PlayerWindow::verdictText() const { return text(session_.verdict()); }
+
+QList<Form1*> PlayerWindow::liveGames() const {
+    QList<Form1*> open;
+    for (const QPointer<Form1>& game : games_) {
+        if (game) open.append(game.data());
+    }
+    return open;
+}
+
+void PlayerWindow::openLiveGame() {
+    // Its own window, on its own frames, deleted once closed, as a player
+    // opened by a drop is: closing the player leaves it running.
+    auto* game = new Form1(session_.takeOver(), nullptr, givenClock_);
+    game->setAttribute(Qt::WA_DeleteOnClose);
+    games_.removeAll(nullptr);
+    games_.append(game);
+    game->show();
+}
 
 void PlayerWindow::showOutcome(const player::Outcome& outcome) {
     if (!outcome.moved) {
@@ -277,6 +311,7 @@ void PlayerWindow::keyPressEvent(QKeyEvent* event) {
         return;
     }
     showOutcome(outcome);
+    if (outcome.takeOver) openLiveGame();
     wakeSoon();
 }
 

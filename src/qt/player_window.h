@@ -8,7 +8,9 @@
 // per display frame while playing, at most once a second while paused,
 // and paints nothing while nothing of it shows.
 
+#include <QList>
 #include <QMargins>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -22,11 +24,13 @@
 #include "player/start.h"
 
 class QLabel;
+class QPushButton;
 class QSlider;
 class QToolButton;
 
 namespace kullerfeld::qt {
 
+class Form1;
 class PaintAtOnce;
 class PlayerView;
 class TimeDisplay;
@@ -54,6 +58,10 @@ public:
     [[nodiscard]] QString timeText() const;
     [[nodiscard]] QString verdictText() const;
     [[nodiscard]] QString speedText() const;
+    // The live games taken over from this player (T, or the bar's button)
+    // and still open. Each is a window of its own, which lives until it is
+    // closed, whether the player is open or not.
+    [[nodiscard]] QList<Form1*> liveGames() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -68,6 +76,9 @@ private:
     // What a call of the session did, shown: the view where it moved (with
     // the bar's time, painted at once), the bar in any case.
     void showOutcome(const player::Outcome& outcome);
+    // A live game that goes on from the point shown, in a game window of
+    // its own; the player stays as it is, paused there.
+    void openLiveGame();
     // The bar's controls as the session says; the time painted through
     // `atOnce` where one is given.
     void showBar(PaintAtOnce* atOnce = nullptr);
@@ -80,6 +91,7 @@ private:
     [[nodiscard]] bool isShowing() const;
     [[nodiscard]] Nanoseconds now() const { return clock_->now(); }
 
+    const MonotonicClock* givenClock_;  // a test's, which the games it opens run on too
     std::unique_ptr<MonotonicClock> ownClock_;
     const MonotonicClock* clock_;
     std::unique_ptr<FrameSource> ownFrames_;
@@ -97,6 +109,8 @@ private:
     TimeDisplay* time_ = nullptr;
     QLabel* speed_ = nullptr;
     QLabel* verdict_ = nullptr;
+    QPushButton* takeOver_ = nullptr;
+    QList<QPointer<Form1>> games_;
     QWidget* bar_ = nullptr;
     TransportLayout* barLayout_ = nullptr;
 };

@@ -11,15 +11,16 @@ namespace kullerfeld::qt {
 namespace {
 
 constexpr qsizetype Parts = static_cast<qsizetype>(player::BarItem::Count);
+constexpr qsizetype CheckPart = static_cast<qsizetype>(player::BarItem::Check);
 
 }  // namespace
 
 TransportLayout::TransportLayout(QWidget* parent, QWidget* play, QWidget* position, QWidget* time, QWidget* speed,
-                                 QLabel* check)
+                                 QLabel* check, QWidget* takeOver)
     : QLayout(parent) {
     // The bar's margins are the bar layout's own.
     setContentsMargins(0, 0, 0, 0);
-    for (QWidget* w : {play, position, time, speed, static_cast<QWidget*>(check)}) addWidget(w);
+    for (QWidget* w : {play, position, time, speed, static_cast<QWidget*>(check), takeOver}) addWidget(w);
 }
 
 TransportLayout::~TransportLayout() {
@@ -56,8 +57,8 @@ player::BarMeasures TransportLayout::measures(int width) const {
     }
     // The closing check's natural size is its text on one line (a label
     // that wraps hints at a width of its own choosing); narrower, it wraps.
-    if (items_.size() == Parts && !items_.last()->isEmpty()) {
-        if (const auto* check = qobject_cast<const QLabel*>(items_.last()->widget())) {
+    if (items_.size() > CheckPart && !items_[CheckPart]->isEmpty()) {
+        if (const auto* check = qobject_cast<const QLabel*>(items_[CheckPart]->widget())) {
             const QMargins margins = check->contentsMargins();
             // In whole pixels, rounded up: a line a fraction of a pixel
             // narrower than its text wraps its last word.

@@ -19,7 +19,8 @@ class TransportLayout final : public QLayout {
 public:
     // The parts in their order along the bar; the position takes what room
     // is left on its row, the closing check may wrap.
-    TransportLayout(QWidget* parent, QWidget* play, QWidget* position, QWidget* time, QWidget* speed, QLabel* check);
+    TransportLayout(QWidget* parent, QWidget* play, QWidget* position, QWidget* time, QWidget* speed, QLabel* check,
+                    QWidget* takeOver);
     ~TransportLayout() override;
 
     // Only the parts given above: a layout of fixed parts.

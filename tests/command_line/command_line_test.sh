@@ -132,5 +132,19 @@ row both 2 says 'kullerfeld: cannot open "--help"' good.replay -- --help -bad.re
 row linux 2 says "kullerfeld: cannot play \"$latin1\"$tick" "$latin1"
 row linux 2 says "kullerfeld: cannot open \"x$latin1\"" --play "x$latin1"
 
+# A recording to take over from is read as --play reads one, and one that
+# does not play ends the program the same way, before a recording is made.
+row linux 2 says "kullerfeld: cannot play \"bad.replay\"$tick" --take-over bad.replay
+row linux 2 says "kullerfeld: cannot play \"bad.replay\"$tick" --take-over bad.replay --at 1 --record new.replay
+row linux 2 says 'kullerfeld: cannot open "missing.replay"' --take-over missing.replay
+row linux 2 says 'kullerfeld: cannot read "folder": it is a directory' --take-over=folder --at 2
+if [[ $system == linux ]]; then
+  if [[ ! -e new.replay ]]; then
+    echo "ok: a recording to take over from that does not play makes no recording"; passed=$((passed + 1))
+  else
+    echo "FAILED: a recording to take over from that does not play made the recording"; failed=$((failed + 1))
+  fi
+fi
+
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -150,6 +150,28 @@ TEST(TakeOver, ASessionTakenOverReplaysWholeAcrossTheJoin) {
     EXPECT_EQ(again.stateAt(again.duration()), driver.playfield());
 }
 
+// --take-over's --at: the nearest millisecond, with every event at it run
+// (the drag's press and move at 0.78 s); without it or past the end, the
+// end, however far past.
+TEST(TakeOver, TheCommandLinesSecondsAreAPointOfTheScript) {
+    Player player = load(script());
+    ASSERT_EQ(player.duration(), 2200u);
+    const Position end = player.positionAt(2200);
+    EXPECT_EQ(takeOverPoint(player, std::nullopt), end);
+    const struct {
+        double seconds;
+        std::uint64_t ticks;
+    } rows[] = {{0, 0}, {0.78, 780}, {0.7804, 780}, {0.7806, 781}, {2.038, 2038}, {2.2, 2200}, {3, 2200}, {1e30, 2200}};
+    for (const auto& row : rows) {
+        const Position at = takeOverPoint(player, row.seconds);
+        EXPECT_EQ(at, player.positionAt(row.ticks)) << row.seconds;
+        EXPECT_EQ(at.ticks, row.ticks) << row.seconds;
+    }
+    // The window line, the move, the press and the move of the drag.
+    EXPECT_EQ(takeOverPoint(player, 0.78).events, 4u);
+    EXPECT_EQ(takeOverPoint(player, 1e30), end);
+}
+
 TEST(TakeOver, IsAnnouncedWithItsTime) {
     EXPECT_EQ(takeOverAnnouncement(83456), "The game goes on from the recording at 1:23.456.");
 }

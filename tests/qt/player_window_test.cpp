@@ -440,6 +440,7 @@ private slots:
             {"Time", QAccessible::Description, QStringLiteral("Time (Comma, Full stop)"),
              QStringLiteral("Time (Comma, Full stop)")},
             {"Speed", QAccessible::Description, QStringLiteral("Speed ([, ])"), QStringLiteral("Speed ([, ])")},
+            {"TakeOver", QAccessible::Name, QStringLiteral("Take over (T)"), QStringLiteral("Take over (T)")},
         };
         for (const Expected& e : expected) {
             auto* control = w->findChild<QWidget*>(QLatin1String(e.object));
@@ -491,7 +492,7 @@ private slots:
         const int left = player::BarSideMargin, right = player::BarSideMargin, bottom = player::BarEndMargin;
 
         QList<QWidget*> parts;
-        for (const char* name : {"PlayPause", "Position", "Time", "Speed", "Verdict"}) {
+        for (const char* name : {"PlayPause", "Position", "Time", "Speed", "Verdict", "TakeOver"}) {
             auto* part = w->findChild<QWidget*>(QLatin1String(name));
             QVERIFY2(part && part->isVisible(), name);
             parts.append(part);

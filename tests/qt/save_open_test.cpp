@@ -27,7 +27,9 @@
 #include "player_window.h"
 #include "player_captions.h"
 #include "recording_drops.h"
+#include "player/take_over.h"
 #include "script/recorder.h"
+#include "support/recorded_session.h"
 #include "speed_slider.h"
 
 using namespace kullerfeld;
@@ -348,6 +350,46 @@ private slots:
                                                QStringLiteral("Kullerfeld \u2013 good.replay")}),
                                   20000);
         QCOMPARE(complaints_.size(), 1);
+    }
+
+    // Ctrl+S in a game taken over from a player (during a drag): the save
+    // starts with the recording's lines up to the point, goes on with the
+    // live session, replays, and a player of it has the game's first state
+    // at that time.
+    void ctrlSInAGameTakenOverSavesTheRecordingUpToThereAndTheLiveSession() {
+        const std::string script = testing::recordedSession();
+        player::Player::Loaded loaded = player::Player::load(script);
+        QVERIFY(loaded.player);
+        testing::ManualFrames playerFrames;
+        PlayerWindow player(std::move(*loaded.player), QStringLiteral("session.replay"), {1.15, 1, true}, &clock_,
+                            &playerFrames);
+        player.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&player));
+        QTest::keyClick(&player, Qt::Key_T);
+        QCOMPARE(player.liveGames().size(), 1);
+        Form1* game = player.liveGames().constFirst();
+        QVERIFY(QTest::qWaitForWindowExposed(game));
+        const Playfield first = game->playfield();  // the clock stands still until now
+        clock_.advance(300ms);
+        QTRY_VERIFY_WITH_TIMEOUT(game->ticksRun() >= 300, 20000);
+        game->activateWindow();
+        QTRY_VERIFY_WITH_TIMEOUT(game->isActiveWindow() && QApplication::focusWidget(), 20000);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::ControlModifier);
+        const QString typed = dir_ + QStringLiteral("/taken-over.replay");
+        answer(openDialog("SaveRecording"), typed);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(typed), 20000);
+
+        const std::string saved = readAll(typed);
+        const std::string prefix = player::scriptUpTo(script, player.player().positionAt(1150));
+        QVERIFY2(saved.starts_with(prefix), saved.c_str());
+        QVERIFY2(saved.substr(prefix.size()).find("tick ") != std::string::npos, saved.c_str());
+        const auto [status, said] = replayed(typed);
+        QVERIFY2(status == 0, qPrintable(said));
+        player::Player::Loaded again = player::Player::load(saved);
+        QVERIFY(again.player);
+        QVERIFY(again.player->stateAt(1150) == first);
+        QVERIFY(again.player->duration() >= 1150 + 300);
+        game->close();
     }
 };
 
