@@ -6,7 +6,8 @@
 # Linux program with another message, and keep the Windows one running
 # until the timeout). Help and version; a line that cannot be read; a
 # recording to make that cannot be; recordings to play that do not play,
-# alone or among others, each message naming its file.
+# alone or among others, each message naming its file; and one to take
+# over that does not.
 #
 #   command_line_test.sh linux PATH-TO-KULLERFELD
 #   command_line_test.sh windows PATH-TO-KULLERFELD.EXE WINE-RUN
@@ -131,6 +132,13 @@ row both 2 says "kullerfeld: cannot play \"-bad.replay\"$tick" -- -bad.replay
 row both 2 says 'kullerfeld: cannot open "--help"' good.replay -- --help -bad.replay
 row linux 2 says "kullerfeld: cannot play \"$latin1\"$tick" "$latin1"
 row linux 2 says "kullerfeld: cannot open \"x$latin1\"" --play "x$latin1"
+
+# A recording to take over is read as one to play, and refused alike.
+row both 2 refused "--take-over needs a file name" --take-over ""
+row both 2 refused "--take-over cannot go with a recording to play" --take-over good.replay bad.replay
+row both 2 says 'kullerfeld: cannot open "missing.replay"' --take-over missing.replay
+row both 2 says 'kullerfeld: cannot read "folder": it is a directory' --take-over folder --at 1
+row both 2 says "kullerfeld: cannot play \"bad.replay\"$tick" --take-over bad.replay
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]
