@@ -456,6 +456,11 @@ void Form1::filesDropped(HDROP drop) {
     if (onFilesDropped_ && !paths.empty()) onFilesDropped_(std::move(paths));
 }
 
+void Form1::windowDestroyed() {
+    // A copy, which runs whole even where the handler sets another one.
+    if (const auto closed = onClosed_) closed();
+}
+
 void Form1::frame() {
     if (!hwnd_) return;  // closed, and asking for no more
     const pacing::Nanoseconds t = now();
@@ -655,13 +660,9 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY:
             stopSizeMoveFrames(hwnd_);
             loop_.cancel(client_);  // nothing of it is served from now on
-            if (onClosed_) {
-                // A copy, which runs whole even where the handler sets another one.
-                const auto closed = onClosed_;
-                closed();
-            } else if (quitOnDestroy_) {
-                PostQuitMessage(0);
-            }
+            // Where an owner is told instead, it is told once the window
+            // has gone (windowDestroyed), when it is no longer open.
+            if (quitOnDestroy_ && !onClosed_) PostQuitMessage(0);
             return 0;
         default:
             break;

@@ -107,8 +107,9 @@ public:
     void setOnSessionEnd(std::function<void()> onEnd) { onSessionEnd_ = std::move(onEnd); }
 
     // Where set, the window closed ends no message loop: `onClosed` runs
-    // instead (from inside its window procedure: the Form1 may not be
-    // destroyed there). Destroying a Form1 calls no `onClosed`.
+    // instead, once the window has gone (isOpen() is false by then), from
+    // inside its window procedure: the Form1 may not be destroyed there.
+    // Destroying a Form1 calls no `onClosed`.
     void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
     [[nodiscard]] bool isOpen() const { return hwnd_ != nullptr; }
 
@@ -142,6 +143,7 @@ private:
     friend class WindowBinding<Form1>;
     Form1(HINSTANCE instance, Hint hint, const Playfield* from);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void windowDestroyed();
 
     void handle(const script::Event& event);
     void resized();

@@ -191,8 +191,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     form1.setOnSessionEnd(finish);
     // Recordings dropped on the game, or chosen with Ctrl+O in it or in one
     // of their players, open beside it; they close with it.
-    // Live games taken over in those players open beside them as well, and
-    // close with the game too.
+    // Live games taken over in those players close with it too; what is
+    // dropped on them opens beside it as well.
     win32::DroppedPlayers dropped(form1.hwnd());
     win32::LiveGames games(instance);
     const auto openDropped = [&dropped](std::vector<std::wstring> paths) { dropped.open(paths); };

@@ -49,6 +49,14 @@ TEST_P(TakeOver, OpensALiveGameWhereThePlayerStands) {
     const auto w = open({row.atSeconds, 1, true});
     LiveGames games(GetModuleHandleW(nullptr));
     w->setOnTakeOver([&games](const player::TakeOver& from) { games.open(from); });
+    // What the owner sees as it is told of a close: for the program to end
+    // with its last window, the game is closed by then.
+    int closings = 0;
+    bool openWhenClosed = true;
+    games.setOnClosed([&] {
+        ++closings;
+        openWhenClosed = games.anyOpen();
+    });
 
     switch (row.asked) {
         case Asked::KeyT: SendMessageW(w->hwnd(), WM_CHAR, L't', 1); break;
@@ -100,7 +108,8 @@ TEST_P(TakeOver, OpensALiveGameWhereThePlayerStands) {
     PostMessageW(game.hwnd(), WM_CLOSE, 0, 0);
     ASSERT_TRUE(pumpUntil("the game to close", [&] { return !game.isOpen(); }));
     EXPECT_TRUE(recording.finished());
-    EXPECT_FALSE(games.anyOpen());
+    EXPECT_EQ(closings, 1);
+    EXPECT_FALSE(openWhenClosed);
     EXPECT_TRUE(w->isOpen());
     expectReplayOf(recording.kept().text(), game.playfield());
 }
