@@ -50,4 +50,11 @@ void describeForAccessibility(HWND control, const wchar_t* description) {
     annotate(control, PROPID_ACC_DESCRIPTION, description);
 }
 
+HWND alertScreenReaders(HWND parent, const wchar_t* text, POINT at) {
+    HWND note = CreateWindowExW(0, L"STATIC", text, WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, at.x, at.y, 0, 0,
+                                parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (note) NotifyWinEvent(EVENT_SYSTEM_ALERT, note, OBJID_CLIENT, CHILDID_SELF);
+    return note;
+}
+
 }  // namespace kullerfeld::win32

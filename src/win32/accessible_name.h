@@ -13,4 +13,10 @@ void nameForAccessibility(HWND control, const wchar_t* name);
 // name, changes as it goes (the player's time, for one).
 void describeForAccessibility(HWND control, const wchar_t* description);
 
+// Tells screen readers `text` once, as an alert: a note of it in `parent`
+// at `at`, of no size (the window draws whatever it shows itself, and every
+// press goes to the window), which they read. The note is what they find of
+// it until it is destroyed, with its parent or before.
+HWND alertScreenReaders(HWND parent, const wchar_t* text, POINT at = {0, 0});
+
 }  // namespace kullerfeld::win32

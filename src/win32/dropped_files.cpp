@@ -34,6 +34,7 @@ std::wstring DroppedPlayers::openOne(const std::wstring& path) {
     auto window = std::make_unique<PlayerWindow>(std::move(*loaded.player), fileNameOf(path));
     window->setOnOpen(onOpen_);
     window->setOnClosed(onClosed_);
+    window->setOnTakeOver(onTakeOver_);
     RECT game{}, outer{};
     GetWindowRect(game_, &game);
     GetWindowRect(window->hwnd(), &outer);

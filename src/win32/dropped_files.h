@@ -36,6 +36,8 @@ public:
     // what runs when it closes (from inside its window procedure).
     void setOnOpen(PlayerWindow::Open onOpen) { onOpen_ = std::move(onOpen); }
     void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
+    // And what its T and take-over button open.
+    void setOnTakeOver(PlayerWindow::TakeOver onTakeOver) { onTakeOver_ = std::move(onTakeOver); }
 
     // Those still open.
     [[nodiscard]] const std::vector<std::unique_ptr<PlayerWindow>>& players() const { return players_; }
@@ -47,6 +49,7 @@ private:
     Tell tell_;
     PlayerWindow::Open onOpen_;
     std::function<void()> onClosed_;
+    PlayerWindow::TakeOver onTakeOver_;
     std::vector<std::unique_ptr<PlayerWindow>> players_;
 };
 

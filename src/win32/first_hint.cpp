@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "accessible_name.h"
 #include "console.h"
 #include "dib_buffer.h"
 #include "keyboard/hint_place.h"
@@ -107,13 +108,9 @@ void FirstHint::place(int clientWidth, int clientHeight, int sliderTop, UINT dpi
 
 void FirstHint::announce() {
     if (!shown_ || note_) return;
-    // A static control with the whole text, of no size (the window draws
-    // the line, and every press goes to the window), and the alert that
-    // makes screen readers read it.
+    // The whole text, where the window draws the line.
     const std::wstring whole = fromUtf8(std::string(keyboard::hintTexts(keyboard::KeyHost::Desktop)[0]));
-    note_ = CreateWindowExW(0, L"STATIC", whole.c_str(), WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, box_.left,
-                            box_.top, 0, 0, window_, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (note_) NotifyWinEvent(EVENT_SYSTEM_ALERT, note_, OBJID_CLIENT, CHILDID_SELF);
+    note_ = alertScreenReaders(window_, whole.c_str(), {box_.left, box_.top});
 }
 
 void FirstHint::follow(pacing::Nanoseconds now) {

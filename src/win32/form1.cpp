@@ -116,8 +116,21 @@ SIZE outerSizeAt(const Playfield& pf, UINT dpi) {
 
 }  // namespace
 
-Form1::Form1(HINSTANCE instance, Hint hint)
-    : client_(loop_.join([this] { frame(); })),
+Form1::Form1(HINSTANCE instance, Hint hint) : Form1(instance, hint, nullptr) {}
+
+Form1::Form1(HINSTANCE instance, const player::TakeOver& from, command_line::Recording& recording)
+    : Form1(instance, Hint::None, &from.state) {
+    // Nothing has shown yet, and the clock starts with the first frame:
+    // the buttons go up at the very time taken over, before the first
+    // resize or any event of the user.
+    setRecording(&recording);
+    for (const script::Event& release : from.releases) handle(release);
+    announcement_ = fromUtf8(player::takeOverAnnouncement(from.time));
+}
+
+Form1::Form1(HINSTANCE instance, Hint hint, const Playfield* from)
+    : driver_(from ? pacing::Driver(*from) : pacing::Driver()),
+      client_(loop_.join([this] { frame(); })),
       shown_(drawing::Scene::of(driver_.playfield())),
       shownPointer_(driver_.playfield().Pointer) {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
@@ -156,8 +169,9 @@ Form1::Form1(HINSTANCE instance, Hint hint)
     SendMessageW(slid_, TBM_SETTICFREQ, design::SlidLargeChange, 0);
     SetWindowSubclass(slid_, sliderKeys, SliderKeysId, 0);
 
-    // The driver has run load, where a recording starts; its slider value
-    // goes to the trackbar, which raises no change for it.
+    // The driver has run load, where a recording starts, or stands where
+    // one was taken over; its slider value goes to the trackbar, which
+    // raises no change for it.
     readWindowSizes();
     applyToWindow();
 }
@@ -165,6 +179,7 @@ Form1::Form1(HINSTANCE instance, Hint hint)
 Form1::~Form1() {
     // Destroyed by its owner, not closed by the user: no quit to post.
     quitOnDestroy_ = false;
+    onClosed_ = nullptr;
     if (hwnd_) DestroyWindow(hwnd_);
     loop_.leave(client_);
 }
@@ -187,6 +202,7 @@ void Form1::show(int showCommand) {
     // itself reported a size.
     if (!started_) resized();
     if (hint_) hint_->announce();
+    if (!announcement_.empty() && !announced_) announced_ = alertScreenReaders(hwnd_, announcement_.c_str());
     SetFocus(slid_);
     wakeSoon();
 }
@@ -440,7 +456,13 @@ void Form1::filesDropped(HDROP drop) {
     if (onFilesDropped_ && !paths.empty()) onFilesDropped_(std::move(paths));
 }
 
+void Form1::windowDestroyed() {
+    // A copy, which runs whole even where the handler sets another one.
+    if (const auto closed = onClosed_) closed();
+}
+
 void Form1::frame() {
+    if (!hwnd_) return;  // closed, and asking for no more
     const pacing::Nanoseconds t = now();
     readWindowSizes();
     driver_.frame(t);  // the first wake-up after the window shows starts the clock
@@ -637,7 +659,10 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DESTROY:
             stopSizeMoveFrames(hwnd_);
-            if (quitOnDestroy_) PostQuitMessage(0);
+            loop_.cancel(client_);  // nothing of it is served from now on
+            // Where an owner is told instead, it is told once the window
+            // has gone (windowDestroyed), when it is no longer open.
+            if (quitOnDestroy_ && !onClosed_) PostQuitMessage(0);
             return 0;
         default:
             break;

@@ -13,6 +13,11 @@
 // Ctrl+S saves the session so far and Ctrl+O opens recordings as a drop
 // does, each through a dialog that leaves the game running (file_dialogs.h).
 //
+// A game may also go on from a point of a recording (a player's take-over):
+// it starts from the state there, at the client size recorded there, with
+// that recording's lines at the start of its own, and tells screen readers
+// so once.
+//
 // Time: the ticks that have come due run before every handler and before
 // every frame. While the window shows it wakes once per display frame; while
 // it is minimised or hidden, once a second, painting nothing.
@@ -31,6 +36,7 @@
 #include "first_hint.h"
 #include "frame_loop.h"
 #include "pacing/driver.h"
+#include "player/take_over.h"
 #include "drawing/pixel_grid.h"
 #include "drawing/scene.h"
 #include "scene_painter.h"
@@ -57,6 +63,12 @@ public:
     // Registers the window class once and creates the window (not yet
     // shown) at the design's client size for the DPI it lands on.
     explicit Form1(HINSTANCE instance, Hint hint = Hint::Shown);
+    // A game that goes on from `from`: its driver starts from the state
+    // there (no load runs), the window at the client size recorded there
+    // and the slider at its value, without the first-start hint. Every
+    // event goes to `recording`, which is to have started with `from`'s
+    // lines; the buttons held there are let go first, recorded.
+    Form1(HINSTANCE instance, const player::TakeOver& from, command_line::Recording& recording);
     ~Form1();
     Form1(const Form1&) = delete;
     Form1& operator=(const Form1&) = delete;
@@ -76,6 +88,9 @@ public:
     // keyboard focus, and what a screen reader was last told of it.
     [[nodiscard]] bool playfieldHasFocus() const { return playfieldFocus_; }
     [[nodiscard]] const std::wstring& playfieldDescription() const { return accessible_->description(); }
+    // What screen readers were told as the window showed, once (a game
+    // taken over says where it goes on from); empty for none.
+    [[nodiscard]] const std::wstring& announcement() const { return announcement_; }
 
     // Every event the window runs is written to `recorder` before it runs;
     // null stops recording.
@@ -90,6 +105,13 @@ public:
     // Called when Windows ends the session: the last chance to save, since
     // the process ends without the message loop returning.
     void setOnSessionEnd(std::function<void()> onEnd) { onSessionEnd_ = std::move(onEnd); }
+
+    // Where set, the window closed ends no message loop: `onClosed` runs
+    // instead, once the window has gone (isOpen() is false by then), from
+    // inside its window procedure: the Form1 may not be destroyed there.
+    // Destroying a Form1 calls no `onClosed`.
+    void setOnClosed(std::function<void()> onClosed) { onClosed_ = std::move(onClosed); }
+    [[nodiscard]] bool isOpen() const { return hwnd_ != nullptr; }
 
     // Files dropped on the window, by their full names, in the order the
     // drop lists them, and those chosen to open with Ctrl+O. Neither is an
@@ -119,7 +141,9 @@ public:
 
 private:
     friend class WindowBinding<Form1>;
+    Form1(HINSTANCE instance, Hint hint, const Playfield* from);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    void windowDestroyed();
 
     void handle(const script::Event& event);
     void resized();
@@ -169,6 +193,9 @@ private:
     drawing::PixelRect placedSlider_{0, 0, -1, -1};  // none yet
     Counters counters_;
     std::function<void()> onSessionEnd_;
+    std::function<void()> onClosed_;
+    std::wstring announcement_;  // to tell at the first show
+    HWND announced_ = nullptr;   // the note screen readers were alerted to
     FilesDropped onFilesDropped_;
     bool quitOnDestroy_ = true;
     bool settledIn_ = false;  // after the first paint

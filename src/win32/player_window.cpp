@@ -20,7 +20,6 @@ namespace {
 
 constexpr wchar_t ClassName[] = L"KullerfeldPlayer";
 constexpr DWORD Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
-constexpr int PlayId = 1;
 
 int scaled(int logical, UINT dpi) { return MulDiv(logical, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI); }
 
@@ -130,7 +129,14 @@ void PlayerWindow::showBar() {
 void PlayerWindow::key(const player::KeyPress& press) {
     const player::Outcome outcome = session_.key(press, now());
     if (!outcome.handled) return;
-    if (showOutcome(outcome)) wakeSoon();
+    follow(outcome);
+}
+
+void PlayerWindow::follow(const player::Outcome& outcome) {
+    if (!showOutcome(outcome)) return;
+    wakeSoon();
+    // A copy: the new game's window may set another one.
+    if (const TakeOver open = onTakeOver_; outcome.takeOver && open) open(session_.takeOver());
 }
 
 void PlayerWindow::frame() {
@@ -226,14 +232,18 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DRAWITEM: {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-            if (item->CtlID != PlayId) break;
+            if (item->CtlID != TransportBar::PlayId) break;
             bar_->drawPlay(*item);
             return TRUE;
         }
         case WM_COMMAND:
-            if (LOWORD(wParam) == PlayId && HIWORD(wParam) == BN_CLICKED) {
+            if (LOWORD(wParam) == TransportBar::PlayId && HIWORD(wParam) == BN_CLICKED) {
                 showOutcome(session_.playButton(now()));
                 wakeSoon();
+                return 0;
+            }
+            if (LOWORD(wParam) == TransportBar::TakeOverId && HIWORD(wParam) == BN_CLICKED) {
+                follow(session_.takeOverButton(now()));
                 return 0;
             }
             break;

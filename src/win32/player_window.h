@@ -56,6 +56,11 @@ public:
     // with none set, Ctrl+O does nothing.
     using Open = std::function<void(std::vector<std::wstring> paths)>;
     void setOnOpen(Open onOpen) { onOpen_ = std::move(onOpen); }
+    // A live game to go on from the point shown, asked for with T or the
+    // bar's button (the player pauses there and stays open); with none set,
+    // they only pause.
+    using TakeOver = std::function<void(player::TakeOver from)>;
+    void setOnTakeOver(TakeOver onTakeOver) { onTakeOver_ = std::move(onTakeOver); }
 
     [[nodiscard]] HWND hwnd() const { return hwnd_; }
     [[nodiscard]] bool isOpen() const { return hwnd_ != nullptr; }
@@ -80,6 +85,8 @@ private:
     void wakeSoon();
     // Shows what a call of the session did; false where it closes the window.
     bool showOutcome(const player::Outcome& outcome);
+    // Shows it, and opens the live game where it asks for one.
+    void follow(const player::Outcome& outcome);
     void showBar();
     void layOut();
     void fitToScreen();
@@ -99,6 +106,7 @@ private:
     PlayerCounters counters_;
     std::function<void()> onClosed_;
     Open onOpen_;
+    TakeOver onTakeOver_;
     bool settledIn_ = false;
     bool painted_ = false;
 };

@@ -46,17 +46,20 @@ TransportBar::TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime
                            const std::wstring& verdictFields)
     : widestTime_(widestTime), verdictText_(verdict) {
     using player::BarItem;
-    play_ = control(parent, WC_BUTTONW, BS_OWNERDRAW, 1);
+    play_ = control(parent, WC_BUTTONW, BS_OWNERDRAW, PlayId);
     position_ = control(parent, TRACKBAR_CLASSW, TBS_HORZ | TBS_NOTICKS, 2);
     // The labels take the mouse (SS_NOTIFY), for their tooltips to see it.
     time_ = control(parent, WC_STATICW, SS_RIGHT | SS_NOPREFIX | SS_NOTIFY, 3);
     timeLabel_ = std::make_unique<TimeLabel>(time_);
     speed_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 4);
     verdict_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 5);
+    takeOver_ = control(parent, WC_BUTTONW, BS_PUSHBUTTON, TakeOverId);
     // The names tools read before the screen readers' are set.
     SetWindowTextW(play_, nameOf(BarItem::Play).c_str());
     SetWindowTextW(position_, nameOf(BarItem::Position).c_str());
     SetWindowTextW(verdict_, verdict.c_str());
+    // A button that shows its words: its name with its key.
+    SetWindowTextW(takeOver_, nameOf(BarItem::TakeOver).c_str());
     // Each control's tooltip, shown by the tooltip control as the mouse
     // rests on it (it watches the control's messages itself).
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -67,6 +70,7 @@ TransportBar::TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime
     setTip(time_, tipOf(BarItem::Time, false), true);
     setTip(speed_, tipOf(BarItem::Speed, false), true);
     setTip(verdict_, verdictFields, true);
+    setTip(takeOver_, tipOf(BarItem::TakeOver, false), true);
     setDpi(dpi);
 }
 
@@ -93,7 +97,7 @@ void TransportBar::setDpi(UINT dpi) {
     if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
         font = CreateFontIndirectW(&metrics.lfMessageFont);
     }
-    for (HWND h : {time_, speed_, verdict_}) {
+    for (HWND h : {time_, speed_, verdict_, takeOver_}) {
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     }
     if (font_) DeleteObject(font_);
@@ -130,6 +134,8 @@ player::BarMeasures TransportBar::measures(int width) const {
     size(BarItem::Time) = {textWidth(widestTime_) + 1, textHeight};
     size(BarItem::Speed) = {std::max(textWidth(L"\u00bc\u00d7"), textWidth(L"16\u00d7")) + 1, textHeight};
     size(BarItem::Check) = {textWidth(verdictText_) + 1, textHeight};
+    // Its words with a button's margins around them, as tall as the play button.
+    size(BarItem::TakeOver) = {textWidth(nameOf(BarItem::TakeOver)) + 2 * scaled(8, dpi_), scaled(23, dpi_)};
     // Wrapped to the bar's room where its one line is wider.
     if (const int room = player::barRoom(width, m.scale); size(BarItem::Check).width > room) {
         HDC verdictDc = GetDC(verdict_);
@@ -158,6 +164,7 @@ void TransportBar::place(int top, int width) {
     move(time_, BarItem::Time);
     move(speed_, BarItem::Speed);
     move(verdict_, BarItem::Check);
+    move(takeOver_, BarItem::TakeOver);
     // A step a pixel of the handle's way: finer steps would only repaint it
     // without moving it.
     RECT channel{}, thumb{};
@@ -179,6 +186,7 @@ void TransportBar::nameForAccessibility() {
     describeForAccessibility(time_, nameOf(player::BarItem::Time).c_str());
     describeForAccessibility(speed_, nameOf(player::BarItem::Speed).c_str());
     describeForAccessibility(verdict_, nameOf(player::BarItem::Check).c_str());
+    win32::nameForAccessibility(takeOver_, nameOf(player::BarItem::TakeOver).c_str());
 }
 
 void TransportBar::show(const player::BarState& bar) {

@@ -2,7 +2,9 @@
 
 // The player's transport bar, common controls below the view: a play and
 // pause button, the position to drag (a step a pixel), the time
-// "m:ss.mmm / m:ss.mmm", the speed and the closing check, in the rows
+// "m:ss.mmm / m:ss.mmm", the speed, the closing check and a button that
+// takes over from the point shown (its command comes to the parent as
+// BN_CLICKED of TakeOverId), in the rows
 // every player's bar has (player/bar_layout.h), measured in the bar's font.
 // The controls never take the keys: those go to the player window.
 
@@ -20,6 +22,10 @@ namespace kullerfeld::win32 {
 
 class TransportBar {
 public:
+    // The controls' ids, which their commands and drawing requests carry.
+    static constexpr int PlayId = 1;
+    static constexpr int TakeOverId = 6;
+
     // `widestTime` is the longest time text it will show; `verdict` the
     // closing check, which does not change, and `verdictFields` the same
     // naming the differing fields, its tooltip.
@@ -34,6 +40,7 @@ public:
     [[nodiscard]] HWND time() const { return time_; }
     [[nodiscard]] HWND speed() const { return speed_; }
     [[nodiscard]] HWND verdict() const { return verdict_; }
+    [[nodiscard]] HWND takeOver() const { return takeOver_; }
     // The tooltips of the controls above, one tool a control.
     [[nodiscard]] HWND tips() const { return tips_; }
 
@@ -76,6 +83,7 @@ private:
     std::unique_ptr<TimeLabel> timeLabel_;
     HWND speed_ = nullptr;
     HWND verdict_ = nullptr;
+    HWND takeOver_ = nullptr;
     HWND tips_ = nullptr;
     HFONT font_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;

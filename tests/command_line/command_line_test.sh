@@ -6,7 +6,8 @@
 # Linux program with another message, and keep the Windows one running
 # until the timeout). Help and version; a line that cannot be read; a
 # recording to make that cannot be; recordings to play that do not play,
-# alone or among others, each message naming its file.
+# alone or among others, each message naming its file; and one to take
+# over that does not.
 #
 #   command_line_test.sh linux PATH-TO-KULLERFELD
 #   command_line_test.sh windows PATH-TO-KULLERFELD.EXE WINE-RUN
@@ -132,18 +133,19 @@ row both 2 says 'kullerfeld: cannot open "--help"' good.replay -- --help -bad.re
 row linux 2 says "kullerfeld: cannot play \"$latin1\"$tick" "$latin1"
 row linux 2 says "kullerfeld: cannot open \"x$latin1\"" --play "x$latin1"
 
-# A recording to take over from is read as --play reads one, and one that
-# does not play ends the program the same way, before a recording is made.
-row linux 2 says "kullerfeld: cannot play \"bad.replay\"$tick" --take-over bad.replay
-row linux 2 says "kullerfeld: cannot play \"bad.replay\"$tick" --take-over bad.replay --at 1 --record new.replay
-row linux 2 says 'kullerfeld: cannot open "missing.replay"' --take-over missing.replay
-row linux 2 says 'kullerfeld: cannot read "folder": it is a directory' --take-over=folder --at 2
-if [[ $system == linux ]]; then
-  if [[ ! -e new.replay ]]; then
-    echo "ok: a recording to take over from that does not play makes no recording"; passed=$((passed + 1))
-  else
-    echo "FAILED: a recording to take over from that does not play made the recording"; failed=$((failed + 1))
-  fi
+# A recording to take over from is read as --play reads one, and refused
+# alike; one that does not play ends the program the same way, before a
+# recording is made.
+row both 2 refused "--take-over needs a file name" --take-over ""
+row both 2 refused "--take-over cannot go with a recording to play" --take-over good.replay bad.replay
+row both 2 says 'kullerfeld: cannot open "missing.replay"' --take-over missing.replay
+row both 2 says 'kullerfeld: cannot read "folder": it is a directory' --take-over=folder --at 2
+row both 2 says "kullerfeld: cannot play \"bad.replay\"$tick" --take-over bad.replay
+row both 2 says "kullerfeld: cannot play \"bad.replay\"$tick" --take-over bad.replay --at 1 --record new.replay
+if [[ ! -e new.replay ]]; then
+  echo "ok: a recording to take over from that does not play makes no recording"; passed=$((passed + 1))
+else
+  echo "FAILED: a recording to take over from that does not play made the recording"; failed=$((failed + 1))
 fi
 
 echo "$passed passed, $failed failed"

@@ -157,6 +157,7 @@ TEST(PlayerWindow, EachControlOfTheBarNamesItsKeys) {
         {"time", bar.time(), true, L"Time (Comma, Full stop)", L"Time (Comma, Full stop)"},
         {"speed", bar.speed(), true, L"Speed ([, ])", L"Speed ([, ])"},
         {"check", bar.verdict(), true, L"Closing check", L"matches"},
+        {"take over", bar.takeOver(), false, L"Take over (T)", L"Take over (T)"},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
@@ -323,7 +324,8 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
             const char* name;
             HWND h;
         } parts[] = {{"play", w->bar().play()}, {"position", w->bar().position()}, {"time", w->bar().time()},
-                     {"speed", w->bar().speed()}, {"verdict", w->bar().verdict()}};
+                     {"speed", w->bar().speed()}, {"verdict", w->bar().verdict()},
+                     {"take over", w->bar().takeOver()}};
         for (std::size_t i = 0; i < std::size(parts); ++i) {
             const RECT r = placeIn(w->hwnd(), parts[i].h);
             SCOPED_TRACE(parts[i].name);
@@ -337,7 +339,7 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
                 EXPECT_FALSE(IntersectRect(&both, &r, &other)) << "overlaps " << parts[j].name;
             }
         }
-        for (HWND label : {w->bar().time(), w->bar().speed(), w->bar().verdict()}) {
+        for (HWND label : {w->bar().time(), w->bar().speed(), w->bar().verdict(), w->bar().takeOver()}) {
             RECT have{};
             GetClientRect(label, &have);
             const SIZE need = needOf(label, label == w->bar().verdict());

@@ -17,6 +17,8 @@
 #     and a letter outside ASCII, in the caption as it is;
 #   - Ctrl+O in a player opens the recording chosen in a player of its own,
 #     and the program ends with the last of them.
+#   - T in a player opens a live game window beside it, and the program
+#     ends with the last window of all, not with the player.
 #
 #   player_wine_test.sh WINDOWS-DIR KULLERFELD KULLERFELD-REPLAY
 #
@@ -285,6 +287,37 @@ if start_player --paused "$(winpath "$named")"; then
     close_player "$other" $runner
     status=$?
     check "closing the last player ends it with status 0 (got $status)" test $status -eq 0
+  fi
+else
+  check "a player shows for \"Sitzung ü.replay\" ($(head -c 300 "$work/play.out"))" false
+fi
+
+# --- T in a player: a live game -----------------------------------------
+# The game goes on from the point shown; the program ends with its last
+# window, the game, not with the player it came from.
+game_managed() {
+  game=$(xdotool search --all --onlyvisible --pid "$pid" --name '^Kullerfeld$' 2>/dev/null | tail -n 1)
+  [[ -n $game ]] && xprop -id "$game" WM_STATE 2>/dev/null | grep -q 'window state: Normal'
+}
+if start_player --paused --at 2 "$(winpath "$named")"; then
+  first=$player
+  xdotool windowactivate --sync "$first"
+  wait_until 20 "the keyboard focus on the player" focused "$first"
+  xdotool key t
+  game=
+  wait_until 30 "a live game window" game_managed
+  check "T in a player opens a live game window" test -n "$game"
+  check "and the player stays open" xwininfo -id "$first"
+  press_close "$first"
+  wait_until 20 "the player to close" bash -c "! xwininfo -id $first >/dev/null 2>&1"
+  # Nothing to wait for but a stretch in which the program would have ended.
+  ends_within $runner 2
+  status=$?
+  check "with the player closed the program goes on with the game (got $status)" test $status -eq 124
+  if [[ -n $game ]]; then
+    close_player "$game" $runner
+    status=$?
+    check "closing the game ends it with status 0 (got $status)" test $status -eq 0
   fi
 else
   check "a player shows for \"Sitzung ü.replay\" ($(head -c 300 "$work/play.out"))" false

@@ -13,6 +13,10 @@
 #   - a Linux recording through the Windows replay tool;
 #   - without --record, Ctrl+S saves the session so far through the save
 #     dialog, and the file replays through the Linux replay tool;
+#   - --take-over with --at and --record: a game window at the recorded
+#     client size, whose recording starts with the recording's lines up to
+#     there, lets a held button go, and replays through the Linux replay
+#     tool once the window is closed;
 #   - the window probe minimised: no paint, at most 3 wake-ups a second;
 #   - at 144 DPI (a Wine prefix of its own): the recorded client size in
 #     twips agrees with the client's pixels at 10 twips a pixel, and the
@@ -356,6 +360,38 @@ if [[ -n $id ]]; then
 else
   check "a window shows without --record" false
 fi
+
+# --- --take-over FILE --at SECONDS --record OUT ---------------------------
+# A Linux recording with a button held at the point taken over (1.1 s).
+good=$work/good.replay
+printf '%s\n' 'window 8310 7290 8430 7800' 'tick 800' 'move 3600 3300 0 0' 'tick 200' 'down 3600 3300 1 0' \
+  'tick 500' 'up 3600 3300 1 0' 'tick 500' >"$good"
+prefix=$(printf '%s\n' 'window 8310 7290 8430 7800' 'tick 800' 'move 3600 3300 0 0' 'tick 200' \
+  'down 3600 3300 1 0' 'tick 100')
+live=$work/live.replay
+run_windows "$exe" --take-over "$(winpath "$good")" --at 1.1 --record "$(winpath "$live")" >"$work/live.out" 2>&1 &
+runner=$!
+id=$(window_of kullerfeld.exe)
+check "--take-over shows a game window" test -n "$id"
+if [[ -n $id ]]; then
+  started+=("$(xdotool getwindowpid "$id")")
+  wait_until 20 "the window's first paint" painted "$id" "$work/live.rgb"
+  check "its client area is the recorded 554 x 486 pixels (got $cw x $ch)" test "$cw x $ch" = "554 x 486"
+  # Past the recording's lines (6 up to the point), the live game's ticks.
+  wait_until 20 "the live game's ticks in its recording" bash -c "tail -n +7 '$live' | grep -q '^tick '"
+  close_button "$id"
+fi
+ends_within $runner 20
+status=$?
+check "the close button ends it with status 0 (got $status)" test $status -eq 0
+check "its recording starts with the recording's lines up to 1.1 s" \
+  bash -c "head -n 6 '$live' | cmp -s - <(printf '%s\n' \"\$1\")" _ "$prefix"
+check "and lets the held button go there, before anything else" \
+  bash -c "tail -n +7 '$live' | grep -v '^set Window ' | head -n 1 | grep -qx 'up 3600 3300 1 0'"
+check "and ends with a check of the whole state" bash -c "tail -n 1 '$live' | grep -q '^expect {\"ClientWidth\":'"
+"$replay" "$live" >/dev/null 2>"$work/live.err"
+status=$?
+check "it replays through the Linux replay tool with status 0 $(head -c 300 "$work/live.err")" test $status -eq 0
 
 # --- The window probe, minimised ----------------------------------------
 run_windows "$windir/kullerfeld-window-probe.exe" --mode minimised --seconds 3 >"$work/probe.json" 2>"$work/probe.err"
