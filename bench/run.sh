@@ -98,6 +98,10 @@ echo "== Player (a one-hour recording: load, 200 random seeks, the checkpoints' 
 section player_json "$build/kullerfeld-player-bench"
 
 echo
+echo "== Taking over (at the end of an hour's recording, in the Qt player, offscreen)"
+section take_over_json env QT_QPA_PLATFORM=offscreen "$build/kullerfeld-take-over-bench"
+
+echo
 echo "== WebAssembly (the page in headless Chromium, the replay tool in Node.js)"
 # The replay tool once more without WebAssembly exceptions, to see what
 # they cost a tick.
@@ -115,4 +119,4 @@ section windows_json bench/windows_bench.sh build/windows
 
 echo
 echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick,\"window.instructions_per_frame\":$per_frame_game,\"window.instructions_per_frame_unrecorded\":$per_frame_bare,\"window.instructions_per_frame_moving\":$per_frame_moving,\"window.instructions_per_frame_moving_unrecorded\":$per_frame_moving_bare,\"player.instructions_per_frame\":$per_frame_player${core_json},${window_json#\{}" \
-  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${kept_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/" | sed "s/}\$/,${keys_json#\{}/" | sed "s/}\$/,${start_json#\{}/"
+  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${kept_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${take_over_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/" | sed "s/}\$/,${keys_json#\{}/" | sed "s/}\$/,${start_json#\{}/"
