@@ -257,6 +257,23 @@ else
   check "a player shows for \"Sitzung ü.replay\" ($(head -c 300 "$work/play.out"))" false
 fi
 
+# Closes the window FIRST (a player): the program goes on while LAST is
+# open, NAMED in the words checked, and closing LAST ends it with status 0.
+close_first_then_last() {
+  local first=$1 last=$2 named=$3 status
+  press_close "$first"
+  wait_until 20 "the first player to close" bash -c "! xwininfo -id $first >/dev/null 2>&1"
+  # Nothing to wait for but a stretch in which the program would have ended.
+  ends_within $runner 2
+  status=$?
+  check "with the first player closed the program goes on with $named (got $status)" test $status -eq 124
+  if [[ -n $last ]]; then
+    close_player "$last" $runner
+    status=$?
+    check "closing $named ends it with status 0 (got $status)" test $status -eq 0
+  fi
+}
+
 # --- Ctrl+O in a player: the chosen recording beside it -----------------
 # It opens as a drop on the game would, in a player of its own; the program
 # ends with the last of its players, not with the first it showed.
@@ -277,17 +294,7 @@ if start_player --paused "$(winpath "$named")"; then
   other=
   wait_until 30 "a player of the chosen recording" other_managed
   check "the chosen recording opens in a player of its own" test -n "$other"
-  press_close "$first"
-  wait_until 20 "the first player to close" bash -c "! xwininfo -id $first >/dev/null 2>&1"
-  # Nothing to wait for but a stretch in which the program would have ended.
-  ends_within $runner 2
-  status=$?
-  check "with the first player closed the program goes on (got $status)" test $status -eq 124
-  if [[ -n $other ]]; then
-    close_player "$other" $runner
-    status=$?
-    check "closing the last player ends it with status 0 (got $status)" test $status -eq 0
-  fi
+  close_first_then_last "$first" "$other" "the last player"
 else
   check "a player shows for \"Sitzung ü.replay\" ($(head -c 300 "$work/play.out"))" false
 fi
@@ -308,17 +315,7 @@ if start_player --paused --at 2 "$(winpath "$named")"; then
   wait_until 30 "a live game window" game_managed
   check "T in a player opens a live game window" test -n "$game"
   check "and the player stays open" xwininfo -id "$first"
-  press_close "$first"
-  wait_until 20 "the player to close" bash -c "! xwininfo -id $first >/dev/null 2>&1"
-  # Nothing to wait for but a stretch in which the program would have ended.
-  ends_within $runner 2
-  status=$?
-  check "with the player closed the program goes on with the game (got $status)" test $status -eq 124
-  if [[ -n $game ]]; then
-    close_player "$game" $runner
-    status=$?
-    check "closing the game ends it with status 0 (got $status)" test $status -eq 0
-  fi
+  close_first_then_last "$first" "$game" "the game"
 else
   check "a player shows for \"Sitzung ü.replay\" ($(head -c 300 "$work/play.out"))" false
 fi
