@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -256,9 +258,11 @@ TEST(Recording, NotWrittenWholeSaysSoWithStatus1) {
 }
 
 TEST(Recording, ASaveThatFailsIsToldWithTheFileAndTheReason) {
-    EXPECT_EQ(cannotSave("/home/anna/Documents/kullerfeld-2027-01-04-215000.replay", "Permission denied"),
-              "cannot save the session as \"/home/anna/Documents/kullerfeld-2027-01-04-215000.replay\": "
-              "Permission denied");
+    // A path as the save dialog gives one, in this machine's own folder.
+    const std::string file =
+        (std::filesystem::temp_directory_path() / "Documents" / "kullerfeld-2027-01-04-215000.replay").string();
+    EXPECT_EQ(cannotSave(file, "Permission denied"),
+              "cannot save the session as \"" + file + "\": Permission denied");
 }
 
 TEST(Recording, KeepsTheSessionInMemoryWithOrWithoutAFile) {
