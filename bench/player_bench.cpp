@@ -70,7 +70,7 @@ int main() {
         auto fresh = player::Player::load(script);
         const auto start = Clock::now();
         const player::TakeOver t = player::takeOver(*fresh.player, fresh.player->positionAt(fresh.player->duration()));
-        command_line::Recording recording(command_line::Recording::GoingOn{t.recording, WindowSizes::of(t.state)});
+        command_line::Recording recording(command_line::Recording::GoingOn::from(t));
         pacing::Driver driver(t.state);
         driver.setRecorder(&recording.recorder());
         for (const script::Event& release : t.releases) driver.run(release);

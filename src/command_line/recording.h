@@ -13,6 +13,7 @@
 #include <string>
 
 #include "messages.h"
+#include "player/take_over.h"
 #include "playfield/layout.h"
 #include "playfield/playfield.h"
 #include "script/kept_lines.h"
@@ -36,6 +37,9 @@ public:
     struct GoingOn {
         std::string_view lines;
         WindowSizes sizes;
+        // A game taken over goes on from the recording's lines up to its
+        // point, with the window's sizes there.
+        static GoingOn from(const player::TakeOver& t) { return {t.recording, WindowSizes::of(t.state)}; }
     };
 
     // Kept in memory only.

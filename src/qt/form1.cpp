@@ -71,7 +71,7 @@ Form1::Form1(const player::TakeOver& from, std::unique_ptr<command_line::Recordi
     : Form1(pacing::Driver(from.state), clock, frames, parent, Hint::None) {
     ownRecording_ = recording ? std::move(recording)
                               : std::make_unique<command_line::Recording>(
-                                    command_line::Recording::GoingOn{from.recording, WindowSizes::of(from.state)});
+                                    command_line::Recording::GoingOn::from(from));
     setRecording(ownRecording_.get());
     // A button held at that point is let go before anything else, recorded:
     // the game never starts in the middle of a drag. The clock starts with

@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
         from = player::takeOver(*player, player::takeOverPoint(*player, options.takeOverAtSeconds));
     }
     std::optional<command_line::Recording::GoingOn> goingOn;
-    if (from) goingOn = command_line::Recording::GoingOn{from->recording, WindowSizes::of(from->state)};
+    if (from) goingOn = command_line::Recording::GoingOn::from(*from);
 
     // Every session is kept, for Ctrl+S; with --record it goes to its file
     // as well.

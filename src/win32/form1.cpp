@@ -50,21 +50,28 @@ std::int16_t shiftCode(WPARAM keys) {
                                      (GetKeyState(VK_MENU) < 0 ? 4 : 0));
 }
 
-// The trackbar's own keys step a horizontal bar down with Up and Page Up;
-// the speed goes up with Up and Page Up, as it does on every other shell.
-// Tab (the way to the playfield) and the window's own keys (the help,
-// closing) are the window's.
-LRESULT CALLBACK sliderKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+// A key or a button pressed, on the window or on its slider: what ends the
+// first-start hint.
+bool isPress(UINT message) {
     switch (message) {
         case WM_KEYDOWN:
         case WM_SYSKEYDOWN:
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
         case WM_MBUTTONDOWN:
-            SendMessageW(GetParent(hwnd), PressedOnSlider, 0, 0);
-            break;
-        default: break;
+        case WM_LBUTTONDBLCLK:
+        case WM_RBUTTONDBLCLK:
+        case WM_MBUTTONDBLCLK: return true;
+        default: return false;
     }
+}
+
+// The trackbar's own keys step a horizontal bar down with Up and Page Up;
+// the speed goes up with Up and Page Up, as it does on every other shell.
+// Tab (the way to the playfield) and the window's own keys (the help,
+// closing) are the window's.
+LRESULT CALLBACK sliderKeys(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (isPress(message)) SendMessageW(GetParent(hwnd), PressedOnSlider, 0, 0);
     if (message == WM_KEYDOWN &&
         (wParam == VK_TAB || windowCommandOf(wParam, keyboard::WindowKind::Game) != keyboard::WindowCommand::None)) {
         return SendMessageW(GetParent(hwnd), message, wParam, lParam);
@@ -543,20 +550,7 @@ void Form1::paint() {
 
 LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     using Kind = script::Event::Kind;
-    switch (message) {
-        case WM_KEYDOWN:
-        case WM_SYSKEYDOWN:
-        case WM_LBUTTONDOWN:
-        case WM_RBUTTONDOWN:
-        case WM_MBUTTONDOWN:
-        case WM_LBUTTONDBLCLK:
-        case WM_RBUTTONDBLCLK:
-        case WM_MBUTTONDBLCLK:
-        case PressedOnSlider:
-            if (hint_) hint_->pressed();
-            break;
-        default: break;
-    }
+    if (hint_ && (isPress(message) || message == PressedOnSlider)) hint_->pressed();
     switch (message) {
         case WM_PAINT:
             paint();

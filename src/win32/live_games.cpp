@@ -10,7 +10,7 @@ Form1& LiveGames::open(const player::TakeOver& from) {
     std::erase_if(games_, [](const Game& g) { return !g.window->isOpen(); });
     Game game;
     game.recording = std::make_unique<command_line::Recording>(
-        command_line::Recording::GoingOn{from.recording, WindowSizes::of(from.state)});
+        command_line::Recording::GoingOn::from(from));
     game.window = std::make_unique<Form1>(instance_, from, *game.recording);
     Form1& window = *game.window;
     command_line::Recording& recording = *game.recording;

@@ -164,7 +164,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     // Every session is kept, for Ctrl+S; with --record it is written to
     // the file as well. A game taken over starts with the recording's lines.
     std::optional<command_line::Recording::GoingOn> goingOn;
-    if (from) goingOn = command_line::Recording::GoingOn{from->recording, WindowSizes::of(from->state)};
+    if (from) goingOn = command_line::Recording::GoingOn::from(*from);
     const bool toFile = !options.recordPath.empty();
     const auto recording = toFile ? std::make_unique<command_line::Recording>(
                                         options.recordPath,

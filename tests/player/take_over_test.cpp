@@ -125,7 +125,7 @@ TEST(TakeOver, ASessionTakenOverReplaysWholeAcrossTheJoin) {
     Player player = load(script());
     const Position point{1000, 4};  // holding Hind3
     TakeOver t = takeOver(player, point);
-    command_line::Recording recording(command_line::Recording::GoingOn{t.recording, WindowSizes::of(t.state)});
+    command_line::Recording recording(command_line::Recording::GoingOn::from(t));
     pacing::Driver driver(t.state);
     driver.setRecorder(&recording.recorder());
     for (const script::Event& release : t.releases) driver.run(release);

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "console.h"
+#include "dialog_fields.h"
 
 namespace {
 
@@ -24,16 +25,6 @@ HWND dialogCaptioned(const std::wstring& caption) {
         if (IsWindowVisible(window)) found = window;
     }
     return found;
-}
-
-// An edit of its own, or the edit inside the combo box for the name.
-HWND nameField(HWND dialog) {
-    if (HWND edit = GetDlgItem(dialog, edt1)) return edit;
-    HWND combo = GetDlgItem(dialog, cmb13);
-    if (!combo) return nullptr;
-    if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr)) return edit;
-    HWND inner = FindWindowExW(combo, nullptr, L"ComboBox", nullptr);
-    return inner ? FindWindowExW(inner, nullptr, L"Edit", nullptr) : nullptr;
 }
 
 }  // namespace

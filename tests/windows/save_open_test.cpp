@@ -22,6 +22,7 @@
 
 #include "command_line/recording.h"
 #include "console.h"
+#include "dialog_fields.h"
 #include "dropped_files.h"
 #include "file_dialogs.h"
 #include "form1.h"
@@ -85,17 +86,6 @@ HWND dialogTitled(const std::wstring& title) {
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
-}
-
-// The file dialog's field for the name: an edit of its own, or the edit
-// inside its combo box.
-HWND nameField(HWND dialog) {
-    if (HWND edit = GetDlgItem(dialog, edt1)) return edit;
-    HWND combo = GetDlgItem(dialog, cmb13);
-    if (!combo) return nullptr;
-    if (HWND edit = FindWindowExW(combo, nullptr, L"Edit", nullptr)) return edit;
-    HWND inner = FindWindowExW(combo, nullptr, L"ComboBox", nullptr);
-    return inner ? FindWindowExW(inner, nullptr, L"Edit", nullptr) : nullptr;
 }
 
 std::wstring textOf(HWND window) {
