@@ -150,6 +150,18 @@ void Form1::handle(const script::Event& event) {
     applyToWidgets();
 }
 
+void Form1::handlePointer(const script::Event& event) {
+    handle(event);
+    // What the event did is on the screen before the next frame: a dragged
+    // obstacle keeps up with the pointer, and the ball is drawn where the
+    // ticks just run put it, as a frame at this moment would draw it. The
+    // frame after paints only what changed since.
+    if (!isShowing() || !followingScreen_) return;
+    const drawing::Scene next = drawing::Scene::of(driver_.playfield());
+    if (next == shown_ || !inputPaints_.paintAt(event.kind, clock_->now(), frameClock_.period())) return;
+    showChanges(changesTo(next));
+}
+
 bool Form1::keyPressed(keyboard::KeyCode key, unsigned modifiers) {
     readWindowSizes();
     const std::optional<std::string> said = driver_.key(key, modifiers, TwipsPerPixel, clock_->now());
@@ -373,20 +385,20 @@ void Form1::changeEvent(QEvent* event) {
 }
 
 void Form1::mousePressEvent(QMouseEvent* event) {
-    handle(pointerEvent(script::Event::Kind::Down, event));
+    handlePointer(pointerEvent(script::Event::Kind::Down, event));
 }
 
 void Form1::mouseMoveEvent(QMouseEvent* event) {
-    handle(pointerEvent(script::Event::Kind::Move, event));
+    handlePointer(pointerEvent(script::Event::Kind::Move, event));
 }
 
 void Form1::mouseReleaseEvent(QMouseEvent* event) {
-    handle(pointerEvent(script::Event::Kind::Up, event));
+    handlePointer(pointerEvent(script::Event::Kind::Up, event));
 }
 
 void Form1::mouseDoubleClickEvent(QMouseEvent* /*event*/) {
     // The second press of a double-click is not a press of its own.
-    handle(script::Event::dblClick());
+    handlePointer(script::Event::dblClick());
 }
 
 // A drag and its drop belong to the files dropped, not to the game: none

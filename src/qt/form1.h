@@ -9,7 +9,9 @@
 // and nothing needs to wake the window between frames. While it is shown the
 // window wakes once per display frame and paints what changed then and
 // there, into its backing store and out to the screen; while nothing of it
-// is shown, once a second.
+// is shown, once a second. A pointer event that changes the scene paints it
+// at once the same way (pacing/input_paints.h), so a drag is not a frame
+// behind the pointer.
 
 #include <QPointer>
 #include <QRect>
@@ -22,6 +24,7 @@
 #include "frame_source.h"
 #include "pacing/driver.h"
 #include "pacing/frame_clock.h"
+#include "pacing/input_paints.h"
 #include "ball_picture.h"
 #include "drawing/scene.h"
 #include "pointer_pictures.h"
@@ -117,6 +120,8 @@ private:
     // Runs one handler's event: the sizes go in, the ticks due run, the
     // event runs, the slider and pointer shape come out.
     void handle(const script::Event& event);
+    // The same for a pointer event, painting at once what it changed.
+    void handlePointer(const script::Event& event);
     // The same for the resize handler, with the sizes just read.
     void resized();
 
@@ -172,6 +177,7 @@ private:
     std::unique_ptr<FrameSource> ownFrames_;
     FrameSource* frames_;
     pacing::FrameClock frameClock_;
+    pacing::InputPaints inputPaints_;
     bool idle_ = true;  // waking once a second, or not yet at all
     bool followingScreen_ = false;
     drawing::Scene shown_;

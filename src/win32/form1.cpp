@@ -361,7 +361,20 @@ void Form1::pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, 
         lastMove_ = event;
         lastMoveKnown_ = true;
     }
+    handlePointer(event);
+}
+
+void Form1::handlePointer(const script::Event& event) {
     handle(event);
+    // What the event did is on the screen before the next frame: a dragged
+    // obstacle keeps up with the pointer, and the ball is drawn where the
+    // ticks just run put it, as a frame at this moment would draw it. The
+    // frame after paints only what changed since.
+    if (!isShowing()) return;
+    const drawing::Scene next = drawing::Scene::of(driver_.playfield());
+    if (next == shown_ || !inputPaints_.paintAt(event.kind, now(), loop_.period())) return;
+    repaintChanges(next);
+    UpdateWindow(hwnd_);
 }
 
 bool Form1::keyDown(WPARAM key) {
@@ -606,7 +619,7 @@ LRESULT Form1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_MBUTTONDBLCLK:
             // The second press of a double-click is not a press of its own.
             SetCapture(hwnd_);
-            handle(script::Event::dblClick());
+            handlePointer(script::Event::dblClick());
             return 0;
         case WM_MOUSEMOVE:
             pointer(Kind::Move, heldButtons(wParam), wParam, lParam);

@@ -20,7 +20,9 @@
 //
 // Time: the ticks that have come due run before every handler and before
 // every frame. While the window shows it wakes once per display frame; while
-// it is minimised or hidden, once a second, painting nothing.
+// it is minimised or hidden, once a second, painting nothing. A pointer
+// event that changes the scene paints it at once (pacing/input_paints.h),
+// so a drag is not a frame behind the pointer.
 
 #include <windows.h>
 
@@ -36,6 +38,7 @@
 #include "first_hint.h"
 #include "frame_loop.h"
 #include "pacing/driver.h"
+#include "pacing/input_paints.h"
 #include "player/take_over.h"
 #include "drawing/pixel_grid.h"
 #include "drawing/scene.h"
@@ -150,6 +153,8 @@ private:
     void readWindowSizes();
     void applyToWindow();
     void pointer(script::Event::Kind kind, std::int16_t button, WPARAM keys, LPARAM at);
+    // A pointer event run as handle() does, what it changed painted at once.
+    void handlePointer(const script::Event& event);
     void sliderMoved();
     bool keyDown(WPARAM key);
     void save();
@@ -177,6 +182,7 @@ private:
     FrameLoop::Client client_;
     ScenePainter painter_;
     drawing::Scene shown_;
+    pacing::InputPaints inputPaints_;
     PointerShape shownPointer_;
     std::optional<ClientAccessible> accessible_;  // the playfield as screen readers see it
     std::optional<FirstHint> hint_;

@@ -278,6 +278,73 @@ private slots:
         QCOMPARE(w_->shownScene(), drawing::Scene::of(pf()));
     }
 
+    // A pointer event that changes the scene is on the screen when its
+    // handler returns, with the ball where the ticks due put it: no frame,
+    // no paint of Qt's and no wake-up of its own is needed for it to show.
+    void aPointerEventIsOnTheScreenAtOnce_data() {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::addColumn<int>("paints");  // one per event that changed the scene
+        QTest::newRow("dragging Hind3") << QStringLiteral("drag") << QPoint(300, 230) << QPoint(308, 230) << 1;
+        QTest::newRow("resizing Hind1 by its right edge") << QStringLiteral("drag") << QPoint(473, 248)
+                                                          << QPoint(481, 248) << 1;
+        // The first press shows the ticks run since the frame, the
+        // double-click the ball where it put it.
+        QTest::newRow("placing the ball") << QStringLiteral("double-click") << QPoint(100, 100) << QPoint(100, 100)
+                                          << 2;
+    }
+    void aPointerEventIsOnTheScreenAtOnce() {
+        QFETCH(QString, gesture);
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QFETCH(int, paints);
+        QTest::mouseMove(w_.get(), from);
+        if (gesture == QLatin1String("drag")) QTest::mousePress(w_.get(), Qt::LeftButton, {}, from);
+        frames_.fireWhenDue(clock_);
+        QCoreApplication::processEvents();
+        const drawing::Scene before = w_->shownScene();
+        const int requests = frames_.requests();
+        PaintWatch watch(*w_);
+        clock_.advance(7ms);  // halfway to the next frame
+        if (gesture == QLatin1String("drag")) {
+            QTest::mouseMove(w_.get(), to);
+        } else {
+            QTest::mouseDClick(w_.get(), Qt::LeftButton, {}, to);
+        }
+        QVERIFY(!(w_->shownScene() == before));
+        QCOMPARE(w_->shownScene(), drawing::Scene::of(pf()));
+        QCOMPARE(watch.paints, paints);
+        const QString differs = screenDiffersFromShownScene();
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        QCOMPARE(frames_.requests(), requests);
+        // The frame after paints only the ball's travel since.
+        frames_.fireWhenDue(clock_);
+        QCOMPARE(watch.paints, paints + 1);
+        QVERIFY(watch.lastRegion.width() < 40 && watch.lastRegion.height() < 40);
+        if (gesture == QLatin1String("drag")) QTest::mouseRelease(w_.get(), Qt::LeftButton, {}, to);
+    }
+
+    // A mouse that sends an event every millisecond paints at most four
+    // times a frame; the frame shows the last of them whatever was left.
+    void aFastMousePaintsAtMostFourTimesAFrame() {
+        QTest::mouseMove(w_.get(), QPoint(300, 230));
+        QTest::mousePress(w_.get(), Qt::LeftButton, {}, QPoint(300, 230));
+        frames_.fireWhenDue(clock_);
+        QCoreApplication::processEvents();
+        PaintWatch watch(*w_);
+        for (int i = 1; i <= 16; ++i) {
+            clock_.advance(1ms);
+            QTest::mouseMove(w_.get(), QPoint(300 + i, 230));
+        }
+        QVERIFY2(watch.paints >= 3 && watch.paints <= 4, qPrintable(QString::number(watch.paints)));
+        frames_.fireWhenDue(clock_);
+        QCOMPARE(w_->shownScene(), drawing::Scene::of(pf()));
+        const QString differs = screenDiffersFromShownScene();
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        QTest::mouseRelease(w_.get(), Qt::LeftButton, {}, QPoint(316, 230));
+    }
+
     // The first-start hint lies over the playfield's bottom right, above
     // the slider, and screen readers find it, until the first key or
     // pointer press or for eight seconds; then that frame paints the scene

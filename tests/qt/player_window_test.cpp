@@ -152,6 +152,37 @@ private slots:
         }
     }
 
+    // A seek or a step is on the screen when its key returns, before any
+    // frame: the player paints its outcome at once.
+    void aKeysOutcomeIsOnTheScreenAtOnce_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::newRow("Right a second on") << int(Qt::Key_Right) << 0;
+        QTest::newRow("Shift+Right a tick on") << int(Qt::Key_Right) << int(Qt::ShiftModifier);
+        QTest::newRow(". to the next event") << int(Qt::Key_Period) << 0;
+        QTest::newRow("End to the end") << int(Qt::Key_End) << 0;
+    }
+    void aKeysOutcomeIsOnTheScreenAtOnce() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        const auto w = open({0.7, 1, true});
+        if (w->view()->shrink() != 1) QSKIP("the offscreen screen is too small to hold the view at 1:1");
+        QCoreApplication::processEvents();
+        const auto before = w->position().ticks;
+        const int requests = frames_.requests();
+        QTest::keyClick(w.get(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QVERIFY(w->position().ticks != before);
+        const QRect view(w->view()->mapTo(w.get(), QPoint(0, 0)), w->view()->size());
+        const double dpr = w->devicePixelRatioF();
+        QImage shown = w->screen()->grabWindow(w->winId()).toImage().copy(
+            QRectF(QPointF(view.topLeft()) * dpr, QSizeF(view.size()) * dpr).toRect()).convertToFormat(QImage::Format_RGB32);
+        shown.setDevicePixelRatio(dpr);
+        const QString differs = differsFromTheState(*w, shown);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        // Asked for at most one wake-up, and none has been served.
+        QVERIFY(frames_.requests() <= requests + 1);
+    }
+
     // The recorded pointer at its recorded place, over everything, and the
     // recorded slider as a disabled slider of its recorded place and value.
     void pointerAndSliderAsRecorded_data() {

@@ -244,6 +244,45 @@ TEST_F(Window, PaintLightsTheRoundedPixelsOfEachObstacle) {
     ReleaseDC(form.hwnd(), dc);
 }
 
+// A drag, a resize and a double-click are on the screen when their message
+// returns: painted by the handler, not by the next frame, which would come
+// only from the loop this test does not serve meanwhile.
+TEST_F(Window, APointerEventIsOnTheScreenWhenItsMessageReturns) {
+    ASSERT_TRUE(painted());
+    const double ratio = form.dpi() / 96.0;
+    const auto fillAt = [&](const Rect& shape) {
+        const drawing::PixelRect inner = drawing::outlinedPixels(shape, ratio).inner;
+        HDC dc = GetDC(form.hwnd());
+        // A row clear of the arms that overlap the block's edges.
+        const COLORREF fill = GetPixel(dc, inner.right - 1, inner.top + 2);
+        ReleaseDC(form.hwnd(), dc);
+        return fill;
+    };
+    const auto paints = form.counters().paints;
+    // Hind3 dragged 8 px right: its new right edge shows at once.
+    send(WM_MOUSEMOVE, 0, 300, 212);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 300, 212);
+    // At a hand's pace: moves closer together than a quarter frame are
+    // painted at most once in it.
+    Sleep(20);
+    send(WM_MOUSEMOVE, MK_LBUTTON, 308, 212);
+    EXPECT_EQ(form.playfield().hind(3).Left, 3360.0f + 120);
+    EXPECT_EQ(form.shownScene(), drawing::Scene::of(form.playfield()));
+    EXPECT_EQ(fillAt(form.shownScene().Hind[2]), RGB(0, 0, 255));
+    EXPECT_GT(form.counters().paints, paints);
+    send(WM_LBUTTONUP, 0, 308, 212);
+    // The ball placed by a double-click.
+    send(WM_MOUSEMOVE, 0, 100, 100);
+    send(WM_LBUTTONDOWN, MK_LBUTTON, 100, 100);
+    send(WM_LBUTTONUP, 0, 100, 100);
+    send(WM_LBUTTONDBLCLK, MK_LBUTTON, 100, 100);
+    EXPECT_EQ(form.playfield().Ball.Left, 1500.0f);
+    EXPECT_EQ(form.shownScene(), drawing::Scene::of(form.playfield()));
+    send(WM_LBUTTONUP, 0, 100, 100);
+    // What shows is the shown scene, whole: nothing waits for a frame.
+    EXPECT_TRUE(paintedAll(form.hwnd()));
+}
+
 TEST_F(Window, DroppedFilesReachTheirHandlerWhileTheGameGoesOn) {
     EXPECT_TRUE(GetWindowLongPtrW(form.hwnd(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
     std::vector<std::vector<std::wstring>> drops;
