@@ -6,12 +6,13 @@
 #include <cmath>
 
 #include "messages.h"
+#include "player/export_plan.h"
 
 namespace kullerfeld::command_line {
 
 namespace {
 
-enum class Option { Help, Version, Record, Play, TakeOver, At, Speed, Paused, Toolkit };
+enum class Option { Help, Version, Record, Play, TakeOver, At, Speed, Paused, Export, Fps, Until, Scale, Toolkit };
 
 struct Known {
     std::string_view name;
@@ -19,7 +20,7 @@ struct Known {
     bool takesValue;
 };
 
-constexpr std::array<Known, 10> Table{{
+constexpr std::array<Known, 14> Table{{
     {"h", Option::Help, false},
     {"help", Option::Help, false},
     {"v", Option::Version, false},
@@ -30,6 +31,10 @@ constexpr std::array<Known, 10> Table{{
     {"at", Option::At, true},
     {"speed", Option::Speed, true},
     {"paused", Option::Paused, false},
+    {"export", Option::Export, true},
+    {"fps", Option::Fps, true},
+    {"until", Option::Until, true},
+    {"scale", Option::Scale, true},
 }};
 
 std::optional<Known> lookUp(std::string_view name, const ToolkitOptions& toolkit) {
@@ -64,6 +69,47 @@ std::string named(Option option) {
     return {};
 }
 
+// --export OUT and its own options: a file to export and nothing to play,
+// record or take over besides; a name of a known format; a rate that
+// format takes; a scale and an end that can be drawn.
+std::optional<Said> readExport(Options& options, bool record, bool takeOver, bool paused,
+                               const std::optional<std::string>& fps, const std::optional<std::string>& until,
+                               const std::optional<std::string>& scale) {
+    if (options.exportPath.empty()) return unreadable("--export needs a file name");
+    if (record) return unreadable("--export cannot go with --record");
+    if (takeOver) return unreadable("--export cannot go with --take-over");
+    if (paused) return unreadable("--export cannot go with --paused");
+    if (options.playPaths.size() != 1) return unreadable("--export takes one recording to export");
+    const std::optional<player::ExportFormat> format = player::exportFormatOf(options.exportPath);
+    if (!format) {
+        return unreadable("--export makes a file whose name ends in " + std::string(player::exportExtensions()) +
+                          ", not '" + options.exportPath + "'");
+    }
+    options.exportFormat = *format;
+    options.exportRate = player::defaultExportRate(*format);
+    if (fps) {
+        const std::optional<double> rate = number(*fps);
+        if (!rate || *rate != std::floor(*rate) || std::abs(*rate) > 1e6) {
+            return unreadable("--fps takes whole frames a second, not '" + *fps + "'");
+        }
+        options.exportRate = static_cast<int>(*rate);
+        if (const auto problem = player::rateProblem(*format, options.exportRate)) return unreadable(*problem);
+    }
+    if (scale) {
+        const std::optional<double> times = number(*scale);
+        if (!times || player::scaleProblem(*times)) return unreadable("--scale takes 0.25 to 8, not '" + *scale + "'");
+        options.exportScale = *times;
+    }
+    if (until) {
+        const std::optional<double> seconds = number(*until);
+        if (!seconds || !(*seconds >= 0) || std::isinf(*seconds)) {
+            return unreadable("--until takes seconds of 0 or more, not '" + *until + "'");
+        }
+        options.exportUntilSeconds = *seconds;
+    }
+    return std::nullopt;
+}
+
 Options ending(Said said) {
     Options options;
     options.exit = std::move(said);
@@ -74,7 +120,8 @@ Options ending(Said said) {
 
 Options readOptions(const std::vector<std::string>& arguments, const ToolkitOptions& toolkit) {
     bool help = false, version = false, record = false, play = false, files = false, paused = false;
-    std::optional<std::string> at, speed;
+    std::optional<std::string> at, speed, fps, until, scale;
+    bool exporting = false;
     bool emptyPlay = false, takeOver = false;
     Options options;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -126,6 +173,13 @@ Options readOptions(const std::vector<std::string>& arguments, const ToolkitOpti
             case Option::At: at = value; break;
             case Option::Speed: speed = value; break;
             case Option::Paused: paused = true; break;
+            case Option::Export:
+                exporting = true;
+                options.exportPath = value;
+                break;
+            case Option::Fps: fps = value; break;
+            case Option::Until: until = value; break;
+            case Option::Scale: scale = value; break;
             case Option::Toolkit: break;
         }
     }
@@ -138,6 +192,14 @@ Options readOptions(const std::vector<std::string>& arguments, const ToolkitOpti
     if (record && files) return ending(unreadable("--record cannot go with a recording to play"));
     if (takeOver && options.takeOverPath.empty()) return ending(unreadable("--take-over needs a file name"));
     if (takeOver && (play || files)) return ending(unreadable("--take-over cannot go with a recording to play"));
+    if (!exporting) {
+        for (const auto& [given, option] : {std::pair{fps.has_value(), Option::Fps}, {until.has_value(), Option::Until},
+                                            {scale.has_value(), Option::Scale}}) {
+            if (given) return ending(unreadable(named(option) + " goes with --export"));
+        }
+    } else if (const std::optional<Said> wrong = readExport(options, record, takeOver, paused, fps, until, scale)) {
+        return ending(*wrong);
+    }
     if (options.playPaths.empty()) {
         for (const auto& [given, option] :
              {std::pair{at.has_value() && !takeOver, Option::At}, {speed.has_value(), Option::Speed}, {paused, Option::Paused}}) {
@@ -154,6 +216,9 @@ Options readOptions(const std::vector<std::string>& arguments, const ToolkitOpti
         }
         options.start.atSeconds = *seconds;
         if (takeOver) options.takeOverAtSeconds = *seconds;
+        if (options.exportUntilSeconds && *options.exportUntilSeconds < *seconds) {
+            return ending(unreadable("--until " + *until + " is before --at " + *at));
+        }
     }
     if (speed) {
         const std::optional<double> times = number(*speed);

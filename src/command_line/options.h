@@ -3,7 +3,8 @@
 // The program's command line, read once for every shell before any window
 // shows: --record FILE, --play FILE and recordings to play as FILE
 // arguments, with --at, --speed and --paused, --take-over FILE with --at,
-// --help and --version. Words
+// --export OUT FILE with --fps, --at, --until, --speed and --scale, --help
+// and --version. Words
 // are UTF-8 (on Linux, a file name's own bytes, whatever they are, and
 // kept so); a long option takes one dash or two, and its value after "=" or
 // as the next word; "--" ends the options.
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "messages.h"
+#include "player/export_plan.h"
 #include "player/start.h"
 
 namespace kullerfeld::command_line {
@@ -38,6 +40,15 @@ struct Options {
     // at --at's seconds into it, or, with none, at its end.
     std::string takeOverPath;  // empty: none
     std::optional<double> takeOverAtSeconds;
+    // --export OUT: the one recording to play (playPaths) drawn into OUT,
+    // in the format its name asks for, at `exportRate` frames a second,
+    // from start.atSeconds to --until (none: the end) at start.speed, each
+    // frame `exportScale` times the recording's pixels; no window.
+    std::string exportPath;  // empty: none
+    player::ExportFormat exportFormat = player::ExportFormat::Gif;
+    int exportRate = 0;
+    std::optional<double> exportUntilSeconds;
+    double exportScale = 1;
 };
 
 // `arguments` without the program's name.

@@ -93,6 +93,9 @@ int main(int argc, char** argv) {
     const command_line::Options options =
         command_line::readOptions({argv + 1, argv + argc}, qt::toolkitOptions());
     if (options.exit) return say(*options.exit);
+    if (!options.exportPath.empty()) {
+        return say(command_line::unreadable("--export is not in this build yet"));
+    }
     if (!options.playPaths.empty()) return play(argc, argv, options);
 
     // --take-over FILE: a live game that goes on from the recording, read

@@ -147,6 +147,9 @@ int play(HINSTANCE instance, const command_line::Options& options) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const command_line::Options options = command_line::readOptions(arguments());
     if (options.exit) return say(*options.exit);
+    if (!options.exportPath.empty()) {
+        return say(command_line::unreadable("--export is not in this build yet"));
+    }
     if (!options.playPaths.empty()) return play(instance, options);
 
     // --take-over: the recording read before anything else, as --play reads

@@ -117,6 +117,74 @@ INSTANTIATE_TEST_SUITE_P(
                 "", {}, {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
+struct ExportRow {
+    const char* name;
+    std::vector<std::string> arguments;
+    std::optional<std::string> refusal;  // none: the export runs
+    player::ExportFormat format = player::ExportFormat::Gif;
+    int rate = 0;
+    std::optional<double> until = {};
+    double scale = 1;
+};
+
+class Exporting : public ::testing::TestWithParam<ExportRow> {};
+
+TEST_P(Exporting, GivesTheFileTheFormatAndTheFramesOrARefusal) {
+    const ExportRow& row = GetParam();
+    const Options options = readOptions(row.arguments);
+    ASSERT_EQ(options.exit.has_value(), row.refusal.has_value()) << (options.exit ? options.exit->text : "");
+    if (row.refusal) {
+        EXPECT_EQ(options.exit->status, 2);
+        EXPECT_EQ(options.exit->text, refused(*row.refusal));
+        return;
+    }
+    EXPECT_EQ(options.playPaths, std::vector<std::string>{"in.replay"});
+    EXPECT_EQ(options.exportFormat, row.format);
+    EXPECT_EQ(options.exportRate, row.rate);
+    EXPECT_EQ(options.exportUntilSeconds, row.until);
+    EXPECT_EQ(options.exportScale, row.scale);
+}
+
+using player::ExportFormat;
+
+INSTANTIATE_TEST_SUITE_P(
+    CommandLine, Exporting,
+    ::testing::Values(
+        ExportRow{"GifAtFiftyUnasked", {"--export", "out.gif", "in.replay"}, {}, ExportFormat::Gif, 50},
+        ExportRow{"Mp4AtSixtyUnasked", {"--export=out.MP4", "in.replay"}, {}, ExportFormat::Mp4, 60},
+        ExportRow{"EverythingGiven",
+                  {"in.replay", "--export", "o.webm", "--fps", "30", "--at", "1", "--until", "2.5", "--speed", "2",
+                   "--scale", "0.5"},
+                  {}, ExportFormat::Webm, 30, 2.5, 0.5},
+        ExportRow{"PngIsAnimated", {"--export", "o.png", "--scale=8", "in.replay"}, {}, ExportFormat::Apng, 60, {}, 8},
+        ExportRow{"UnknownExtension", {"--export", "o.avi", "in.replay"},
+                  "--export makes a file whose name ends in .gif, .mp4, .webm, .webp or .png, not 'o.avi'"},
+        ExportRow{"EmptyName", {"--export=", "in.replay"}, "--export needs a file name"},
+        ExportRow{"NothingToExport", {"--export", "o.gif"}, "--export takes one recording to export"},
+        ExportRow{"TwoToExport", {"--export", "o.gif", "a.replay", "b.replay"}, "--export takes one recording to export"},
+        ExportRow{"WithRecord", {"--export", "o.gif", "--record", "r.replay"}, "--export cannot go with --record"},
+        ExportRow{"WithTakeOver", {"--export", "o.gif", "--take-over", "t.replay"},
+                  "--export cannot go with --take-over"},
+        ExportRow{"WithPaused", {"--export", "o.gif", "--paused", "in.replay"}, "--export cannot go with --paused"},
+        ExportRow{"GifFasterThanFifty", {"--export", "o.gif", "--fps", "60", "in.replay"},
+                  "a GIF plays at most 50 frames a second (its delays are whole hundredths, and browsers slow "
+                  "anything under two down), not 60"},
+        ExportRow{"RateZero", {"--export", "o.mp4", "--fps", "0", "in.replay"},
+                  "--fps takes whole frames a second from 1 to 240, not 0"},
+        ExportRow{"RateNotWhole", {"--export", "o.mp4", "--fps", "29.97", "in.replay"},
+                  "--fps takes whole frames a second, not '29.97'"},
+        ExportRow{"ScaleTooSmall", {"--export", "o.mp4", "--scale", "0.1", "in.replay"},
+                  "--scale takes 0.25 to 8, not '0.1'"},
+        ExportRow{"ScaleNotANumber", {"--export", "o.mp4", "--scale", "big", "in.replay"},
+                  "--scale takes 0.25 to 8, not 'big'"},
+        ExportRow{"UntilBeforeAt", {"--export", "o.mp4", "--at", "3", "--until", "2", "in.replay"},
+                  "--until 2 is before --at 3"},
+        ExportRow{"UntilBelowZero", {"--export", "o.mp4", "--until=-1", "in.replay"},
+                  "--until takes seconds of 0 or more, not '-1'"},
+        ExportRow{"FpsWithoutExport", {"--fps", "30", "in.replay"}, "--fps goes with --export"},
+        ExportRow{"UntilWithoutExport", {"--play", "in.replay", "--until", "3"}, "--until goes with --export"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
 struct TakeOverRow {
     const char* name;
     std::vector<std::string> arguments;
