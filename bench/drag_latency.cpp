@@ -108,10 +108,9 @@ drag::Block findBlock(drag::Screen& screen, const Options& options) {
     throw std::runtime_error("no window of process " + std::to_string(options.pid) + " shows the block");
 }
 
-// Back to where the press was, a moment to show it, and only then the
-// release: a program that reads the pointer on its own beat ends the drag
-// where it last saw the pointer, and the block is to stay in its place for
-// the next run.
+// Back to where the press was, a moment for the program to follow, and
+// only then the release: the block ends each run where it began, as the
+// next run (another mode, the same window) finds it anew.
 void settleAndRelease(drag::Screen& screen, const drag::Block& block) {
     screen.moveTo(block.press);
     std::this_thread::sleep_for(200ms);

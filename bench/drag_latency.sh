@@ -53,12 +53,12 @@ program_of() {  # WRAPPER-PID NAME
 # The figures of one running program: its latency, then its CPU dragging
 # and animating. The block is found anew by each run of the tool.
 measure() {  # NAME PID [--tree]
-  local name=$1 pid=$2 tree=${3:-}
+  local name=$1 pid=$2 tree=("${@:3}")
   echo "$name: latency" >&2
   "$tool" --pid "$pid" --samples "$samples" --seed 1 >"$work/$name.latency" 2>>"$work/$name.err" || true
   for hz in 1000 125 0; do
     echo "$name: CPU at $hz motions a second" >&2
-    "$tool" --pid "$pid" --cpu "$hz" --seconds "$cpu_seconds" $tree >"$work/$name.cpu$hz" 2>>"$work/$name.err" || true
+    "$tool" --pid "$pid" --cpu "$hz" --seconds "$cpu_seconds" "${tree[@]}" >"$work/$name.cpu$hz" 2>>"$work/$name.err" || true
   done
 }
 
@@ -89,13 +89,14 @@ wine_program() {  # NAME PROGRAM.exe
 
 page_program() {  # NAME FILE [QUERY]
   [[ -f $2 ]] && command -v chromium >/dev/null || return 0
-  local profile
+  local profile sandbox=()
   profile=$(mktemp -d)
+  [[ $(id -u) -ne 0 ]] || sandbox=(--no-sandbox)
   # Not headless: its pixels are to reach this X server. As root only
   # without the sandbox. Its CPU: the browser with its renderer and GPU
   # processes (--tree).
   chromium --user-data-dir="$profile" --no-first-run --no-default-browser-check --disable-features=Translate \
-    $([[ $(id -u) -eq 0 ]] && echo --no-sandbox) --app="file://$(realpath "$2")${3:-}" --window-size=620,600 \
+    "${sandbox[@]}" --app="file://$(realpath "$2")${3:-}" --window-size=620,600 \
     >"$work/$1.out" 2>&1 &
   local pid=$!
   measure "$1" $pid --tree

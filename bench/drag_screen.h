@@ -59,7 +59,8 @@ public:
 
     // Damage on the root window: under Xvfb, with no compositor, every
     // drawing into any window is drawing onto the screen and reported
-    // there. waitDamage returns whether a notify came before the deadline,
+    // there (each run counts the samples that changed with no notify, so
+    // a server where that fails shows itself). waitDamage returns whether a notify came before the deadline,
     // having subtracted it, so that the next drawing notifies again.
     void watchDamage();
     bool waitDamage(Clock::time_point deadline);
