@@ -134,7 +134,7 @@ int latency(drag::Screen& screen, const drag::Block& block, const Options& optio
     screen.watchDamage();
     screen.press(block.press);
     // The press itself redraws (a first-start hint goes, the pointer's
-    // shape changes): not part of any sample.
+    // shape changes): counted in no sample.
     std::this_thread::sleep_for(300ms);
 
     std::vector<double> milliseconds;
