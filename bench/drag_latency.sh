@@ -9,6 +9,9 @@
 #   qt_plain     kullerfeld-plain-drag (a QWidget)    qt     kullerfeld (xcb)
 #   win32_plain  plain_drag_win32.exe under Wine      win32  kullerfeld.exe under Wine
 #   page_plain   bench/plain_drag.html in Chromium    page   kullerfeld.html?nohint in Chromium
+#   page_plain_animating  the same with a square animating on every frame,
+#                the fair floor for a page that animates (the browser then
+#                hands pointer events over at its frames)
 #
 # A program that is not built (or no chromium) leaves its rows empty.
 # Prints a table and, last, one JSON line (bench/run.sh's section).
@@ -111,6 +114,7 @@ qt_program qt "$build/kullerfeld"
 wine_program win32_plain "$build/windows/plain_drag_win32.exe"
 wine_program win32 "$build/windows/kullerfeld.exe"
 page_program page_plain bench/plain_drag.html
+page_program page_plain_animating bench/plain_drag.html "?animating"
 page_program page "$build/web/kullerfeld.html" "?nohint"
 
 "$python" - "$work" <<'PY'
@@ -135,8 +139,14 @@ def ratio(a, b):
 out = {}
 print(f"\n{'program':<28} {'p50 ms':>8} {'p90 ms':>8} {'p99 ms':>8} {'samples':>8} {'lost':>5}"
       f" {'CPU 1000Hz':>10} {'CPU 125Hz':>10} {'CPU idle':>9}")
+def rows(key, label):
+    yield f"{key}_plain", f"{label}, plain"
+    if key == "page":
+        yield "page_plain_animating", f"{label}, plain animating"
+    yield key, f"{label}, Kullerfeld"
+
 for key, label in pairs:
-    for name, what in ((f"{key}_plain", f"{label}, plain"), (key, f"{label}, Kullerfeld")):
+    for name, what in rows(key, label):
         latency = load(f"{work}/{name}.latency") or {}
         for figure in ("p50_ms", "p90_ms", "p99_ms", "samples", "lost"):
             out[f"latency.{name}.{figure}"] = latency.get(figure)
@@ -161,6 +171,14 @@ for key, label in pairs:
     print(f"  {label:<18} p50 {show(out[f'latency.{key}.p50_ratio'])}x, p90 {show(out[f'latency.{key}.p90_ratio'])}x,"
           f" p99 {show(out[f'latency.{key}.p99_ratio'])}x; CPU at 1000 Hz {show(out[f'drag_cpu.{key}.1000hz_ratio_idle'])}x"
           f" idle (plain {show(out[f'drag_cpu.{key}_plain.1000hz_ratio_idle'])}x)")
+# A page that animates gets its pointer events at the browser's frames:
+# the game's page against the plain page that animates too.
+for figure in ("p50_ms", "p90_ms", "p99_ms"):
+    out[f"latency.page.{figure.replace('_ms', '_ratio_animating')}"] = ratio(out[f"latency.page.{figure}"],
+                                                                           out[f"latency.page_plain_animating.{figure}"])
+print(f"  {'page, animating':<18} p50 {show(out['latency.page.p50_ratio_animating'])}x,"
+      f" p90 {show(out['latency.page.p90_ratio_animating'])}x, p99 {show(out['latency.page.p99_ratio_animating'])}x"
+      " against the plain page that animates too")
 print()
 print(json.dumps({k: (round(v, 4) if isinstance(v, float) else v) for k, v in out.items()}, separators=(",", ":")))
 PY
