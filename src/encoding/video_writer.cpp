@@ -1,5 +1,7 @@
 #include "video_writer.h"
 
+#include "gif_writer.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -12,9 +14,6 @@
 
 extern "C" {
 #include <libavcodec/avcodec.h>
-#include <libavfilter/avfilter.h>
-#include <libavfilter/buffersink.h>
-#include <libavfilter/buffersrc.h>
 #include <libavformat/avformat.h>
 #include <libavutil/imgutils.h>
 #include <libavutil/opt.h>
@@ -84,9 +83,7 @@ public:
 
 private:
     [[nodiscard]] bool yuv() const { return making_.pixels == AV_PIX_FMT_YUV420P; }
-    std::optional<WriteFailure> startFilters();
     std::optional<WriteFailure> encode(AVFrame* frame);
-    std::optional<WriteFailure> drainFilters();
     // Stops with what went wrong: nothing of the file is left.
     WriteFailure failed(const std::string& why) {
         cancel();
@@ -106,15 +103,9 @@ private:
     AVFormatContext* out_ = nullptr;
     AVCodecContext* encoder_ = nullptr;
     AVStream* stream_ = nullptr;
-    AVFrame* frame_ = nullptr;  // what the encoder (or for a GIF the palette filters) is given
-    AVFrame* filtered_ = nullptr;
+    AVFrame* frame_ = nullptr;  // what the encoder is given
     AVPacket* packet_ = nullptr;
     SwsContext* scale_ = nullptr;
-    AVFilterGraph* graph_ = nullptr;
-    AVFilterContext* source_ = nullptr;
-    AVFilterContext* sink_ = nullptr;
-    std::int64_t gifTime_ = 0;  // hundredths of a second, the next frame's start
-    int lastDelay_ = 0;
     std::vector<std::uint32_t> padded_;
 };
 
@@ -126,9 +117,8 @@ std::optional<WriteFailure> FfmpegWriter::start() {
     stream_ = avformat_new_stream(out_, nullptr);
     encoder_ = avcodec_alloc_context3(codec);
     frame_ = av_frame_alloc();
-    filtered_ = av_frame_alloc();
     packet_ = av_packet_alloc();
-    if (!stream_ || !encoder_ || !frame_ || !filtered_ || !packet_) return failed(libraryReason(AVERROR(ENOMEM)));
+    if (!stream_ || !encoder_ || !frame_ || !packet_) return failed(libraryReason(AVERROR(ENOMEM)));
 
     // yuv420p takes whole 2 x 2 blocks: an odd width or height is padded
     // to even by the last column or row repeated (see write()), which a
@@ -138,9 +128,7 @@ std::optional<WriteFailure> FfmpegWriter::start() {
     encoder_->height = even ? (format_.height + 1) / 2 * 2 : format_.height;
     encoder_->pix_fmt = making_.pixels;
     encoder_->sample_aspect_ratio = {1, 1};
-    // A GIF's delays are whole hundredths (player::gifDelay); everything
-    // else counts frames.
-    encoder_->time_base = format_.format == ExportFormat::Gif ? AVRational{1, 100} : AVRational{1, format_.rate};
+    encoder_->time_base = AVRational{1, format_.rate};
     encoder_->framerate = {format_.rate, 1};
     if (yuv()) {
         // swscale's conversion: BT.601 coefficients in the limited range,
@@ -152,11 +140,7 @@ std::optional<WriteFailure> FfmpegWriter::start() {
 
     AVDictionary* options = nullptr;
     switch (format_.format) {
-        case ExportFormat::Gif:
-            // Each frame only the rectangle that changed, the rest of it
-            // see-through onto the frame before.
-            av_dict_set(&options, "gifflags", "+offsetting+transdiff", 0);
-            break;
+        case ExportFormat::Gif: break;  // GifWriter's
         case ExportFormat::Mp4:
             av_dict_set(&options, "preset", "veryfast", 0);
             av_dict_set(&options, "tune", "animation", 0);
@@ -183,14 +167,12 @@ std::optional<WriteFailure> FfmpegWriter::start() {
     stream_->time_base = encoder_->time_base;
     stream_->avg_frame_rate = {format_.rate, 1};
 
-    frame_->format = format_.format == ExportFormat::Gif ? AV_PIX_FMT_RGB32 : making_.pixels;
+    frame_->format = making_.pixels;
     frame_->width = encoder_->width;
     frame_->height = encoder_->height;
     error = av_frame_get_buffer(frame_, 0);
     if (error < 0) return failed(libraryReason(error));
-    if (format_.format == ExportFormat::Gif) {
-        if (auto failure = startFilters()) return failure;
-    } else if (making_.pixels != AV_PIX_FMT_RGB32) {
+    if (making_.pixels != AV_PIX_FMT_RGB32) {
         scale_ = sws_getContext(encoder_->width, encoder_->height, AV_PIX_FMT_RGB32, encoder_->width,
                                 encoder_->height, making_.pixels, SWS_POINT, nullptr, nullptr, nullptr);
         if (!scale_) return failed("no pixel conversion to the encoder's pixels");
@@ -200,7 +182,7 @@ std::optional<WriteFailure> FfmpegWriter::start() {
     if (error < 0) return failed(libraryReason(error));
     AVDictionary* muxing = nullptr;
     switch (format_.format) {
-        case ExportFormat::Gif: av_dict_set(&muxing, "loop", "0", 0); break;  // for ever
+        case ExportFormat::Gif: break;
         case ExportFormat::Mp4: av_dict_set(&muxing, "movflags", "+faststart", 0); break;
         case ExportFormat::Webm: break;
         case ExportFormat::Webp: av_dict_set(&muxing, "loop", "0", 0); break;
@@ -210,42 +192,6 @@ std::optional<WriteFailure> FfmpegWriter::start() {
     av_dict_free(&muxing);
     if (error < 0) return failed(libraryReason(error));
     return outputError();
-}
-
-std::optional<WriteFailure> FfmpegWriter::startFilters() {
-    // An exact palette per frame, no dithering: every frame has its own
-    // palette of the colours it has (a player's frame has far fewer than
-    // 256), and each pixel its own colour.
-    graph_ = avfilter_graph_alloc();
-    if (!graph_) return failed(libraryReason(AVERROR(ENOMEM)));
-    char args[160];
-    std::snprintf(args, sizeof args, "video_size=%dx%d:pix_fmt=%d:time_base=1/100:pixel_aspect=1/1",
-                  format_.width, format_.height, int(AV_PIX_FMT_RGB32));
-    int error = avfilter_graph_create_filter(&source_, avfilter_get_by_name("buffer"), "in", args, nullptr, graph_);
-    if (error < 0) return failed(libraryReason(error));
-    error = avfilter_graph_create_filter(&sink_, avfilter_get_by_name("buffersink"), "out", nullptr, nullptr, graph_);
-    if (error < 0) return failed(libraryReason(error));
-    AVFilterInOut* outputs = avfilter_inout_alloc();
-    AVFilterInOut* inputs = avfilter_inout_alloc();
-    if (!outputs || !inputs) {
-        avfilter_inout_free(&outputs);
-        avfilter_inout_free(&inputs);
-        return failed(libraryReason(AVERROR(ENOMEM)));
-    }
-    outputs->name = av_strdup("in");
-    outputs->filter_ctx = source_;
-    inputs->name = av_strdup("out");
-    inputs->filter_ctx = sink_;
-    error = avfilter_graph_parse_ptr(graph_,
-                                     "split[a][b];[a]palettegen=stats_mode=single:reserve_transparent=0[p];"
-                                     "[b][p]paletteuse=new=1:dither=none",
-                                     &inputs, &outputs, nullptr);
-    avfilter_inout_free(&outputs);
-    avfilter_inout_free(&inputs);
-    if (error < 0) return failed("the palette filters: " + libraryReason(error));
-    error = avfilter_graph_config(graph_, nullptr);
-    if (error < 0) return failed("the palette filters: " + libraryReason(error));
-    return {};
 }
 
 std::optional<WriteFailure> FfmpegWriter::write(const std::uint32_t* pixels, std::ptrdiff_t stride, std::uint64_t k) {
@@ -276,27 +222,8 @@ std::optional<WriteFailure> FfmpegWriter::write(const std::uint32_t* pixels, std
         av_image_copy_plane(frame_->data[0], frame_->linesize[0], reinterpret_cast<const std::uint8_t*>(pixels),
                             int(strideBytes), encoder_->width * 4, encoder_->height);
     }
-    if (format_.format == ExportFormat::Gif) {
-        frame_->pts = gifTime_;
-        lastDelay_ = player::gifDelay(k, format_.rate);
-        gifTime_ += lastDelay_;
-        error = av_buffersrc_add_frame_flags(source_, frame_, AV_BUFFERSRC_FLAG_KEEP_REF);
-        if (error < 0) return failed(libraryReason(error));
-        return drainFilters();
-    }
     frame_->pts = std::int64_t(k);
     return encode(frame_);
-}
-
-std::optional<WriteFailure> FfmpegWriter::drainFilters() {
-    for (;;) {
-        const int error = av_buffersink_get_frame(sink_, filtered_);
-        if (error == AVERROR(EAGAIN) || error == AVERROR_EOF) return {};
-        if (error < 0) return failed(libraryReason(error));
-        auto failure = encode(filtered_);
-        av_frame_unref(filtered_);
-        if (failure) return failure;
-    }
 }
 
 std::optional<WriteFailure> FfmpegWriter::encode(AVFrame* frame) {
@@ -308,7 +235,7 @@ std::optional<WriteFailure> FfmpegWriter::encode(AVFrame* frame) {
         if (error < 0) return failed(libraryReason(error));
         // Every frame lasts one frame's time, the last one too: so the
         // file's duration is the export's.
-        if (format_.format != ExportFormat::Gif && packet_->duration == 0) packet_->duration = 1;
+        if (packet_->duration == 0) packet_->duration = 1;
         av_packet_rescale_ts(packet_, encoder_->time_base, stream_->time_base);
         packet_->stream_index = stream_->index;
         error = av_interleaved_write_frame(out_, packet_);
@@ -320,13 +247,6 @@ std::optional<WriteFailure> FfmpegWriter::encode(AVFrame* frame) {
 
 std::optional<WriteFailure> FfmpegWriter::finish() {
     if (over_) return {};
-    if (graph_) {
-        int error = av_buffersrc_add_frame(source_, nullptr);
-        if (error < 0) return failed(libraryReason(error));
-        if (auto failure = drainFilters()) return failure;
-        // The last frame's delay is its own, not the one before it.
-        av_opt_set_int(out_->priv_data, "final_delay", lastDelay_, 0);
-    }
     if (auto failure = encode(nullptr)) return failure;
     int error = av_write_trailer(out_);
     if (error < 0) return failed(libraryReason(error));
@@ -353,11 +273,9 @@ void FfmpegWriter::release() {
     out_ = nullptr;
     avcodec_free_context(&encoder_);
     av_frame_free(&frame_);
-    av_frame_free(&filtered_);
     av_packet_free(&packet_);
     sws_freeContext(scale_);
     scale_ = nullptr;
-    avfilter_graph_free(&graph_);
 }
 
 }  // namespace
@@ -381,6 +299,7 @@ std::variant<std::unique_ptr<VideoWriter>, WriteFailure> VideoWriter::open(const
     umask(mask);
     fchmod(fd, 0666 & ~mask);
     close(fd);
+    if (format.format == ExportFormat::Gif) return openGif(path, temporary, format);
     auto writer = std::make_unique<FfmpegWriter>(path, temporary, format);
     if (auto failure = writer->start()) return *failure;
     return writer;
