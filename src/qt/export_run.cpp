@@ -25,6 +25,13 @@ int say(const command_line::Said& said) {
 
 volatile std::sig_atomic_t stopSignal = 0;
 
+// The toolkit's own remarks about running with no display (no runtime
+// folder, no fonts' settings) are nothing an export has to say; only what
+// ends it is said.
+void toolkitMessage(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) std::fprintf(stderr, "kullerfeld: %s\n", qPrintable(text));
+}
+
 extern "C" void stopExport(int signal) { stopSignal = signal; }
 
 std::uint64_t milliseconds(double seconds) { return std::uint64_t(std::llround(std::max(seconds, 0.0) * 1000)); }
@@ -82,6 +89,7 @@ int runExport(int argc, char** argv, const command_line::Options& options) {
     // runs where there is no display at all. Set for this process alone,
     // before the application object reads it.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(toolkitMessage);
     prepareToolkit();
     int toolkitArgc = argc;
     QApplication app(toolkitArgc, argv);
