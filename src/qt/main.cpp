@@ -12,6 +12,7 @@
 #include "command_line/messages.h"
 #include "command_line/options.h"
 #include "command_line/recording.h"
+#include "export_run.h"
 #include "file_sink.h"
 #include "form1.h"
 #include "player/take_over.h"
@@ -94,7 +95,11 @@ int main(int argc, char** argv) {
         command_line::readOptions({argv + 1, argv + argc}, qt::toolkitOptions());
     if (options.exit) return say(*options.exit);
     if (!options.exportPath.empty()) {
-        return say(command_line::unreadable("--export is not in this build yet"));
+#ifdef KULLERFELD_ENCODING
+        return qt::runExport(argc, argv, options);
+#else
+        return say(command_line::unreadable("--export is not in this build: it was made without FFmpeg"));
+#endif
     }
     if (!options.playPaths.empty()) return play(argc, argv, options);
 
