@@ -1,6 +1,7 @@
 // Kullerfeld: reads its options, creates the window and runs the event loop.
 
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -66,6 +67,7 @@ int play(int argc, char** argv, const command_line::Options& options) {
     for (std::size_t i = 0; i < players.size(); ++i) {
         windows.push_back(std::make_unique<qt::PlayerWindow>(
             std::move(players[i]), qt::displayedFileName(options.playPaths[i]), options.start));
+        windows.back()->setRecordingPath(QFile::decodeName(options.playPaths[i].c_str()));
     }
     // Ctrl+O in any of them opens more, beside the first.
     auto* more = new qt::RecordingDrops(windows.front().get());
