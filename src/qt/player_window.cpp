@@ -3,12 +3,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
-#include <QStandardPaths>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -217,7 +217,8 @@ void PlayerWindow::exportRecording(bool fromTimeShown) {
             : recordingPath_;
     chooseExportPath(this, recording, [this, at](const QString& path, player::ExportFormat format) {
         player::Player& player = session_.player();
-        const auto planned = player::planFrames(player.duration(), at, std::nullopt, 1, player::defaultExportRate(format));
+        const auto planned =
+            player::planFrames(player.duration(), at, std::nullopt, 1, player::defaultExportRate(format));
         const auto* plan = std::get_if<player::FramePlan>(&planned);
         if (!plan) return;  // a time shown is never past the end
         std::unique_ptr<PlayerExport> started = PlayerExport::start(this, player, *plan, format, path);

@@ -145,7 +145,8 @@ TEST_P(ExportTargets, TakeTheTypedExtensionOrTheChosenType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ExportTargets,
-    testing::Values(TargetRow{"TypedExtensionWins", "out/run.mp4", ExportFormat::Gif, {"out/run.mp4", ExportFormat::Mp4}},
+    testing::Values(TargetRow{"TypedExtensionWins", "out/run.mp4", ExportFormat::Gif,
+                              {"out/run.mp4", ExportFormat::Mp4}},
                     TargetRow{"InAnyCase", "RUN.WEBP", ExportFormat::Gif, {"RUN.WEBP", ExportFormat::Webp}},
                     TargetRow{"NoExtensionTakesTheChosen", "out/run", ExportFormat::Webm,
                               {"out/run.webm", ExportFormat::Webm}},

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <fstream>
+#include <map>
 #include <memory>
 
 #include "command_line/messages.h"
@@ -168,7 +169,8 @@ private slots:
         for (QWidget* w : QApplication::topLevelWidgets()) {
             if (qobject_cast<QMessageBox*>(w)) delete w;
         }
-        for (const QString& f : QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden)) QFile::remove(dir_.filePath(f));
+        const QDir dir(dir_.path());
+        for (const QString& f : dir.entryList(QDir::Files | QDir::Hidden)) QFile::remove(dir.filePath(f));
     }
 
     // The whole recording, by each way in, under the name offered or one
@@ -237,7 +239,8 @@ private slots:
         answer(modal<QFileDialog>("ExportRecording"), QString());
         QTRY_VERIFY_WITH_TIMEOUT(w->exports().isEmpty(), WriteDeadline);
         QCOMPARE(written(), QStringList{QStringLiteral("part.gif")});
-        const std::uint64_t frames = checked(dir_.filePath(QStringLiteral("part.gif")))[QStringLiteral("frames")].toULongLong();
+        const std::uint64_t frames =
+            checked(dir_.filePath(QStringLiteral("part.gif")))[QStringLiteral("frames")].toULongLong();
         QCOMPARE(frames, framesFrom(*w, 2500, player::ExportFormat::Gif));
         QVERIFY(frames < framesFrom(*w, 0, player::ExportFormat::Gif));
     }
