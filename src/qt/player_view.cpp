@@ -110,6 +110,15 @@ void PlayerView::drawSliderPicture(double devicePixelRatio) {
     sliderLook_->setFont(font());
     sliderLook_->resize(place.size());
     sliderLook_->setValue(frame_.value);
+    // A slider never on a screen, drawn first after it is given a new
+    // size, comes out with its ticks in the enabled colour; each drawing
+    // after that has the disabled look. One drawing at each new size is
+    // thrown away, so that every picture has the one look.
+    if (sliderLook_->size() != sliderLookDrawnAt_) {
+        QPixmap scratch(1, 1);
+        sliderLook_->render(&scratch);
+        sliderLookDrawnAt_ = sliderLook_->size();
+    }
     sliderPicture_ = QPixmap(QSizeF(QSizeF(place.size()) * devicePixelRatio).toSize());
     sliderPicture_.setDevicePixelRatio(devicePixelRatio);
     sliderPicture_.fill(palette().color(QPalette::Window));  // as the game's slider fills its background

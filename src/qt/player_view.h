@@ -73,6 +73,7 @@ private:
     player::ViewGeometry geometry_;
     std::unique_ptr<QSlider> sliderLook_;  // never shown: what the slider picture is drawn from
     QPixmap sliderPicture_;
+    QSize sliderLookDrawnAt_;  // the slider's size when it was last drawn
     // The place, value and pixel ratio the slider picture was drawn for.
     struct SliderPictureOf {
         QRect place;

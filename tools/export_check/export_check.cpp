@@ -14,6 +14,8 @@
 //   kullerfeld-export-check FILE --frame K OUT.ppm
 //       writes frame K (from 0) as it shows, every earlier frame
 //       composed under it, as a binary PPM (P6, 8-bit RGB).
+//   kullerfeld-export-check FILE --frames FOLDER
+//       writes every frame so, as FOLDER/K.ppm (0.ppm, 1.ppm, ...).
 //
 // Status 0; 1 where the file cannot be read or has no frame K; 2 for a
 // command line it does not take.
@@ -22,6 +24,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -52,8 +55,11 @@ struct Contents {
     std::string loop = "none";
     AVRational timeBase{1, 1000};
     std::vector<std::int64_t> durations;
-    std::optional<Picture> wanted;
 };
+
+// What is done with each frame's pixels, if anything.
+using EachFrame = std::function<bool(std::uint64_t k)>;           // whether frame k is wanted
+using TakeFrame = std::function<void(std::uint64_t k, Picture)>;  // and then, its pixels
 
 std::vector<std::uint8_t> fileBytes(const char* path) {
     std::ifstream in(path, std::ios::binary);
@@ -107,14 +113,23 @@ Picture toRgb(const AVFrame* frame) {
     // the limited range, no scaling.
     SwsContext* sws = sws_getContext(frame->width, frame->height, AVPixelFormat(frame->format), frame->width,
                                      frame->height, AV_PIX_FMT_RGB24, SWS_POINT, nullptr, nullptr, nullptr);
-    std::uint8_t* planes[1] = {picture.rgb.data()};
-    const int strides[1] = {frame->width * 3};
+    // swscale writes whole blocks: into rows of its own alignment, with
+    // room beyond, then copied out.
+    const int stride = (frame->width * 3 + 63) / 64 * 64;
+    std::vector<std::uint8_t> rows(std::size_t(stride) * std::size_t(frame->height + 1) + 64);
+    std::uint8_t* planes[1] = {rows.data()};
+    const int strides[1] = {stride};
     sws_scale(sws, frame->data, frame->linesize, 0, frame->height, planes, strides);
+    for (int y = 0; y < frame->height; ++y) {
+        std::memcpy(picture.rgb.data() + std::size_t(y) * std::size_t(frame->width) * 3,
+                    rows.data() + std::size_t(y) * std::size_t(stride), std::size_t(frame->width) * 3);
+    }
     sws_freeContext(sws);
     return picture;
 }
 
-std::optional<Contents> readWithFfmpeg(const char* path, std::optional<std::uint64_t> want, std::string& error) {
+std::optional<Contents> readWithFfmpeg(const char* path, const EachFrame& want, const TakeFrame& take,
+                                       std::string& error) {
     AVFormatContext* in = nullptr;
     AVDictionary* options = nullptr;
     av_dict_set(&options, "min_delay", "0", 0);  // a GIF's delays as they are, none made longer
@@ -148,11 +163,11 @@ std::optional<Contents> readWithFfmpeg(const char* path, std::optional<std::uint
     }
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
-    const auto take = [&] {
+    const auto received = [&] {
         while (avcodec_receive_frame(decoder, frame) == 0) {
             c.width = frame->width;
             c.height = frame->height;
-            if (want && c.frames == *want) c.wanted = toRgb(frame);
+            if (want(c.frames)) take(c.frames, toRgb(frame));
             ++c.frames;
             av_frame_unref(frame);
         }
@@ -161,12 +176,12 @@ std::optional<Contents> readWithFfmpeg(const char* path, std::optional<std::uint
         if (packet->stream_index == index) {
             c.durations.push_back(packet->duration);
             avcodec_send_packet(decoder, packet);
-            take();
+            received();
         }
         av_packet_unref(packet);
     }
     avcodec_send_packet(decoder, nullptr);
-    take();
+    received();
     av_frame_free(&frame);
     av_packet_free(&packet);
     avcodec_free_context(&decoder);
@@ -175,7 +190,7 @@ std::optional<Contents> readWithFfmpeg(const char* path, std::optional<std::uint
     return c;
 }
 
-std::optional<Contents> readWebp(const char* path, std::optional<std::uint64_t> want, std::string& error) {
+std::optional<Contents> readWebp(const char* path, const EachFrame& want, const TakeFrame& take, std::string& error) {
     const std::vector<std::uint8_t> bytes = fileBytes(path);
     WebPData data{bytes.data(), bytes.size()};
     WebPAnimDecoderOptions options;
@@ -201,12 +216,12 @@ std::optional<Contents> readWebp(const char* path, std::optional<std::uint64_t> 
     while (WebPAnimDecoderGetNext(decoder, &pixels, &timestamp)) {
         c.durations.push_back(timestamp - before);
         before = timestamp;
-        if (want && c.frames == *want) {
+        if (want(c.frames)) {
             Picture picture{c.width, c.height, {}};
             const std::size_t n = std::size_t(c.width) * std::size_t(c.height);
             picture.rgb.resize(n * 3);
             for (std::size_t i = 0; i < n; ++i) std::memcpy(&picture.rgb[i * 3], pixels + i * 4, 3);
-            c.wanted = std::move(picture);
+            take(c.frames, std::move(picture));
         }
         ++c.frames;
     }
@@ -215,47 +230,58 @@ std::optional<Contents> readWebp(const char* path, std::optional<std::uint64_t> 
 }
 
 int usage() {
-    std::fputs("usage: kullerfeld-export-check FILE [--frame K OUT.ppm]\n", stderr);
+    std::fputs("usage: kullerfeld-export-check FILE [--frame K OUT.ppm | --frames FOLDER]\n", stderr);
     return 2;
+}
+
+bool writePpm(const std::string& path, const Picture& picture) {
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
+    std::fprintf(out, "P6\n%d %d\n255\n", picture.width, picture.height);
+    std::fwrite(picture.rgb.data(), 1, picture.rgb.size(), out);
+    return std::fclose(out) == 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 5) return usage();
-    std::optional<std::uint64_t> want;
-    if (argc == 5) {
-        if (std::strcmp(argv[2], "--frame") != 0) return usage();
+    const bool one = argc == 5 && std::strcmp(argv[2], "--frame") == 0;
+    const bool all = argc == 4 && std::strcmp(argv[2], "--frames") == 0;
+    if (argc != 2 && !one && !all) return usage();
+    std::optional<std::uint64_t> wanted;
+    if (one) {
         char* end = nullptr;
-        want = std::strtoull(argv[3], &end, 10);
+        wanted = std::strtoull(argv[3], &end, 10);
         if (*end != '\0' || argv[3][0] == '\0') return usage();
     }
     av_log_set_level(AV_LOG_ERROR);
     const char* path = argv[1];
+    const EachFrame want = [&](std::uint64_t k) { return all || (wanted && k == *wanted); };
+    bool written = true;
+    bool found = false;
+    const TakeFrame take = [&](std::uint64_t k, Picture picture) {
+        found = true;
+        const std::string to = one ? std::string(argv[4]) : std::string(argv[3]) + "/" + std::to_string(k) + ".ppm";
+        if (!writePpm(to, picture)) {
+            std::fprintf(stderr, "kullerfeld-export-check: cannot write %s\n", to.c_str());
+            written = false;
+        }
+    };
     const std::vector<std::uint8_t> head = fileBytes(path);
     const bool webp = head.size() >= 12 && std::memcmp(head.data(), "RIFF", 4) == 0 &&
                       std::memcmp(head.data() + 8, "WEBP", 4) == 0;
     std::string error;
-    const std::optional<Contents> c = webp ? readWebp(path, want, error) : readWithFfmpeg(path, want, error);
+    const std::optional<Contents> c = webp ? readWebp(path, want, take, error) : readWithFfmpeg(path, want, take, error);
     if (!c) {
         std::fprintf(stderr, "kullerfeld-export-check: %s: %s\n", path, error.c_str());
         return 1;
     }
-    if (want) {
-        if (!c->wanted) {
-            std::fprintf(stderr, "kullerfeld-export-check: %s has no frame %llu\n", path,
-                         static_cast<unsigned long long>(*want));
-            return 1;
-        }
-        std::FILE* out = std::fopen(argv[4], "wb");
-        if (!out) {
-            std::fprintf(stderr, "kullerfeld-export-check: cannot write %s\n", argv[4]);
-            return 1;
-        }
-        std::fprintf(out, "P6\n%d %d\n255\n", c->wanted->width, c->wanted->height);
-        std::fwrite(c->wanted->rgb.data(), 1, c->wanted->rgb.size(), out);
-        return std::fclose(out) == 0 ? 0 : 1;
+    if (one && !found) {
+        std::fprintf(stderr, "kullerfeld-export-check: %s has no frame %llu\n", path,
+                     static_cast<unsigned long long>(*wanted));
+        return 1;
     }
+    if (one || all) return written ? 0 : 1;
     std::printf("format %s\nframes %llu\nsize %dx%d\nrate %d/%d\nloop %s\ntime_base %d/%d\ndurations", c->format.c_str(),
                 static_cast<unsigned long long>(c->frames), c->width, c->height, c->rate.num, c->rate.den,
                 c->loop.c_str(), c->timeBase.num, c->timeBase.den);
