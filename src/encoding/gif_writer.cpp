@@ -311,14 +311,24 @@ std::optional<WriteFailure> GifWriter::write(const std::uint32_t* pixels, std::p
         std::memcpy(part_->data[0] + std::ptrdiff_t(y) * part_->linesize[0],
                     pixels + std::ptrdiff_t(box.y + y) * stride + box.x, std::size_t(box.width) * 4);
     }
-    for (int y = box.y; y < box.y + box.height; ++y) {
-        std::memcpy(before_.data() + std::ptrdiff_t(y) * format_.width + box.x,
-                    pixels + std::ptrdiff_t(y) * stride + box.x, std::size_t(box.width) * 4);
-    }
     first_ = false;
     av_frame_unref(indexed_);
-    if (!ownColours(box)) {
+    const bool exact = ownColours(box);
+    if (!exact) {
         if (auto why = paletted(box)) return failed(*why);
+    }
+    // What the GIF shows from now on: the frame's own pixels, or where
+    // its part had more than 256 colours, the nearest the palette has, so
+    // that the next frame with room for them puts them right.
+    const auto* palette = reinterpret_cast<const std::uint32_t*>(indexed_->data[1]);
+    for (int y = 0; y < box.height; ++y) {
+        std::uint32_t* shown = before_.data() + std::ptrdiff_t(box.y + y) * format_.width + box.x;
+        if (exact) {
+            std::memcpy(shown, pixels + std::ptrdiff_t(box.y + y) * stride + box.x, std::size_t(box.width) * 4);
+        } else {
+            const std::uint8_t* index = indexed_->data[0] + std::ptrdiff_t(y) * indexed_->linesize[0];
+            for (int x = 0; x < box.width; ++x) shown[x] = palette[index[x]] | 0xff000000u;
+        }
     }
     if (auto why = encoded(box, player::gifDelay(k, format_.rate))) return failed(*why);
     return outputError();

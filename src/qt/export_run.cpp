@@ -89,6 +89,15 @@ int runExport(int argc, char** argv, const command_line::Options& options) {
     // runs where there is no display at all. Set for this process alone,
     // before the application object reads it.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // Larger than the recording's pixels, each frame is what the player
+    // shows on a screen of that scale: the toolkit draws the slider and
+    // every smoothed edge for the screen's scale, so the offscreen screen
+    // gets the export's.
+    if (options.exportScale > 1) {
+        setenv("QT_SCALE_FACTOR", QByteArray::number(options.exportScale, 'g', 17).constData(), 1);
+    } else {
+        unsetenv("QT_SCALE_FACTOR");
+    }
     qInstallMessageHandler(toolkitMessage);
     prepareToolkit();
     int toolkitArgc = argc;

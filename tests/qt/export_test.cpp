@@ -75,9 +75,14 @@ private:
 
     // What the player's view paints whole at `ms`, at the screen's scale.
     static QImage painted(PlayerView& view, player::Player& player, std::uint64_t ms) {
-        PaintAtOnce atOnce(view);  // the view is on no screen: it is painted whole by grab()
+        PaintAtOnce atOnce(view);  // the view is on no screen: it is painted whole by render()
         view.show(player::Frame::at(player, player.positionAt(ms)), atOnce);
-        QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        // Into 32-bit pixels, as a window's backing store holds them.
+        const double ratio = view.devicePixelRatioF();
+        QImage image(QSize(int(std::lround(view.width() * ratio)), int(std::lround(view.height() * ratio))),
+                     QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        view.render(&image);
         image.setDevicePixelRatio(1);
         return image;
     }
@@ -87,8 +92,30 @@ private:
         return image.convertToFormat(QImage::Format_RGB32);
     }
 
-    // Where two pictures differ: none, or the first pixel and how many.
-    static QString difference(const QImage& got, const QImage& want) {
+    // The bounding rectangle of what differs between two frames (all of
+    // the second where there is no first).
+    static QImage changedPart(const QImage& before, const QImage& now) {
+        if (before.size() != now.size()) return now;
+        QRect changed;
+        for (int y = 0; y < now.height(); ++y) {
+            for (int x = 0; x < now.width(); ++x) {
+                if (before.pixel(x, y) != now.pixel(x, y)) changed |= QRect(x, y, 1, 1);
+            }
+        }
+        return changed.isEmpty() ? QImage() : now.copy(changed);
+    }
+
+    static int colours(const QImage& image) {
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) seen.insert(image.pixel(x, y));
+        }
+        return int(seen.size());
+    }
+
+    // Where two pictures differ by more than `near` in a channel: none, or
+    // the first pixel and how many.
+    static QString difference(const QImage& got, const QImage& want, int near) {
         if (got.size() != want.size()) {
             return QStringLiteral("size %1x%2, wanted %3x%4")
                 .arg(got.width()).arg(got.height()).arg(want.width()).arg(want.height());
@@ -97,7 +124,12 @@ private:
         QString first;
         for (int y = 0; y < want.height(); ++y) {
             for (int x = 0; x < want.width(); ++x) {
-                if (got.pixel(x, y) == want.pixel(x, y)) continue;
+                const QRgb a = got.pixel(x, y);
+                const QRgb b = want.pixel(x, y);
+                if (std::abs(qRed(a) - qRed(b)) <= near && std::abs(qGreen(a) - qGreen(b)) <= near &&
+                    std::abs(qBlue(a) - qBlue(b)) <= near) {
+                    continue;
+                }
                 if (count++ == 0) {
                     first = QStringLiteral("at %1,%2 %3 for %4")
                                 .arg(x).arg(y).arg(got.pixel(x, y), 8, 16).arg(want.pixel(x, y), 8, 16);
@@ -212,12 +244,23 @@ private slots:
         dump.start(QStringLiteral(KULLERFELD_EXPORT_CHECK), {out, QStringLiteral("--frames"), frames});
         QVERIFY(dump.waitForFinished(Deadline));
         QCOMPARE(dump.exitCode(), 0);
+        const bool gif = extension == QStringLiteral("gif");
+        QImage before;
+        bool crowdedBefore = false;
         for (std::uint64_t k = 0; k < plan.count(); ++k) {
             const std::uint64_t ms = plan.timeOf(k);
             const QImage want = painted(view, player, ms);
             const QImage got = exported(frames, k);
+            // A GIF frame holds 256 colours: the part of it that changed
+            // is exact where it has no more, and within two levels of
+            // each colour where it has (smoothed edges at a large scale),
+            // put right by the next frame.
+            const bool crowded = gif && colours(changedPart(before, want)) > 256;
+            const int near = crowded || crowdedBefore ? 2 : 0;
+            crowdedBefore = crowded;
+            before = want;
             if (lossless) {
-                const QString differs = difference(got, want);
+                const QString differs = difference(got, want, near);
                 if (!differs.isEmpty() && qEnvironmentVariableIsSet("KULLERFELD_EXPORT_KEEP")) {
                     want.save(qEnvironmentVariable("KULLERFELD_EXPORT_KEEP") + QStringLiteral("/want.png"));
                     got.save(qEnvironmentVariable("KULLERFELD_EXPORT_KEEP") + QStringLiteral("/got.png"));
