@@ -3,7 +3,8 @@
 // the file written holds the plan's frames at the recording's size, read
 // back by the export checker; the player plays on meanwhile, with the
 // progress over it; Cancel and closing the player leave no file; a folder
-// that is not there is told in a box; two players export at once.
+// that is not there and a disk that fills up are told in a box; two
+// players export at once.
 
 #include <QtTest>
 
@@ -16,10 +17,13 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <sys/resource.h>
 
 #include "command_line/messages.h"
 #include "player/export_plan.h"
@@ -325,6 +329,38 @@ private slots:
         const std::uint64_t from = w->position().ticks;
         QTRY_VERIFY_WITH_TIMEOUT(w->position().ticks > from || !w->session().playing(), Deadline);
         QVERIFY(w->isVisible());
+    }
+
+    // The disk fills up half-way (as a limit on the size of a file): a box
+    // says so, nothing of the file stays, the player plays on.
+    void aFullDiskIsTold() {
+        auto w = open(QStringLiteral("long.replay"), recording(60));
+        rlimit was{};
+        QVERIFY(getrlimit(RLIMIT_FSIZE, &was) == 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails, as on a full disk
+        rlimit limited = was;
+        limited.rlim_cur = 64 * 1024;
+        QVERIFY(setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        const auto restore = qScopeGuard([&] {
+            setrlimit(RLIMIT_FSIZE, &was);
+            std::signal(SIGXFSZ, oldHandler);
+        });
+        QTest::keyClick(w.get(), Qt::Key_E, Qt::ControlModifier);
+        const QString path = dir_.filePath(QStringLiteral("long.mp4"));
+        answer(modal<QFileDialog>("ExportRecording"), path);
+        QTRY_VERIFY_WITH_TIMEOUT(!messageBoxTexts().isEmpty(), WriteDeadline);
+        const QStringList told = messageBoxTexts();
+        QCOMPARE(told.size(), 1);
+        QString said = QString::fromStdString(
+            command_line::notWrittenWhole(QDir::toNativeSeparators(path).toStdString(), "").text);
+        said.chop(1);  // its line end, before which the reason goes
+        QVERIFY2(told.constFirst().startsWith(said) && told.constFirst().size() > said.size(),
+                 qPrintable(told.constFirst()));
+        QTRY_VERIFY_WITH_TIMEOUT(w->exports().isEmpty(), Deadline);
+        QVERIFY(!progressOver(w.get()));
+        QCOMPARE(written(), QStringList{});
+        const std::uint64_t from = w->position().ticks;
+        QTRY_VERIFY_WITH_TIMEOUT(w->position().ticks > from, Deadline);
     }
 
     // Two players, each exporting its own recording at the same time: both
