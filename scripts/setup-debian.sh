@@ -12,6 +12,8 @@ packages=(
   librapidcheck-dev                 # property tests over generated event sequences
   clang-14 libclang-rt-14-dev       # libFuzzer with address and undefined-behaviour sanitizers
   qt6-base-dev                      # the window: Qt 6 Widgets, Qt Test
+  libavformat-dev libavcodec-dev libavfilter-dev libswscale-dev libavutil-dev  # FFmpeg: a recording exported as a GIF or a video
+  libwebp-dev                       # an exported animated WebP read back by the export's tests
   xvfb xauth                        # a virtual X server for tests and display-less runs
   openbox                           # a small window manager, so that minimise and restore happen
   xdotool                           # real pointer events from outside, for the end-to-end test

@@ -37,6 +37,7 @@ struct VideoFormat {
 struct WriteFailure {
     std::string message;
     bool unwritable = false;
+    std::string why;  // the reason alone (the system's, or the library's), for a message of the caller's own
 };
 
 class VideoWriter {

@@ -51,12 +51,21 @@ std::vector<HelpSection> helpSections(KeyHost host) {
     }
     sections.push_back(std::move(watching));
 
+    // The export's chords as the player's windows take them.
+    const auto chordOf = [host](WindowCommand command) {
+        const std::vector<std::string> keys = windowCommandKeys(command, WindowKind::Player, host);
+        return keys.empty() ? std::string() : keys.front();
+    };
     sections.push_back({"The player's keys",
                         {"Space or K: play, pause.", "Left, Right: a second; with Shift, a millisecond.",
                          "J, L: ten seconds.", "Comma, full stop: the previous, next event.", "[, ]: slower, faster.",
                          "Home, End, 0 to 9: start, end, tenths of the way.",
                          page ? "T: take over, the game going on live from the time shown."
                               : "T: take over, a game going on live from the time shown, in a window of its own.",
+                         chordOf(WindowCommand::Export) +
+                             (page ? ": export the recording as a video or a GIF, a download; "
+                                   : ": export the recording as a GIF or a video; ") +
+                             chordOf(WindowCommand::ExportOnward) + ": from the time shown to the end.",
                          page ? "Esc: back to the game." : "Esc: close."}});
 
     sections.push_back({"Dropping",

@@ -19,15 +19,37 @@ WindowCommand windowCommand(const WindowKey& key, WindowKind kind, KeyHost host)
     char32_t c = key.character;
     // `?` needs Shift on most keyboards; it is a character, not a chord.
     if (c == U'?') return page && plain ? WindowCommand::Help : WindowCommand::None;
-    if ((key.modifiers & (ControlKey | MetaKey)) != chord || (key.modifiers & ShiftKey)) return WindowCommand::None;
+    if ((key.modifiers & (ControlKey | MetaKey)) != chord) return WindowCommand::None;
     if (c >= U'A' && c <= U'Z') c = c - U'A' + U'a';
+    // Shift makes another command of E alone; with any other letter the
+    // chord is not one of these.
+    if (key.modifiers & ShiftKey) {
+        return c == U'e' && kind == WindowKind::Player ? WindowCommand::ExportOnward : WindowCommand::None;
+    }
     switch (c) {
         case U's': return kind == WindowKind::Game ? WindowCommand::Save : WindowCommand::None;
         case U'o': return WindowCommand::Open;
         case U'w': return page ? WindowCommand::None : WindowCommand::Close;
         case U'q': return page ? WindowCommand::None : WindowCommand::Quit;
+        case U'e': return kind == WindowKind::Player ? WindowCommand::Export : WindowCommand::None;
         default: return WindowCommand::None;
     }
+}
+
+std::vector<std::string> windowCommandKeys(WindowCommand command, WindowKind kind, KeyHost host) {
+    const bool mac = host == KeyHost::PageOnMac;
+    const unsigned chord = mac ? MetaKey : ControlKey;
+    std::vector<std::string> names;
+    for (const bool shift : {false, true}) {
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            const WindowKey key{static_cast<char32_t>(letter), false, chord | (shift ? ShiftKey : 0u)};
+            if (command == WindowCommand::None || windowCommand(key, kind, host) != command) continue;
+            const char upper = static_cast<char>(letter - 'a' + 'A');
+            names.push_back(mac ? std::string(shift ? "\u21e7\u2318" : "\u2318") + upper
+                                : std::string(shift ? "Shift+Ctrl+" : "Ctrl+") + upper);
+        }
+    }
+    return names;
 }
 
 std::string recordingFileName(int year, int month, int day, int hour, int minute, int second) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kullerfeld::keyboard {
 
@@ -24,6 +25,8 @@ enum class WindowCommand : std::uint8_t {
     Help = 3,
     Close = 4,  // the window the key is pressed in
     Quit = 5,   // every window
+    Export = 6,        // the whole recording, as a picture file or a video (a player)
+    ExportOnward = 7,  // the same from the time shown to the end
 };
 
 enum class WindowKind : std::uint8_t { Game, Player };
@@ -40,9 +43,15 @@ struct WindowKey {
 
 // Ctrl+S saves (in the game window), Ctrl+O opens, F1 (and ? on the page)
 // shows the help, Ctrl+W closes the window and Ctrl+Q ends the program
-// (on the desktops). With Alt held, or with a modifier a key does not take,
-// none: those belong to the system.
+// (on the desktops); in a player Ctrl+E exports the recording and
+// Shift+Ctrl+E the part from the time shown. With Alt held, or with a
+// modifier a key does not take, none: those belong to the system.
 [[nodiscard]] WindowCommand windowCommand(const WindowKey& key, WindowKind kind, KeyHost host);
+
+// The chords that give `command` in a window of `kind`, as the host names
+// them ("Ctrl+E", "Shift+Ctrl+E"; on a Mac's page "\u2318E", "\u21e7\u2318E"),
+// found in windowCommand itself: a chord bound anew is named anew.
+[[nodiscard]] std::vector<std::string> windowCommandKeys(WindowCommand command, WindowKind kind, KeyHost host);
 
 // The name a saved session is offered under, for a local time:
 // kullerfeld-YYYY-MM-DD-HHMMSS.replay.

@@ -2,6 +2,8 @@
 
 #include <span>
 
+#include "keyboard/window_keys.h"
+
 namespace kullerfeld::player {
 
 namespace {
@@ -22,6 +24,7 @@ std::span<const Command> commandsOf(BarItem item) {
         case BarItem::Speed: return speed;
         case BarItem::TakeOver: return takeOver;
         case BarItem::Check:
+        case BarItem::Export:
         case BarItem::Count: break;
     }
     return {};
@@ -78,10 +81,27 @@ std::vector<NamedPress> barItemKeys(BarItem item) {
 
 namespace {
 
+// The names of the keys that do what `item` does: the player's keys, or
+// for the export the player window's chords (as a desktop names them).
+std::vector<std::string> keyNames(BarItem item) {
+    std::vector<std::string> names;
+    if (item == BarItem::Export) {
+        for (const auto command : {keyboard::WindowCommand::Export, keyboard::WindowCommand::ExportOnward}) {
+            for (std::string& name :
+                 keyboard::windowCommandKeys(command, keyboard::WindowKind::Player, keyboard::KeyHost::Desktop)) {
+                names.push_back(std::move(name));
+            }
+        }
+        return names;
+    }
+    for (NamedPress& key : barItemKeys(item)) names.push_back(std::move(key.name));
+    return names;
+}
+
 std::string withKeys(std::string_view words, BarItem item) {
     std::string out(words);
-    const std::vector<NamedPress> keys = barItemKeys(item);
-    for (std::size_t i = 0; i < keys.size(); ++i) out += (i == 0 ? " (" : ", ") + keys[i].name;
+    const std::vector<std::string> keys = keyNames(item);
+    for (std::size_t i = 0; i < keys.size(); ++i) out += (i == 0 ? " (" : ", ") + keys[i];
     if (!keys.empty()) out += ')';
     return out;
 }

@@ -22,7 +22,8 @@ struct NamedPress {
 // The keys that do what `item` does, unshifted, in the order of what they
 // do: for the play button Space and K; for the position Left, Right, J, L,
 // Home, End; for the time the previous and next event (comma, full stop);
-// for the speed [ and ]. None for the closing check.
+// for the speed [ and ]. None for the closing check, nor for the export,
+// whose keys are the window's chords (barItemName names them).
 [[nodiscard]] std::vector<NamedPress> barItemKeys(BarItem item);
 
 // The item's name with its keys: "Position (Left, Right, J, L, Home, End)";

@@ -122,6 +122,21 @@ int gifDelay(std::uint64_t k, int rate) {
     return static_cast<int>(upTo(k + 1) - upTo(k));
 }
 
+ExportTarget exportTargetOf(std::string_view typed, ExportFormat chosen) {
+    if (const std::optional<ExportFormat> format = exportFormatOf(typed)) return {std::string(typed), *format};
+    return {std::string(typed) + std::string(exportExtension(chosen)), chosen};
+}
+
+std::string proposedExportPath(std::string_view recordingPath, ExportFormat format) {
+    const std::size_t slash = recordingPath.find_last_of("/\\");
+    const std::size_t nameStart = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::size_t dot = recordingPath.rfind('.');
+    // A name's leading dot starts no extension: ".replay" is all name.
+    const bool hasExtension = dot != std::string_view::npos && dot > nameStart;
+    return std::string(recordingPath.substr(0, hasExtension ? dot : recordingPath.size())) +
+           std::string(exportExtension(format));
+}
+
 std::string progressLine(std::uint64_t done, std::uint64_t total, double elapsedSeconds) {
     const std::uint64_t percent = total ? done * 100 / total : 100;
     std::string line = std::to_string(percent) + " %  " + std::to_string(done) + " of " + std::to_string(total) +

@@ -73,6 +73,20 @@ struct FramePlan {
 // 4, 3, 3, 4, ...).
 [[nodiscard]] int gifDelay(std::uint64_t k, int rate);
 
+// What a name given in a save dialog becomes, with the format chosen in
+// its list of types: a name of one of the formats' extensions keeps it and
+// says the format; any other gets the chosen format's extension added.
+struct ExportTarget {
+    std::string path;
+    ExportFormat format = ExportFormat::Gif;
+    friend bool operator==(const ExportTarget&, const ExportTarget&) = default;
+};
+[[nodiscard]] ExportTarget exportTargetOf(std::string_view typed, ExportFormat chosen);
+
+// The name an export of the recording at `recordingPath` is offered under:
+// beside it, its own name with the format's extension for its last one.
+[[nodiscard]] std::string proposedExportPath(std::string_view recordingPath, ExportFormat format);
+
 // The export's progress for a terminal, redrawn in place: "42 %  1260 of
 // 3000 frames  about 12 s left". The time left is estimated from the rate
 // so far, and left out until a frame is done.

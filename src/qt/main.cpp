@@ -1,6 +1,7 @@
 // Kullerfeld: reads its options, creates the window and runs the event loop.
 
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "command_line/messages.h"
 #include "command_line/options.h"
 #include "command_line/recording.h"
+#include "export_run.h"
 #include "file_sink.h"
 #include "form1.h"
 #include "player/take_over.h"
@@ -65,6 +67,7 @@ int play(int argc, char** argv, const command_line::Options& options) {
     for (std::size_t i = 0; i < players.size(); ++i) {
         windows.push_back(std::make_unique<qt::PlayerWindow>(
             std::move(players[i]), qt::displayedFileName(options.playPaths[i]), options.start));
+        windows.back()->setRecordingPath(QFile::decodeName(options.playPaths[i].c_str()));
     }
     // Ctrl+O in any of them opens more, beside the first.
     auto* more = new qt::RecordingDrops(windows.front().get());
@@ -94,7 +97,11 @@ int main(int argc, char** argv) {
         command_line::readOptions({argv + 1, argv + argc}, qt::toolkitOptions());
     if (options.exit) return say(*options.exit);
     if (!options.exportPath.empty()) {
-        return say(command_line::unreadable("--export is not in this build yet"));
+#ifdef KULLERFELD_ENCODING
+        return qt::runExport(argc, argv, options);
+#else
+        return say(command_line::unreadable("--export is not in this build: it was made without FFmpeg"));
+#endif
     }
     if (!options.playPaths.empty()) return play(argc, argv, options);
 

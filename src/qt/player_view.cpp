@@ -68,8 +68,8 @@ void PlayerView::setShrink(double factor) {
 
 QRect PlayerView::sliderPlace() const { return rectOf(geometry_.slider(frame_)); }
 
-QPointF PlayerView::pointerAt(const player::Pointer& p) const {
-    return PointerPictures::snapped({double(p.x) * geometry_.perTwip, double(p.y) * geometry_.perTwip}, devicePixelRatioF());
+QPointF PlayerView::pointerAt(const player::Pointer& p, double dpr) const {
+    return PointerPictures::snapped({double(p.x) * geometry_.perTwip, double(p.y) * geometry_.perTwip}, dpr);
 }
 
 PointerLook PlayerView::look(const player::Frame& f) {
@@ -85,7 +85,18 @@ void PlayerView::show(const player::Frame& frame, PaintAtOnce& atOnce) {
     if (changed.count == 0) return;
     QRegion parts;
     for (std::size_t i = 0; i < changed.count; ++i) parts += rectOf(changed.parts[i]);
-    atOnce.paint(*this, parts, [this](QPainter& painter, const QRegion& area) { paintParts(painter, area); });
+    atOnce.paint(*this, parts,
+                 [this](QPainter& painter, const QRegion& area) { paintParts(painter, area, devicePixelRatioF()); });
+}
+
+void PlayerView::paintInto(QPainter& painter, const player::Frame& frame, double devicePixelRatio, bool whole) {
+    const drawing::PixelRect view{0, 0, width(), height()};
+    const player::ViewParts changed =
+        whole ? player::ViewParts::wholeOf(view) : player::changedParts(frame_, frame, geometry_, view);
+    frame_ = frame;
+    QRegion parts;
+    for (std::size_t i = 0; i < changed.count; ++i) parts += rectOf(changed.parts[i]);
+    paintParts(painter, parts, devicePixelRatio);
 }
 
 void PlayerView::drawSliderPicture(double devicePixelRatio) {
@@ -99,6 +110,15 @@ void PlayerView::drawSliderPicture(double devicePixelRatio) {
     sliderLook_->setFont(font());
     sliderLook_->resize(place.size());
     sliderLook_->setValue(frame_.value);
+    // A slider never on a screen, drawn first after it is given a new
+    // size, comes out with its ticks in the enabled colour; each drawing
+    // after that has the disabled look. One drawing at each new size is
+    // thrown away, so that every picture has the one look.
+    if (sliderLook_->size() != sliderLookDrawnAt_) {
+        QPixmap scratch(1, 1);
+        sliderLook_->render(&scratch);
+        sliderLookDrawnAt_ = sliderLook_->size();
+    }
     sliderPicture_ = QPixmap(QSizeF(QSizeF(place.size()) * devicePixelRatio).toSize());
     sliderPicture_.setDevicePixelRatio(devicePixelRatio);
     sliderPicture_.fill(palette().color(QPalette::Window));  // as the game's slider fills its background
@@ -107,11 +127,10 @@ void PlayerView::drawSliderPicture(double devicePixelRatio) {
 
 void PlayerView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    paintParts(painter, event->region());
+    paintParts(painter, event->region(), devicePixelRatioF());
 }
 
-void PlayerView::paintParts(QPainter& painter, const QRegion& parts) {
-    const double dpr = devicePixelRatioF();
+void PlayerView::paintParts(QPainter& painter, const QRegion& parts, double dpr) {
     if (!(sliderPictureOf_ == SliderPictureOf{sliderPlace(), frame_.value, dpr})) drawSliderPicture(dpr);
     // Part by part: clipped to one rectangle at a time, everything is
     // filled straight; clipped to the whole region, every fill would be
@@ -149,7 +168,7 @@ void PlayerView::paintPart(QPainter& painter, const QRect& part, double dpr) {
     const bool pointerHere = frame_.pointer.known && rectOf(geometry_.pointer(frame_)).intersects(part);
     if (sliderHere || pointerHere) painter.setClipRect(part);
     if (sliderHere) painter.drawPixmap(slider.topLeft(), sliderPicture_);
-    if (pointerHere) pointers_.draw(painter, pointerAt(frame_.pointer), look(frame_), dpr);
+    if (pointerHere) pointers_.draw(painter, pointerAt(frame_.pointer, dpr), look(frame_), dpr);
 }
 
 }  // namespace kullerfeld::qt

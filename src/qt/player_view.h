@@ -44,6 +44,12 @@ public:
     void setShrink(double factor);
     [[nodiscard]] double shrink() const { return shrink_; }
 
+    // `frame` painted with no window, into a picture of the view's size
+    // held by `painter` at `devicePixelRatio` device pixels a view pixel,
+    // as show() paints it on the screen: only what changed since the frame
+    // painted before, or with `whole` all of it (the picture's first).
+    void paintInto(QPainter& painter, const player::Frame& frame, double devicePixelRatio, bool whole);
+
     // Where the recorded slider is drawn, in the view's pixels.
     [[nodiscard]] QRect sliderPlace() const;
 
@@ -55,10 +61,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    [[nodiscard]] QPointF pointerAt(const player::Pointer& p) const;
+    [[nodiscard]] QPointF pointerAt(const player::Pointer& p, double devicePixelRatio) const;
     [[nodiscard]] static PointerLook look(const player::Frame& f);
     void drawSliderPicture(double devicePixelRatio);
-    void paintParts(QPainter& painter, const QRegion& parts);
+    void paintParts(QPainter& painter, const QRegion& parts, double devicePixelRatio);
     void paintPart(QPainter& painter, const QRect& part, double devicePixelRatio);
 
     WindowSizes largest_;
@@ -67,6 +73,7 @@ private:
     player::ViewGeometry geometry_;
     std::unique_ptr<QSlider> sliderLook_;  // never shown: what the slider picture is drawn from
     QPixmap sliderPicture_;
+    QSize sliderLookDrawnAt_;  // the slider's size when it was last drawn
     // The place, value and pixel ratio the slider picture was drawn for.
     struct SliderPictureOf {
         QRect place;

@@ -1,11 +1,14 @@
 #include "player_window.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QStyle>
@@ -28,6 +31,10 @@
 #include "units.h"
 #include "window_icon.h"
 #include "window_keys.h"
+#if KULLERFELD_ENCODING
+#include "export_dialog.h"
+#include "player_export.h"
+#endif
 
 namespace kullerfeld::qt {
 
@@ -62,7 +69,8 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
       clock_(clock ? clock : ownClock_.get()),
       ownFrames_(frames ? nullptr : std::make_unique<TimerFrameSource>(*clock_, this)),
       frames_(frames ? frames : ownFrames_.get()),
-      session_(std::move(player), start, clock_->now()) {
+      session_(std::move(player), start, clock_->now()),
+      fileName_(fileName) {
     setObjectName(QStringLiteral("Player"));
     setWindowTitle(QStringLiteral("Kullerfeld \u2013 ") + fileName);
     setWindowIcon(recordingIcon32());
@@ -70,7 +78,12 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
                    {{keyboard::WindowCommand::Help, [] { showHelp(); }},
                     {keyboard::WindowCommand::Open, [this] { if (open_) open_(); }},
                     {keyboard::WindowCommand::Close, [this] { close(); }},
-                    {keyboard::WindowCommand::Quit, [] { QApplication::closeAllWindows(); }}});
+                    {keyboard::WindowCommand::Quit, [] { QApplication::closeAllWindows(); }},
+#if KULLERFELD_ENCODING
+                    {keyboard::WindowCommand::Export, [this] { exportRecording(false); }},
+                    {keyboard::WindowCommand::ExportOnward, [this] { exportRecording(true); }},
+#endif
+                   });
 
     view_ = new PlayerView(session_.player().largestClient(), this);
     play_ = new QToolButton(this);
@@ -106,6 +119,14 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     takeOver_->setFocusPolicy(Qt::NoFocus);
     takeOver_->setAccessibleName(nameOf(player::BarItem::TakeOver));
     takeOver_->setToolTip(text(player::barItemTip(player::BarItem::TakeOver, false)));
+#if KULLERFELD_ENCODING
+    const std::string_view exportLabel = player::BarItemNames[static_cast<std::size_t>(player::BarItem::Export)];
+    export_ = new QPushButton(QString::fromUtf8(exportLabel.data(), static_cast<qsizetype>(exportLabel.size())), this);
+    export_->setObjectName(QStringLiteral("Export"));
+    export_->setFocusPolicy(Qt::NoFocus);
+    export_->setAccessibleName(nameOf(player::BarItem::Export));
+    export_->setToolTip(text(player::barItemTip(player::BarItem::Export, false)));
+#endif
 
     // The bar's controls in a widget of their own: a frame repaints the
     // view and the time, and the window then looks through two children
@@ -114,7 +135,7 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
     verdict_->setWordWrap(true);
     bar_ = new QWidget(this);
     bar_->setObjectName(QStringLiteral("TransportBar"));
-    barLayout_ = new TransportLayout(bar_, play_, seekBar_, time_, speed_, verdict_, takeOver_);
+    barLayout_ = new TransportLayout(bar_, play_, seekBar_, time_, speed_, verdict_, takeOver_, export_);
     // The bar keeps its own margins, the view above it fills the window to
     // its edges.
     auto* layout = new QVBoxLayout(this);
@@ -132,6 +153,7 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
         showOutcome(outcome);
         if (outcome.takeOver) openLiveGame();
     });
+    if (export_) connect(export_, &QPushButton::clicked, this, [this] { exportRecording(false); });
     connect(seekBar_, &QSlider::sliderMoved, this, [this](int step) {
         showOutcome(session_.seekToShare(static_cast<double>(step) / seekBar_->maximum(), now()));
     });
@@ -145,6 +167,9 @@ PlayerWindow::PlayerWindow(player::Player player, const QString& fileName, const
 
 PlayerWindow::~PlayerWindow() {
     frames_->setReceiver(nullptr);
+#if KULLERFELD_ENCODING
+    exports_.clear();  // before the player they draw from
+#endif
 }
 
 QString PlayerWindow::timeText() const { return text(session_.bar().time); }
@@ -169,6 +194,54 @@ void PlayerWindow::openLiveGame() {
     games_.removeAll(nullptr);
     games_.append(game);
     game->show();
+}
+
+#if KULLERFELD_ENCODING
+QList<PlayerExport*> PlayerWindow::exports() const {
+    QList<PlayerExport*> running;
+    for (const auto& e : exports_) {
+        if (e->running()) running.append(e.get());
+    }
+    return running;
+}
+#endif
+
+void PlayerWindow::exportRecording(bool fromTimeShown) {
+#if KULLERFELD_ENCODING
+    // From the time shown when the key was pressed, however long the dialog
+    // stays open.
+    const std::uint64_t at = fromTimeShown ? session_.position().ticks : 0;
+    const QString recording =
+        recordingPath_.isEmpty()
+            ? QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(fileName_)
+            : recordingPath_;
+    chooseExportPath(this, recording, [this, at](const QString& path, player::ExportFormat format) {
+        player::Player& player = session_.player();
+        const auto planned =
+            player::planFrames(player.duration(), at, std::nullopt, 1, player::defaultExportRate(format));
+        const auto* plan = std::get_if<player::FramePlan>(&planned);
+        if (!plan) return;  // a time shown is never past the end
+        std::unique_ptr<PlayerExport> started = PlayerExport::start(this, player, *plan, format, path);
+        if (!started) return;  // told why
+        // Gone once ended, after the signal that says so.
+        connect(started.get(), &PlayerExport::ended, this, [this] {
+            std::erase_if(exports_, [](const auto& e) { return !e->running(); });
+        }, Qt::QueuedConnection);
+        exports_.push_back(std::move(started));
+    });
+#else
+    (void)fromTimeShown;
+#endif
+}
+
+void PlayerWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+#if KULLERFELD_ENCODING
+    // A closed player exports nothing more: what it had begun leaves no file.
+    if (event->isAccepted()) {
+        for (const auto& e : exports_) e->cancel();
+    }
+#endif
 }
 
 void PlayerWindow::showOutcome(const player::Outcome& outcome) {

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "clock.h"
 #include "frame_source.h"
@@ -32,6 +33,7 @@ namespace kullerfeld::qt {
 
 class Form1;
 class PaintAtOnce;
+class PlayerExport;
 class PlayerView;
 class TimeDisplay;
 class TransportLayout;
@@ -49,6 +51,9 @@ public:
     // What Ctrl+O does in the window: asks for recordings and opens them;
     // nothing until it is given.
     void setOpen(std::function<void()> open) { open_ = std::move(open); }
+    // The recording's file, whose name and folder an export is offered
+    // under; until it is given, the documents folder and the window's name.
+    void setRecordingPath(const QString& path) { recordingPath_ = path; }
 
     [[nodiscard]] player::Player& player() { return session_.player(); }
     [[nodiscard]] const player::Playback& playback() const { return session_.playback(); }
@@ -62,9 +67,16 @@ public:
     // and still open. Each is a window of its own, which lives until it is
     // closed, whether the player is open or not.
     [[nodiscard]] QList<Form1*> liveGames() const;
+#if KULLERFELD_ENCODING
+    // The exports of this player still running (Ctrl+E, Shift+Ctrl+E or
+    // the bar's button), each with its progress over the window; closing
+    // the window cancels them.
+    [[nodiscard]] QList<PlayerExport*> exports() const;
+#endif
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -79,6 +91,9 @@ private:
     // A live game that goes on from the point shown, in a game window of
     // its own; the player stays as it is, paused there.
     void openLiveGame();
+    // Asks where to export the recording, from the start or from the time
+    // shown now, and exports it there as the player plays on.
+    void exportRecording(bool fromTimeShown);
     // The bar's controls as the session says; the time painted through
     // `atOnce` where one is given.
     void showBar(PaintAtOnce* atOnce = nullptr);
@@ -97,6 +112,7 @@ private:
     std::unique_ptr<FrameSource> ownFrames_;
     FrameSource* frames_;
     player::Session session_;
+    QString fileName_;  // as the title names the recording
     std::function<void()> open_;
     pacing::FrameClock frameClock_;
     std::optional<bool> shownPlaying_;
@@ -110,6 +126,11 @@ private:
     QLabel* speed_ = nullptr;
     QLabel* verdict_ = nullptr;
     QPushButton* takeOver_ = nullptr;
+    QPushButton* export_ = nullptr;
+    QString recordingPath_;
+#if KULLERFELD_ENCODING
+    std::vector<std::unique_ptr<PlayerExport>> exports_;
+#endif
     QList<QPointer<Form1>> games_;
     QWidget* bar_ = nullptr;
     TransportLayout* barLayout_ = nullptr;

@@ -1,6 +1,7 @@
 #include "recording_drops.h"
 
 #include <QDropEvent>
+#include <QFile>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
@@ -92,6 +93,7 @@ std::string RecordingDrops::open(const std::string& path) {
     if (!script.player) return script.error;
     auto* player = new PlayerWindow(std::move(*script.player), displayedFileName(path), PlayerOptions{});
     player->setAttribute(Qt::WA_DeleteOnClose);
+    player->setRecordingPath(QFile::decodeName(path.c_str()));
     // Ctrl+O in the player opens more beside the same game.
     player->setOpen([this, player] { chooseAndOpen(player); });
     placeBesideGame(player);

@@ -16,11 +16,17 @@ constexpr qsizetype CheckPart = static_cast<qsizetype>(player::BarItem::Check);
 }  // namespace
 
 TransportLayout::TransportLayout(QWidget* parent, QWidget* play, QWidget* position, QWidget* time, QWidget* speed,
-                                 QLabel* check, QWidget* takeOver)
+                                 QLabel* check, QWidget* takeOver, QWidget* exportButton)
     : QLayout(parent) {
     // The bar's margins are the bar layout's own.
     setContentsMargins(0, 0, 0, 0);
     for (QWidget* w : {play, position, time, speed, static_cast<QWidget*>(check), takeOver}) addWidget(w);
+    // An empty place where there is no button: measured 0 wide, not shown.
+    if (exportButton) {
+        addWidget(exportButton);
+    } else {
+        items_.append(new QSpacerItem(0, 0, QSizePolicy::Fixed, QSizePolicy::Fixed));
+    }
 }
 
 TransportLayout::~TransportLayout() {

@@ -18,9 +18,10 @@ class TransportLayout final : public QLayout {
     Q_OBJECT
 public:
     // The parts in their order along the bar; the position takes what room
-    // is left on its row, the closing check may wrap.
+    // is left on its row, the closing check may wrap. A part not given
+    // (the export's button in a build with no writer) is not shown.
     TransportLayout(QWidget* parent, QWidget* play, QWidget* position, QWidget* time, QWidget* speed, QLabel* check,
-                    QWidget* takeOver);
+                    QWidget* takeOver, QWidget* exportButton = nullptr);
     ~TransportLayout() override;
 
     // Only the parts given above: a layout of fixed parts.

@@ -209,7 +209,7 @@ EMSCRIPTEN_KEEPALIVE const double* kf_watch_lay_out(Watch* w, double ratio, doub
                                                      double pointerReach) {
     double* const b = w->bar;
     constexpr std::size_t items[] = {BarField::Play, BarField::Position, BarField::Time, BarField::Speed,
-                                     BarField::Check, BarField::TakeOver};
+                                     BarField::Check, BarField::TakeOver, BarField::Export};
     static_assert(std::size(items) == static_cast<std::size_t>(player::BarItem::Count));
     static_assert(items[static_cast<std::size_t>(player::BarItem::TakeOver)] == BarField::TakeOver);
     player::BarMeasures measures;

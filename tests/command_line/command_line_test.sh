@@ -6,8 +6,8 @@
 # Linux program with another message, and keep the Windows one running
 # until the timeout). Help and version; a line that cannot be read; a
 # recording to make that cannot be; recordings to play that do not play,
-# alone or among others, each message naming its file; and one to take
-# over that does not.
+# alone or among others, each message naming its file; one to take over
+# that does not; and exports that cannot be made, none leaving a file.
 #
 #   command_line_test.sh linux PATH-TO-KULLERFELD
 #   command_line_test.sh windows PATH-TO-KULLERFELD.EXE WINE-RUN
@@ -146,6 +146,39 @@ if [[ ! -e new.replay ]]; then
   echo "ok: a recording to take over from that does not play makes no recording"; passed=$((passed + 1))
 else
   echo "FAILED: a recording to take over from that does not play made the recording"; failed=$((failed + 1))
+fi
+
+# An export refused: by its options (both programs read them alike), and
+# on Linux, which exports, for its file and its recording; none leaves a
+# file of any name behind.
+mkdir exports
+row both 2 refused "--export makes a file whose name ends in .gif, .mp4, .webm, .webp or .png, not 'exports/x.avi'" --export exports/x.avi good.replay
+row both 2 refused "--export makes a file whose name ends in .gif, .mp4, .webm, .webp or .png, not 'exports/x'" --export exports/x good.replay
+row both 2 refused "a GIF plays at most 50 frames a second (its delays are whole hundredths, and browsers slow anything under two down), not 60" --export exports/x.gif --fps 60 good.replay
+row both 2 refused "--fps takes whole frames a second from 1 to 240, not 0" --export exports/x.mp4 --fps 0 good.replay
+row both 2 refused "--fps takes whole frames a second from 1 to 240, not 241" --export exports/x.webm --fps 241 good.replay
+row both 2 refused "--scale takes 0.25 to 8, not '9'" --export exports/x.png --scale 9 good.replay
+row both 2 refused "--scale takes 0.25 to 8, not '0.2'" --export exports/x.webp --scale 0.2 good.replay
+row both 2 refused "--until 1 is before --at 2" --export exports/x.mp4 --at 2 --until 1 good.replay
+row both 2 refused "--record cannot go with a recording to play" --export exports/x.mp4 --record exports/r.replay good.replay
+row both 2 refused "--export cannot go with --paused" --export exports/x.gif --paused good.replay
+row both 2 refused "--export takes one recording to export" --export exports/x.gif good.replay good.replay
+row linux 2 refused "--at 5 s is past the recording's end at 0.01 s" --export exports/x.mp4 --at 5 good.replay
+row linux 2 begins 'kullerfeld: cannot create the recording "no/such/x.gif": ' --export no/such/x.gif good.replay
+row linux 2 says "kullerfeld: cannot play \"bad.replay\"$tick" --export exports/x.gif bad.replay
+row linux 2 says 'kullerfeld: cannot open "missing.replay"' --export exports/x.webm missing.replay
+row linux 2 says 'kullerfeld: cannot read "folder": it is a directory' --export exports/x.png folder
+# A folder that cannot be written: not for root, whom chmod does not stop.
+mkdir locked && chmod a-w locked
+if [[ $(id -u) -ne 0 ]]; then
+  row linux 2 says 'kullerfeld: cannot create the recording "locked/x.gif": Permission denied' --export locked/x.gif good.replay
+else
+  echo "skipped: a folder that cannot be written (root writes into any)"
+fi
+if [[ -z $(find exports locked -mindepth 1) && ! -e no ]]; then
+  echo "ok: a refused export leaves no file"; passed=$((passed + 1))
+else
+  echo "FAILED: a refused export left files:"; find exports locked -mindepth 1; failed=$((failed + 1))
 fi
 
 echo "$passed passed, $failed failed"

@@ -131,6 +131,10 @@ check "CPack builds a .deb" "[ -n '$deb' ]"
 if [ -n "$deb" ]; then
   check "the package's section is games" "[ \"\$(dpkg-deb -f '$deb' Section)\" = games ]"
   check "its dependencies come from the shared libraries" "dpkg-deb -f '$deb' Depends | grep -q libqt6widgets6"
+  if [ -x "$build/kullerfeld-export-check" ]; then  # built with FFmpeg: the export's libraries too
+    check "it depends on FFmpeg's libraries" \
+      "dpkg-deb -f '$deb' Depends | grep -q libavcodec && dpkg-deb -f '$deb' Depends | grep -q libavfilter"
+  fi
   check "it recommends what updates the MIME caches on their triggers" \
     "dpkg-deb -f '$deb' Recommends | grep -q 'shared-mime-info' && dpkg-deb -f '$deb' Recommends | grep -q 'desktop-file-utils'"
   check "it runs no scripts of its own" "! dpkg-deb --ctrl-tarfile '$deb' | tar -t | grep -Eq 'postinst|prerm|postrm|preinst'"

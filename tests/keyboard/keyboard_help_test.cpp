@@ -134,7 +134,14 @@ INSTANTIATE_TEST_SUITE_P(
         NamingRow{"MacLeavesCloseToTheBrowser", Mac, "The windows' keys", "\u2318W and \u2318Q are the browser's."},
         NamingRow{"MacSaysWhatCommandIs", Mac, "The windows' keys", "On a Mac, \u2318 stands for Ctrl."},
         NamingRow{"MacNamesNoCtrlChord", Mac, nullptr, "Ctrl+S"},
-        NamingRow{"MacOpensNoCtrlChord", Mac, nullptr, "Ctrl+O"}),
+        NamingRow{"MacOpensNoCtrlChord", Mac, nullptr, "Ctrl+O"},
+        NamingRow{"DesktopExports", Desktop, "The player's keys",
+                  "Ctrl+E: export the recording as a GIF or a video; Shift+Ctrl+E: from the time shown to the end."},
+        NamingRow{"PageExports", Page, "The player's keys",
+                  "Ctrl+E: export the recording as a video or a GIF, a download; Shift+Ctrl+E: from the time shown"},
+        NamingRow{"MacExports", Mac, "The player's keys", "\u2318E: export the recording"},
+        NamingRow{"MacExportsOnward", Mac, "The player's keys", "\u21e7\u2318E: from the time shown"},
+        NamingRow{"MacExportsWithNoCtrlChord", Mac, nullptr, "Ctrl+E"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 // Each chord the windows' keys section names is one the host's windows

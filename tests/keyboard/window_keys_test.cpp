@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "keyboard/key_bindings.h"
 #include "keyboard/window_keys.h"
@@ -62,7 +63,47 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRow{"CommandSOnAMac", {U's', false, MetaKey}, Game, Mac, WindowCommand::Save},
         CommandRow{"CtrlSOnAMacIsNot", {U's', false, ControlKey}, Game, Mac, WindowCommand::None},
         CommandRow{"MetaSOnTheDesktopIsTheSystems", {U's', false, MetaKey}, Game, Desktop, WindowCommand::None},
-        CommandRow{"AnyOtherChord", {U'x', false, ControlKey}, Game, Desktop, WindowCommand::None}),
+        CommandRow{"AnyOtherChord", {U'x', false, ControlKey}, Game, Desktop, WindowCommand::None},
+        CommandRow{"CtrlEExportsAPlayer", {U'e', false, ControlKey}, Player, Desktop, WindowCommand::Export},
+        CommandRow{"ShiftCtrlEExportsOnward", {U'E', false, ControlKey | ShiftKey}, Player, Desktop,
+                   WindowCommand::ExportOnward},
+        CommandRow{"TheGameHasNothingToExport", {U'e', false, ControlKey}, Game, Desktop, WindowCommand::None},
+        CommandRow{"NorOnward", {U'e', false, ControlKey | ShiftKey}, Game, Desktop, WindowCommand::None},
+        CommandRow{"PlainEIsNot", {U'e', false, 0}, Player, Desktop, WindowCommand::None},
+        CommandRow{"ShiftEIsNot", {U'E', false, ShiftKey}, Player, Desktop, WindowCommand::None},
+        CommandRow{"CtrlAltEBelongsToTheSystem", {U'e', false, ControlKey | AltKey}, Player, Desktop,
+                   WindowCommand::None},
+        CommandRow{"ShiftCtrlOIsNot", {U'o', false, ControlKey | ShiftKey}, Player, Desktop, WindowCommand::None},
+        CommandRow{"CtrlEOnThePage", {U'e', false, ControlKey}, Player, Page, WindowCommand::Export},
+        CommandRow{"CommandShiftEOnAMac", {U'e', false, MetaKey | ShiftKey}, Player, Mac, WindowCommand::ExportOnward},
+        CommandRow{"CtrlEOnAMacIsNot", {U'e', false, ControlKey}, Player, Mac, WindowCommand::None}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct ChordNameRow {
+    const char* name;
+    WindowCommand command;
+    WindowKind kind;
+    KeyHost host;
+    std::vector<std::string> keys;
+};
+
+class ChordNames : public testing::TestWithParam<ChordNameRow> {};
+
+TEST_P(ChordNames, AreTheChordsTheTableTakes) {
+    const ChordNameRow& row = GetParam();
+    EXPECT_EQ(windowCommandKeys(row.command, row.kind, row.host), row.keys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChordNames,
+    testing::Values(ChordNameRow{"Export", WindowCommand::Export, Player, Desktop, {"Ctrl+E"}},
+                    ChordNameRow{"ExportOnward", WindowCommand::ExportOnward, Player, Desktop, {"Shift+Ctrl+E"}},
+                    ChordNameRow{"ExportOnAMac", WindowCommand::ExportOnward, Player, Mac, {"\u21e7\u2318E"}},
+                    ChordNameRow{"SaveInTheGame", WindowCommand::Save, Game, Page, {"Ctrl+S"}},
+                    ChordNameRow{"NoSaveInAPlayer", WindowCommand::Save, Player, Desktop, {}},
+                    ChordNameRow{"NoCloseOnThePage", WindowCommand::Close, Player, Page, {}},
+                    ChordNameRow{"HelpIsNoChord", WindowCommand::Help, Game, Desktop, {}},
+                    ChordNameRow{"NoneIsNoChord", WindowCommand::None, Game, Desktop, {}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(RecordingFileName, IsTheLocalTimeInDigits) {

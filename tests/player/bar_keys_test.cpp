@@ -33,6 +33,8 @@ const TextRow TextRows[] = {
     {"Speed", BarItem::Speed, true, "Speed ([, ])", "Speed ([, ])"},
     {"CheckHasNoKeys", BarItem::Check, false, "Closing check", "Closing check"},
     {"TakeOver", BarItem::TakeOver, true, "Take over (T)", "Take over (T)"},
+    {"ExportNamesTheWindowsChords", BarItem::Export, false, "Export\u2026 (Ctrl+E, Shift+Ctrl+E)",
+     "Export\u2026 (Ctrl+E, Shift+Ctrl+E)"},
 };
 
 class BarItemTexts : public ::testing::TestWithParam<TextRow> {};

@@ -130,5 +130,55 @@ TEST(ProgressLine, SaysTheShareTheFramesAndTheTimeLeft) {
     EXPECT_EQ(progressLine(3000, 3000, 20), "100 %  3000 of 3000 frames");
 }
 
+struct TargetRow {
+    const char* name;
+    const char* typed;
+    ExportFormat chosen;
+    ExportTarget target;
+};
+
+class ExportTargets : public testing::TestWithParam<TargetRow> {};
+
+TEST_P(ExportTargets, TakeTheTypedExtensionOrTheChosenType) {
+    EXPECT_EQ(exportTargetOf(GetParam().typed, GetParam().chosen), GetParam().target);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ExportTargets,
+    testing::Values(TargetRow{"TypedExtensionWins", "out/run.mp4", ExportFormat::Gif,
+                              {"out/run.mp4", ExportFormat::Mp4}},
+                    TargetRow{"InAnyCase", "RUN.WEBP", ExportFormat::Gif, {"RUN.WEBP", ExportFormat::Webp}},
+                    TargetRow{"NoExtensionTakesTheChosen", "out/run", ExportFormat::Webm,
+                              {"out/run.webm", ExportFormat::Webm}},
+                    TargetRow{"AnUnknownOneIsPartOfTheName", "run.avi", ExportFormat::Apng,
+                              {"run.avi.png", ExportFormat::Apng}},
+                    TargetRow{"AFolderOfAnExtensionIsNot", "out.gif/run", ExportFormat::Mp4,
+                              {"out.gif/run.mp4", ExportFormat::Mp4}}),
+    [](const testing::TestParamInfo<TargetRow>& row) { return row.param.name; });
+
+struct ProposedRow {
+    const char* name;
+    const char* recording;
+    ExportFormat format;
+    const char* proposed;
+};
+
+class ProposedExports : public testing::TestWithParam<ProposedRow> {};
+
+TEST_P(ProposedExports, AreTheRecordingsOwnNameBesideIt) {
+    EXPECT_EQ(proposedExportPath(GetParam().recording, GetParam().format), GetParam().proposed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ProposedExports,
+    testing::Values(ProposedRow{"ReplayBecomesGif", "/home/a/run.replay", ExportFormat::Gif, "/home/a/run.gif"},
+                    ProposedRow{"OnlyTheLastExtension", "/home/a/run.2027.replay", ExportFormat::Mp4,
+                                "/home/a/run.2027.mp4"},
+                    ProposedRow{"NoExtension", "/home/a/run", ExportFormat::Gif, "/home/a/run.gif"},
+                    ProposedRow{"ADottedFolder", "/home/a.b/run", ExportFormat::Gif, "/home/a.b/run.gif"},
+                    ProposedRow{"AWindowsFolder", "C:\\Rec.x\\run", ExportFormat::Webm, "C:\\Rec.x\\run.webm"},
+                    ProposedRow{"ALeadingDotIsName", "/home/a/.replay", ExportFormat::Gif, "/home/a/.replay.gif"}),
+    [](const testing::TestParamInfo<ProposedRow>& row) { return row.param.name; });
+
 }  // namespace
 }  // namespace kullerfeld::player
