@@ -19,8 +19,13 @@ WindowCommand windowCommand(const WindowKey& key, WindowKind kind, KeyHost host)
     char32_t c = key.character;
     // `?` needs Shift on most keyboards; it is a character, not a chord.
     if (c == U'?') return page && plain ? WindowCommand::Help : WindowCommand::None;
-    if ((key.modifiers & (ControlKey | MetaKey)) != chord || (key.modifiers & ShiftKey)) return WindowCommand::None;
+    if ((key.modifiers & (ControlKey | MetaKey)) != chord) return WindowCommand::None;
     if (c >= U'A' && c <= U'Z') c = c - U'A' + U'a';
+    // The one chord that Shift makes another: the export from here on.
+    if (c == U'e' && kind == WindowKind::Player) {
+        return key.modifiers & ShiftKey ? WindowCommand::ExportToEnd : WindowCommand::Export;
+    }
+    if (key.modifiers & ShiftKey) return WindowCommand::None;
     switch (c) {
         case U's': return kind == WindowKind::Game ? WindowCommand::Save : WindowCommand::None;
         case U'o': return WindowCommand::Open;

@@ -24,6 +24,8 @@ enum class WindowCommand : std::uint8_t {
     Help = 3,
     Close = 4,  // the window the key is pressed in
     Quit = 5,   // every window
+    Export = 6,       // the recording a player shows, as a picture file or a video
+    ExportToEnd = 7,  // the same from the time it shows to the end
 };
 
 enum class WindowKind : std::uint8_t { Game, Player };
@@ -40,7 +42,8 @@ struct WindowKey {
 
 // Ctrl+S saves (in the game window), Ctrl+O opens, F1 (and ? on the page)
 // shows the help, Ctrl+W closes the window and Ctrl+Q ends the program
-// (on the desktops). With Alt held, or with a modifier a key does not take,
+// (on the desktops); in a player Ctrl+E exports the recording, and
+// Shift+Ctrl+E the rest of it from the time shown. With Alt held, or with a modifier a key does not take,
 // none: those belong to the system.
 [[nodiscard]] WindowCommand windowCommand(const WindowKey& key, WindowKind kind, KeyHost host);
 

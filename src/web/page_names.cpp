@@ -104,6 +104,8 @@ const char* nameOf(kullerfeld::keyboard::WindowCommand command) {
         case WindowCommand::Help: return "Help";
         case WindowCommand::Close: return "Close";
         case WindowCommand::Quit: return "Quit";
+        case WindowCommand::Export: return "Export";
+        case WindowCommand::ExportToEnd: return "ExportToEnd";
     }
     return nullptr;
 }
@@ -234,7 +236,7 @@ int main() {
     }
     enumeration("PlayerKey", NamedKey::Escape);
     enumeration("KeyAnswer", KeyAnswer::TakeOver);
-    enumeration("WindowCommand", kullerfeld::keyboard::WindowCommand::Quit);
+    enumeration("WindowCommand", kullerfeld::keyboard::WindowCommand::ExportToEnd);
     enumeration("WindowKind", kullerfeld::keyboard::WindowKind::Player);
     enumeration("KeyHost", kullerfeld::keyboard::KeyHost::PageOnMac);
     enumeration("PointerShape", PointerShape::SizeAll);

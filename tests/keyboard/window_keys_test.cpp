@@ -62,6 +62,17 @@ INSTANTIATE_TEST_SUITE_P(
         CommandRow{"CommandSOnAMac", {U's', false, MetaKey}, Game, Mac, WindowCommand::Save},
         CommandRow{"CtrlSOnAMacIsNot", {U's', false, ControlKey}, Game, Mac, WindowCommand::None},
         CommandRow{"MetaSOnTheDesktopIsTheSystems", {U's', false, MetaKey}, Game, Desktop, WindowCommand::None},
+        CommandRow{"CtrlEExportsInAPlayer", {U'e', false, ControlKey}, Player, Desktop, WindowCommand::Export},
+        CommandRow{"ShiftCtrlEExportsTheRest", {U'E', false, ControlKey | ShiftKey}, Player, Desktop,
+                   WindowCommand::ExportToEnd},
+        CommandRow{"CommandEOnAMac", {U'e', false, MetaKey}, Player, Mac, WindowCommand::Export},
+        CommandRow{"ShiftCommandEOnAMac", {U'e', false, MetaKey | ShiftKey}, Player, Mac, WindowCommand::ExportToEnd},
+        CommandRow{"CtrlEOnTheMacPageIsNot", {U'e', false, ControlKey}, Player, Mac, WindowCommand::None},
+        CommandRow{"CtrlEOnThePage", {U'e', false, ControlKey}, Player, Page, WindowCommand::Export},
+        CommandRow{"TheGameHasNothingToExport", {U'e', false, ControlKey}, Game, Desktop, WindowCommand::None},
+        CommandRow{"CtrlAltEBelongsToTheSystem", {U'e', false, ControlKey | AltKey}, Player, Desktop,
+                   WindowCommand::None},
+        CommandRow{"PlainEIsNot", {U'e', false, 0}, Player, Desktop, WindowCommand::None},
         CommandRow{"AnyOtherChord", {U'x', false, ControlKey}, Game, Desktop, WindowCommand::None}),
     [](const auto& row) { return std::string(row.param.name); });
 
