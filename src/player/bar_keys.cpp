@@ -21,7 +21,9 @@ std::span<const Command> commandsOf(BarItem item) {
         case BarItem::Time: return time;
         case BarItem::Speed: return speed;
         case BarItem::TakeOver: return takeOver;
+        // The export's keys are the window's (Ctrl+E), not the player's.
         case BarItem::Check:
+        case BarItem::Export:
         case BarItem::Count: break;
     }
     return {};

@@ -16,7 +16,7 @@
 
 namespace kullerfeld::player {
 
-enum class BarItem : std::size_t { Play, Position, Time, Speed, Check, TakeOver, Count };
+enum class BarItem : std::size_t { Play, Position, Time, Speed, Check, TakeOver, Export, Count };
 
 // In logical pixels (96 to the inch), scaled by the shell.
 inline constexpr int BarGap = 8;          // between two items of a row, and between rows
@@ -31,7 +31,7 @@ inline constexpr int PlayerLeastWidth = 320;
 // BarItem's order.
 inline constexpr std::string_view BarName = "Player";
 inline constexpr std::array<std::string_view, static_cast<std::size_t>(BarItem::Count)> BarItemNames{
-    "Play or pause", "Position", "Time", "Speed", "Closing check", "Take over"};
+    "Play or pause", "Position", "Time", "Speed", "Closing check", "Take over", "Export"};
 
 // What a press of the play button does now, as its tooltip (or, where the
 // button shows words, its label) says.

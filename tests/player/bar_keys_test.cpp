@@ -33,6 +33,7 @@ const TextRow TextRows[] = {
     {"Speed", BarItem::Speed, true, "Speed ([, ])", "Speed ([, ])"},
     {"CheckHasNoKeys", BarItem::Check, false, "Closing check", "Closing check"},
     {"TakeOver", BarItem::TakeOver, true, "Take over (T)", "Take over (T)"},
+    {"ExportHasNoPlayerKeys", BarItem::Export, false, "Export", "Export"},
 };
 
 class BarItemTexts : public ::testing::TestWithParam<TextRow> {};

@@ -15,7 +15,7 @@ namespace {
 BarMeasures measures(int checkWidth, int width, double scale = 1) {
     const auto s = [scale](int w, int h) { return BarSize{static_cast<int>(w * scale), static_cast<int>(h * scale)}; };
     BarMeasures m;
-    m.sizes = {s(28, 26), s(0, 20), s(126, 16), s(24, 16), s(checkWidth, 16), s(80, 24)};
+    m.sizes = {s(28, 26), s(0, 20), s(126, 16), s(24, 16), s(checkWidth, 16), s(80, 24), s(60, 24)};
     m.scale = scale;
     // Wrapped, as many lines of 16 px as its one line needs of the room.
     const int room = barRoom(width, scale);
@@ -29,7 +29,7 @@ struct RowsRow {
     int width;
     int checkWidth;
     double scale;
-    std::vector<int> rows;  // Play, Position, Time, Speed, Check, TakeOver
+    std::vector<int> rows;  // Play, Position, Time, Speed, Check, TakeOver, Export
 };
 
 class BarRows : public testing::TestWithParam<RowsRow> {};
@@ -58,23 +58,23 @@ TEST_P(BarRows, PutEachItemOnItsRowWithinTheRoom) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BarRows,
-    testing::Values(RowsRow{"WideOneRow", 800, 60, 1, {0, 0, 0, 0, 0, 0}},
+    testing::Values(RowsRow{"WideOneRow", 800, 60, 1, {0, 0, 0, 0, 0, 0, 0}},
                     // "differs: ..." no longer fits beside the rest: it goes below, and
                     // the window need not grow for it.
-                    RowsRow{"LongCheckBelow", 554, 300, 1, {0, 0, 0, 0, 1, 1}},
-                    RowsRow{"CheckBelow", 330, 60, 1, {0, 0, 0, 0, 1, 1}},
-                    RowsRow{"SpeedAndCheckBelow", 300, 60, 1, {0, 0, 0, 1, 1, 1}},
-                    RowsRow{"TimeSpeedAndCheckBelow", 250, 60, 1, {0, 0, 1, 1, 1, 2}},
-                    RowsRow{"LongCheckOnARowOfItsOwn", 300, 500, 1, {0, 0, 0, 1, 2, 3}},
-                    RowsRow{"AtScaleTwo", 700, 60, 2, {0, 0, 0, 0, 1, 1}},
-                    RowsRow{"AtScaleTwoWide", 1600, 60, 2, {0, 0, 0, 0, 0, 0}}),
+                    RowsRow{"LongCheckBelow", 554, 300, 1, {0, 0, 0, 0, 1, 1, 1}},
+                    RowsRow{"CheckBelow", 330, 60, 1, {0, 0, 0, 0, 1, 1, 1}},
+                    RowsRow{"SpeedAndCheckBelow", 300, 60, 1, {0, 0, 0, 1, 1, 1, 1}},
+                    RowsRow{"TimeSpeedAndCheckBelow", 250, 60, 1, {0, 0, 1, 1, 1, 2, 2}},
+                    RowsRow{"LongCheckOnARowOfItsOwn", 300, 500, 1, {0, 0, 0, 1, 2, 3, 3}},
+                    RowsRow{"AtScaleTwo", 700, 60, 2, {0, 0, 0, 0, 1, 1, 1}},
+                    RowsRow{"AtScaleTwoWide", 1600, 60, 2, {0, 0, 0, 0, 0, 0, 0}}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST(BarLayout, ThePositionBarTakesWhatItsRowLeaves) {
     const BarLayout wide = layOutBar(measures(60, 800), 800);
     const BarPlace& position = wide[BarItem::Position];
     EXPECT_EQ(position.x, BarSideMargin + 28 + BarGap);
-    EXPECT_EQ(position.width, 800 - 2 * BarSideMargin - 28 - 126 - 24 - 60 - 80 - 5 * BarGap);
+    EXPECT_EQ(position.width, 800 - 2 * BarSideMargin - 28 - 126 - 24 - 60 - 80 - 60 - 6 * BarGap);
     const BarLayout narrow = layOutBar(measures(60, 250), 250);
     EXPECT_EQ(narrow[BarItem::Position].width, 250 - 2 * BarSideMargin - 28 - BarGap);
     EXPECT_GE(narrow[BarItem::Position].width, PositionLeast);
@@ -117,6 +117,8 @@ TEST(BarLayout, AnItemMeasuredZeroWideIsNotShown) {
     EXPECT_EQ(layout[BarItem::TakeOver].width, 0);
     EXPECT_EQ(layout[BarItem::Check].row, 1);
     EXPECT_EQ(layout[BarItem::Check].x, BarSideMargin);
+    EXPECT_EQ(layout[BarItem::Export].row, 1);
+    EXPECT_EQ(layout[BarItem::Export].x, BarSideMargin + 60 + BarGap);
     EXPECT_EQ(layout.rows, 2);
 }
 
