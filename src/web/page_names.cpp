@@ -19,6 +19,7 @@
 #include "keyboard/window_keys.h"
 #include "player/bar_keys.h"
 #include "player/bar_layout.h"
+#include "player/export_plan.h"
 #include "player/keys.h"
 #include "playfield/design.h"
 #include "playfield/pointer_shape.h"
@@ -106,6 +107,18 @@ const char* nameOf(kullerfeld::keyboard::WindowCommand command) {
         case WindowCommand::Quit: return "Quit";
         case WindowCommand::Export: return "Export";
         case WindowCommand::ExportToEnd: return "ExportToEnd";
+    }
+    return nullptr;
+}
+
+const char* nameOf(kullerfeld::player::ExportFormat format) {
+    using kullerfeld::player::ExportFormat;
+    switch (format) {
+        case ExportFormat::Gif: return "Gif";
+        case ExportFormat::Mp4: return "Mp4";
+        case ExportFormat::Webm: return "Webm";
+        case ExportFormat::Webp: return "Webp";
+        case ExportFormat::Apng: return "Apng";
     }
     return nullptr;
 }
@@ -238,6 +251,7 @@ int main() {
     enumeration("KeyAnswer", KeyAnswer::TakeOver);
     enumeration("WindowCommand", kullerfeld::keyboard::WindowCommand::ExportToEnd);
     enumeration("WindowKind", kullerfeld::keyboard::WindowKind::Player);
+    enumeration("ExportFormat", kullerfeld::player::ExportFormat::Apng);
     enumeration("KeyHost", kullerfeld::keyboard::KeyHost::PageOnMac);
     enumeration("PointerShape", PointerShape::SizeAll);
 

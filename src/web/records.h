@@ -88,6 +88,7 @@
     FIELD(Speed, 5)                  \
     FIELD(Check, 5)                  \
     FIELD(TakeOver, 5)               \
+    FIELD(Export, 5)                 \
     FIELD(Height, 1)                 \
     FIELD(Scale, 1)
 

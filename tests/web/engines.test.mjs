@@ -53,8 +53,8 @@ async function until(tab, fn, what, ms = 20000) {
 }
 
 // The page with its clock held, started and a few frames on.
-async function openHeld() {
-  const tab = await browser.open(urls.held);
+async function openHeld(size) {
+  const tab = await browser.open(urls.held, size);
   await until(tab, () => window.kullerfeld !== undefined, 'the page to start');
   const run = (ms) => tab.evaluate((t) => window.heldClock.runFor(t), ms);
   await run(50);
@@ -87,7 +87,120 @@ function session() {
   return { script, dumps };
 }
 
+// The session's recording dropped on the page as session.replay, playing.
+async function openSession(tab, run) {
+  await tab.evaluate((text) => {
+    const data = new DataTransfer();
+    data.items.add(new File([text], 'session.replay', { type: 'text/plain' }));
+    document.querySelector('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
+  }, session().script);
+  await until(tab, () => document.querySelector('[role=toolbar]') !== null, 'the player');
+  await run(20);
+}
+
 const player = (tab, call, ...args) => tab.evaluate((c, a) => window.kullerfeld.player[c](...a), call, args);
+
+// The export's downloads, caught in the page: each file the page hands a
+// link to download, by name, with its bytes (base64).
+async function catchDownloads(tab) {
+  await tab.evaluate(() => {
+    const blobs = new Map(), make = URL.createObjectURL;
+    window.caught = [];
+    URL.createObjectURL = (blob) => {
+      const url = make(blob);
+      blobs.set(url, blob);
+      return url;
+    };
+    HTMLAnchorElement.prototype.click = function () {
+      const blob = blobs.get(this.href);
+      blob.arrayBuffer().then((bytes) => {
+        const all = new Uint8Array(bytes);
+        let text = '';
+        for (let i = 0; i < all.length; i += 0x8000) text += String.fromCharCode(...all.subarray(i, i + 0x8000));
+        window.caught.push({ name: this.download, type: blob.type, url: this.href, data: btoa(text) });
+      });
+    };
+  });
+}
+
+// The export panel's button of that word, pressed.
+const pressExport = (tab, word) => tab.evaluate((w) => {
+  const panel = document.querySelector('dialog[aria-label=Export]');
+  [...panel.querySelectorAll('button')].find((b) => b.textContent === w).click();
+}, word);
+
+// A GIF's frames: the screen's size, whether it loops, and each frame's
+// delay (hundredths) and pixels (RGB, the frame's palette applied, the
+// frames drawn over each other as a GIF viewer does with no disposal).
+function readGif(bytes) {
+  let at = 0;
+  const byte = () => bytes[at++], word = () => bytes[at++] | (bytes[at++] << 8);
+  assert.equal(bytes.subarray(0, 6).toString('latin1'), 'GIF89a');
+  at = 6;
+  const width = word(), height = word(), flags = byte();
+  at += 2;
+  let global = null;
+  if (flags & 0x80) {
+    global = bytes.subarray(at, at + 3 * (2 << (flags & 7)));
+    at += global.length;
+  }
+  const screen = Buffer.alloc(width * height * 3);
+  const frames = [];
+  let loops = false, delay = 0;
+  const blocks = () => {
+    const parts = [];
+    for (let n = byte(); n; n = byte()) parts.push(bytes.subarray(at, at += n));
+    return Buffer.concat(parts);
+  };
+  for (;;) {
+    const kind = byte();
+    if (kind === 0x3b) break;
+    if (kind === 0x21) {
+      const label = byte(), data = blocks();
+      if (label === 0xf9) delay = data[1] | (data[2] << 8);
+      if (label === 0xff && data.subarray(0, 11).toString('latin1') === 'NETSCAPE2.0') loops = true;
+      continue;
+    }
+    assert.equal(kind, 0x2c, `a GIF block at ${at - 1}`);
+    const left = word(), top = word(), w = word(), h = word(), f = byte();
+    let palette = global;
+    if (f & 0x80) {
+      palette = bytes.subarray(at, at + 3 * (2 << (f & 7)));
+      at += palette.length;
+    }
+    const indices = unLzw(byte(), blocks(), w * h);
+    for (let i = 0; i < w * h; ++i) {
+      const to = 3 * ((top + Math.floor(i / w)) * width + left + (i % w));
+      palette.copy(screen, to, 3 * indices[i], 3 * indices[i] + 3);
+    }
+    frames.push({ delay, pixels: Buffer.from(screen) });
+  }
+  return { width, height, loops, frames };
+}
+function unLzw(least, data, count) {
+  const out = new Uint8Array(count), clear = 1 << least, end = clear + 1;
+  let size = least + 1, table = [], previous = null, n = 0, bit = 0;
+  const reset = () => {
+    table = [];
+    for (let i = 0; i < clear; ++i) table.push([i]);
+    table.push(null, null);
+    size = least + 1;
+    previous = null;
+  };
+  reset();
+  while (bit + size <= data.length * 8 && n < count) {
+    let code = 0;
+    for (let i = 0; i < size; ++i, ++bit) code |= ((data[bit >> 3] >> (bit & 7)) & 1) << i;
+    if (code === clear) { reset(); continue; }
+    if (code === end) break;
+    const entry = code < table.length ? table[code] : [...previous, previous[0]];
+    for (const v of entry) out[n++] = v;
+    if (previous) table.push([...previous, entry[0]]);
+    previous = entry;
+    if (table.length === 1 << size && size < 12) ++size;
+  }
+  return out;
+}
 
 // The cases, each run in the engine under test on a page of its own.
 const cases = [
@@ -258,6 +371,64 @@ const cases = [
     await tab.close();
   }],
 
+  ['Ctrl+E exports the recording as a GIF: one frame a plan\'s time, whole-hundredth delays, looping, each the player\'s picture of its time', async () => {
+    const { tab, run, errors } = await openHeld({ width: 700, height: 620 });
+    await openSession(tab, run);
+    await tab.press(' ');  // paused: the player's canvas is compared at the frames' times
+    await player(tab, 'seek', 1800);
+    await run(20);
+    await catchDownloads(tab);
+    await tab.press('e', ['Control', 'Shift']);
+    assert.match(await tab.evaluate(() => document.querySelector('dialog[aria-label=Export] p').textContent),
+      /^Export from 0:01\.800 to the end as$/);
+    await pressExport(tab, 'GIF');
+    const [file] = await until(tab, () => window.caught.length && window.caught, 'the GIF');
+    assert.equal(file.name, 'session.gif');
+    assert.equal(file.type, 'image/gif');
+    const gif = readGif(Buffer.from(file.data, 'base64'));
+    // 50 a second from 1800 ms to the end at 3000: every 20 ms, the last at 3000.
+    assert.deepEqual([gif.width, gif.height], [554, 486]);
+    assert.equal(gif.loops, true);
+    assert.equal(gif.frames.length, 61);
+    assert.deepEqual(new Set(gif.frames.map((f) => f.delay)), new Set([2]));
+    // The pointer at the double-click at 1850 ms, its ring, the ball at the
+    // pointer, the scene at the end.
+    const seen = new Set();
+    for (const k of [0, 3, 4, 20, 60]) {
+      await player(tab, 'seek', 1800 + 20 * k);
+      await run(20);
+      const shown = Buffer.from(await tab.evaluate(() => {
+        const rgba = document.querySelector('canvas').getContext('2d').getImageData(0, 0, 554, 486).data;
+        const rgb = new Uint8Array(554 * 486 * 3);
+        for (let i = 0, j = 0; i < rgba.length; i += 4) rgb.set(rgba.subarray(i, i + 3), (j += 3) - 3);
+        let text = '';
+        for (let i = 0; i < rgb.length; i += 0x8000) text += String.fromCharCode(...rgb.subarray(i, i + 0x8000));
+        return btoa(text);
+      }), 'base64');
+      // Exact where the picture has at most 256 colours; else each pixel
+      // the nearest of the 256 the encoder chose, the most of them exact.
+      const colours = new Set(Array.from({ length: shown.length / 3 }, (_, i) => shown.readUIntBE(3 * i, 3))).size;
+      const frame = gif.frames[k].pixels;
+      if (colours <= 256) {
+        const differing = frame.findIndex((v, i) => v !== shown[i]);
+        assert.equal(differing, -1, `frame ${k}: pixel ${Math.floor(differing / 3)} of ${colours} colours differs`);
+      } else {
+        let off = 0, most = 0;
+        for (let i = 0; i < frame.length; i += 3) {
+          const d = Math.max(...[0, 1, 2].map((c) => Math.abs(frame[i + c] - shown[i + c])));
+          if (d) ++off;
+          most = Math.max(most, d);
+        }
+        assert.ok(off < frame.length / 3 / 200 && most <= 40, `frame ${k} of ${colours} colours: ${off} pixels off, by up to ${most}`);
+      }
+      seen.add(colours <= 256);
+    }
+    assert.deepEqual(seen, new Set([true, false]), 'frames of their own colours and of fewer');
+    assert.deepEqual(await tab.evaluate(() => document.querySelector('dialog[aria-label=Export]')), null);
+    assert.deepEqual(await errors(), []);
+    await tab.close();
+  }],
+
   ['a dropped recording plays, and its check names what differs', async () => {
     const { tab, errors } = await openHeld();
     const { script, dumps } = session();
@@ -358,4 +529,7 @@ const cases = [
   }],
 ];
 
-for (const [name, run] of cases) test(`${engine}: ${name}`, { timeout: 120000 }, run);
+const only = process.env.KULLERFELD_CASES && new RegExp(process.env.KULLERFELD_CASES);
+for (const [name, run] of cases) {
+  if (!only || only.test(name)) test(`${engine}: ${name}`, { timeout: 120000 }, run);
+}
