@@ -485,7 +485,9 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
   }
 
   async function run(job, format, from, words, row) {
+    // Cancel alone stays, and takes the focus from the button pressed.
     for (const b of [...row.children].slice(0, 2)) b.remove();
+    row.lastChild.focus();
     const count = kf('export_plan', from, format, PointerReach);
     if (!count) {
       stopExport();
