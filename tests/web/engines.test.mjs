@@ -511,7 +511,7 @@ const cases = [
     await tab.close();
   }, exportEngines],
 
-  ['without WebCodecs a WebM export says why, and a GIF is still made', async () => {
+  ['without WebCodecs a WebM export says why, and a GIF is still made, at the speed the player shows', async () => {
     const { tab, run, errors } = await openHeld();
     await tab.evaluate(() => { delete window.VideoEncoder; });
     await openSession(tab, run);
@@ -521,11 +521,19 @@ const cases = [
     const said = await until(tab, () => document.querySelector('[role=alert]')?.textContent, 'the message');
     assert.match(said, /^This browser cannot make a WebM video: .*WebCodecs.*A GIF can be made here\.$/);
     assert.equal(await tab.evaluate(() => document.querySelector('dialog[aria-label=Export]')), null);
+    // From 1800 ms at twice the pace: 50 frames a second of 40 ms each, the
+    // last at 3000.
+    await tab.press(' ');
+    await player(tab, 'seek', 1800);
+    await tab.press(']');
+    await run(20);
     await tab.press('e', ['Control', 'Shift']);
     await pressExport(tab, 'GIF');
     const [file] = await until(tab, () => window.caught.length && window.caught, 'the GIF');
     assert.equal(file.name, 'session.gif');
-    assert.ok(readGif(Buffer.from(file.data, 'base64')).frames.length > 1);
+    const gif = readGif(Buffer.from(file.data, 'base64'));
+    assert.equal(gif.frames.length, 31);
+    assert.deepEqual(new Set(gif.frames.map((f) => f.delay)), new Set([2]));
     assert.deepEqual(await errors(), []);
     await tab.close();
   }, exportEngines],
