@@ -87,13 +87,14 @@ function session() {
   return { script, dumps };
 }
 
-// The session's recording dropped on the page as session.replay, playing.
-async function openSession(tab, run) {
-  await tab.evaluate((text) => {
+// The session's recording (or another script) dropped on the page as
+// session.replay (or that name), playing.
+async function openSession(tab, run, script = session().script, name = 'session.replay') {
+  await tab.evaluate((text, named) => {
     const data = new DataTransfer();
-    data.items.add(new File([text], 'session.replay', { type: 'text/plain' }));
+    data.items.add(new File([text], named, { type: 'text/plain' }));
     document.querySelector('canvas').dispatchEvent(new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true }));
-  }, session().script);
+  }, script, name);
   await until(tab, () => document.querySelector('[role=toolbar]') !== null, 'the player');
   await run(20);
 }
@@ -435,7 +436,7 @@ const cases = [
     await tab.close();
   }, exportEngines],
 
-  ['the bar\'s Export button exports the whole recording as a WebM video that the browser plays: its size, its length, its pictures', async (t) => {
+  ['the bar\'s Export button exports the whole recording as a WebM video that the browser plays: its size, its length, its pictures; odd sides grow even', async (t) => {
     const { tab, run, errors } = await openHeld({ width: 700, height: 620 });
     if (!await tab.evaluate(() => typeof VideoEncoder === 'function')) {
       t.skip('this browser has no WebCodecs video encoder');
@@ -482,6 +483,22 @@ const cases = [
       const nearest = others.reduce((best, o) => (distance(rgb, o) < distance(rgb, best) ? o : best));
       assert.deepEqual(nearest, fills[i], `Hind${i + 1}: ${rgb}`);
     });
+
+    // A recording of odd sides, 553 x 485, which the encoders do not take:
+    // the video grows by a column and a row.
+    const odd = ['window 8295 7275 8415 7785', ...sessionLines.slice(1).filter((line) => line !== 'dump')].join('\n') + '\n';
+    await openSession(tab, run, odd, 'odd.replay');
+    await until(tab, () => window.kullerfeld.player.state().ClientWidth === 8295, 'the odd recording');
+    await tab.press('e', ['Control']);
+    await pressExport(tab, 'WebM video');
+    const [, second] = await until(tab, () => window.caught.length === 2 && window.caught, 'the odd video', 60000);
+    assert.equal(second.name, 'odd.webm');
+    assert.deepEqual(await tab.evaluate(async (url) => {
+      const video = document.createElement('video');
+      video.src = url;
+      await new Promise((done, failed) => { video.onloadeddata = done; video.onerror = () => failed(new Error('the video does not load')); });
+      return [video.videoWidth, video.videoHeight];
+    }, second.url), [554, 486]);
     assert.deepEqual(await errors(), []);
     await tab.close();
   }, exportEngines],

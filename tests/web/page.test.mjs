@@ -529,6 +529,23 @@ test('the player\'s bar names each item\'s keys, and its check says what differs
   await context.close();
 });
 
+test('on a Mac the export is Command+E, as its button\'s tooltip says; Ctrl+E is not it', async () => {
+  const { page, context, errors } = await open({ mac: true });
+  await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
+  await page.clock.runFor(20);
+  const panel = () => page.evaluate(() => document.querySelector('dialog[aria-label=Export] p')?.textContent ?? null);
+  assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar] [aria-label=Export]').title), 'Export (\u2318E)');
+  await page.keyboard.press('Control+e');
+  assert.equal(await panel(), null);
+  await page.keyboard.press('Meta+e');
+  assert.equal(await panel(), 'Export the recording as');
+  await page.keyboard.press('Escape');
+  assert.equal(await panel(), null);
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.playing()), true);  // Esc left the player open
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
 // The page player's canvas against the desktop's painting of the state it
 // shows: the recorded client area at the top left, the ball's smoothed edge
 // and the pointer (at `pointer`, CSS pixels) aside, above the recorded slider.
