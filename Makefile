@@ -81,4 +81,4 @@ soak: build
 	@./build/kullerfeld-soak 1000000000
 
 clean:
-	rm -rf build build-asan build-fuzz tests/web/node_modules
+	rm -rf build build-asan build-fuzz tests/web/node_modules src/web/node_modules

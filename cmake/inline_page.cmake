@@ -1,9 +1,10 @@
 # Writes the one-file page: the template with the module's script, its
 # WebAssembly compressed (deflate_base64.cjs), the page's script (after the
-# names it reads the module by) and the icon put in.
+# names it reads the module by), the export's libraries (packed by
+# pack_libraries.cjs) and the icon put in.
 # The page's own scripts go in minified by terser (minify_script.cjs):
 # every byte counts in the one file.
-#   cmake -DTEMPLATE=... -DMODULE=... -DWASM=... -DNAMES=... -DPAGE=... [-DPLAYER=...] -DICON=... -DOUTPUT=...
+#   cmake -DTEMPLATE=... -DMODULE=... -DWASM=... -DNAMES=... -DPAGE=... [-DPLAYER=...] -DLIBRARIES=... -DICON=... -DOUTPUT=...
 #         -DNODE=... -DMINIFIER=.../minify_script.cjs -DDEFLATER=.../deflate_base64.cjs -P inline_page.cmake
 file(READ ${TEMPLATE} html)
 file(READ ${MODULE} module)
@@ -44,7 +45,9 @@ foreach(part module page)
     message(FATAL_ERROR "the ${part} script holds \"</script\" and cannot be inlined")
   endif()
 endforeach()
+file(READ ${LIBRARIES} libraries)
 string(REPLACE "@ICON_BASE64@" "${icon}" html "${html}")
+string(REPLACE "@EXPORT_LIBRARIES_DEFLATED_BASE64@" "${libraries}" html "${html}")
 string(REPLACE "@MODULE_SCRIPT@" "${module}" html "${html}")
 string(REPLACE "@WASM_DEFLATED_BASE64@" "${wasm}" html "${html}")
 string(REPLACE "@PAGE_SCRIPT@" "${page}" html "${html}")

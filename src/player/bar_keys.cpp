@@ -23,6 +23,7 @@ std::span<const Command> commandsOf(BarItem item) {
         case BarItem::Time: return time;
         case BarItem::Speed: return speed;
         case BarItem::TakeOver: return takeOver;
+        // The export's keys are the window's (Ctrl+E), not the player's.
         case BarItem::Check:
         case BarItem::Export:
         case BarItem::Count: break;
@@ -82,13 +83,12 @@ std::vector<NamedPress> barItemKeys(BarItem item) {
 namespace {
 
 // The names of the keys that do what `item` does: the player's keys, or
-// for the export the player window's chords (as a desktop names them).
-std::vector<std::string> keyNames(BarItem item) {
+// for the export the player window's chords, as the host names them.
+std::vector<std::string> keyNames(BarItem item, keyboard::KeyHost host) {
     std::vector<std::string> names;
     if (item == BarItem::Export) {
         for (const auto command : {keyboard::WindowCommand::Export, keyboard::WindowCommand::ExportOnward}) {
-            for (std::string& name :
-                 keyboard::windowCommandKeys(command, keyboard::WindowKind::Player, keyboard::KeyHost::Desktop)) {
+            for (std::string& name : keyboard::windowCommandKeys(command, keyboard::WindowKind::Player, host)) {
                 names.push_back(std::move(name));
             }
         }
@@ -98,9 +98,9 @@ std::vector<std::string> keyNames(BarItem item) {
     return names;
 }
 
-std::string withKeys(std::string_view words, BarItem item) {
+std::string withKeys(std::string_view words, BarItem item, keyboard::KeyHost host) {
     std::string out(words);
-    const std::vector<std::string> keys = keyNames(item);
+    const std::vector<std::string> keys = keyNames(item, host);
     for (std::size_t i = 0; i < keys.size(); ++i) out += (i == 0 ? " (" : ", ") + keys[i];
     if (!keys.empty()) out += ')';
     return out;
@@ -108,12 +108,12 @@ std::string withKeys(std::string_view words, BarItem item) {
 
 }  // namespace
 
-std::string barItemName(BarItem item) {
-    return withKeys(BarItemNames[static_cast<std::size_t>(item)], item);
+std::string barItemName(BarItem item, keyboard::KeyHost host) {
+    return withKeys(BarItemNames[static_cast<std::size_t>(item)], item, host);
 }
 
-std::string barItemTip(BarItem item, bool playing) {
-    return item == BarItem::Play ? withKeys(playAction(playing), item) : barItemName(item);
+std::string barItemTip(BarItem item, bool playing, keyboard::KeyHost host) {
+    return item == BarItem::Play ? withKeys(playAction(playing), item, host) : barItemName(item, host);
 }
 
 }  // namespace kullerfeld::player

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "keyboard/window_keys.h"
 #include "player/bar_layout.h"
 #include "player/keys.h"
 
@@ -27,11 +28,13 @@ struct NamedPress {
 [[nodiscard]] std::vector<NamedPress> barItemKeys(BarItem item);
 
 // The item's name with its keys: "Position (Left, Right, J, L, Home, End)";
-// the name alone for an item without keys.
-[[nodiscard]] std::string barItemName(BarItem item);
+// the name alone for an item without keys. The window's chords are named
+// as `host` names them (on a Mac's page, Command for Ctrl).
+[[nodiscard]] std::string barItemName(BarItem item, keyboard::KeyHost host = keyboard::KeyHost::Desktop);
 
 // The item's tooltip: as its name, but for the play button what a press
 // does now: "Play (Space, K)" or "Pause (Space, K)".
-[[nodiscard]] std::string barItemTip(BarItem item, bool playing);
+[[nodiscard]] std::string barItemTip(BarItem item, bool playing,
+                                     keyboard::KeyHost host = keyboard::KeyHost::Desktop);
 
 }  // namespace kullerfeld::player

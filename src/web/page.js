@@ -192,6 +192,16 @@ function modifiersOf(e) {
     (e.altKey ? KeyModifier.Alt : 0) | (e.metaKey ? KeyModifier.Meta : 0);
 }
 
+// A file the page made, as a download of that name.
+function download(blob, name) {
+  const link = document.createElement('a');
+  link.href = URL.createObjectURL(blob);
+  link.download = name;
+  link.click();
+  // Once the download has its copy.
+  setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+}
+
 // What a key does to the windows, as on the desktops: the module's table
 // (keyboard/window_keys.h), for the game or the player, with Command for
 // Ctrl on a Mac.
@@ -669,12 +679,7 @@ function startPage(module, canvas, slider) {
   addEventListener('keydown', (e) => {
     if (windowCommandOf(module, e, WindowKind.Game) !== WindowCommand.Save) return;
     e.preventDefault();
-    const link = document.createElement('a');
-    link.href = URL.createObjectURL(new Blob([recording()], {type: 'text/plain'}));
-    link.download = recordingName(new Date());
-    link.click();
-    // Once the download has its copy.
-    setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    download(new Blob([recording()], {type: 'text/plain'}), recordingName(new Date()));
   }, true);
 
   // The game taken over from the player in place of this one: the module

@@ -19,6 +19,7 @@
 #include "keyboard/window_keys.h"
 #include "player/bar_keys.h"
 #include "player/bar_layout.h"
+#include "player/export_plan.h"
 #include "player/keys.h"
 #include "playfield/design.h"
 #include "playfield/pointer_shape.h"
@@ -106,6 +107,18 @@ const char* nameOf(kullerfeld::keyboard::WindowCommand command) {
         case WindowCommand::Quit: return "Quit";
         case WindowCommand::Export: return "Export";
         case WindowCommand::ExportOnward: return "ExportOnward";
+    }
+    return nullptr;
+}
+
+const char* nameOf(kullerfeld::player::ExportFormat format) {
+    using kullerfeld::player::ExportFormat;
+    switch (format) {
+        case ExportFormat::Gif: return "Gif";
+        case ExportFormat::Mp4: return "Mp4";
+        case ExportFormat::Webm: return "Webm";
+        case ExportFormat::Webp: return "Webp";
+        case ExportFormat::Apng: return "Apng";
     }
     return nullptr;
 }
@@ -238,6 +251,7 @@ int main() {
     enumeration("KeyAnswer", KeyAnswer::TakeOver);
     enumeration("WindowCommand", kullerfeld::keyboard::WindowCommand::ExportOnward);
     enumeration("WindowKind", kullerfeld::keyboard::WindowKind::Player);
+    enumeration("ExportFormat", kullerfeld::player::ExportFormat::Apng);
     enumeration("KeyHost", kullerfeld::keyboard::KeyHost::PageOnMac);
     enumeration("PointerShape", PointerShape::SizeAll);
 
@@ -279,6 +293,11 @@ int main() {
     }
     constant("BarItemLabels", labels + "]");
     constant("BarItemTips", tips + "]");
+    // The export button's word, and its chords as a Mac's page names them.
+    constant("ExportAction", quoted(kullerfeld::player::BarItemNames[static_cast<std::size_t>(
+                                 kullerfeld::player::BarItem::Export)]));
+    constant("ExportNameOnMac", quoted(kullerfeld::player::barItemName(kullerfeld::player::BarItem::Export,
+                                                                       kullerfeld::keyboard::KeyHost::PageOnMac)));
     constant("PlayActions", "[" + quoted(kullerfeld::player::playAction(false)) + ", " +
                                 quoted(kullerfeld::player::playAction(true)) + "]");
     constant("PlayTips", "[" + quoted(kullerfeld::player::barItemTip(kullerfeld::player::BarItem::Play, false)) + ", " +

@@ -14,9 +14,12 @@
 #include <emscripten/emscripten.h>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "player/bar_layout.h"
 #include "player/dropped_recordings.h"
+#include "player/export_plan.h"
+#include "player/frame.h"
 #include "player/session.h"
 #include "player/view_geometry.h"
 #include "script/dump.h"
@@ -59,6 +62,12 @@ struct Watch {
     std::string text;  // the last text handed out
     Shown shown;
     double bar[BarField::Count] = {};
+    // An export: its frames, and the one drawn last, at the recording's
+    // pixels, as large as its largest client area.
+    player::FramePlan plan;
+    player::ViewGeometry exportGeometry = player::ViewGeometry::of(1, 1, {}, 2);
+    PixelRect exportView;
+    Shown exported;
 };
 
 void putBox(double* to, const PixelRect& r) {
@@ -72,12 +81,8 @@ void putText(char* to, std::size_t room, const std::string& text) {
     *std::copy_n(text.data(), std::min(text.size(), room - 1), to) = '\0';
 }
 
-// The record of the frame the session shows, with what of the view to
-// paint again since the one drawn before it.
-void show(Watch& w) {
-    double* const v = w.shown.values;
-    const player::Frame& f = w.session->shown();
-    const player::ViewGeometry& g = w.geometry;
+// What a frame shows, where a view of geometry `g` draws it.
+void putFrame(double* v, const player::Frame& f, const player::ViewGeometry& g) {
     put(v + WatchField::Scene, f.scene);
     put(v + WatchField::Slid, f.slider);
     v[WatchField::Value] = f.value;
@@ -91,6 +96,15 @@ void show(Watch& w) {
     v[WatchField::PointerShape] = static_cast<int>(f.pointer.shape);
     v[WatchField::DoubleClick] = f.doubleClick ? 1 : 0;
     putBox(v + WatchField::PointerBox, g.pointer(f));
+}
+
+// The record of the frame the session shows, with what of the view to
+// paint again since the one drawn before it.
+void show(Watch& w) {
+    double* const v = w.shown.values;
+    const player::Frame& f = w.session->shown();
+    const player::ViewGeometry& g = w.geometry;
+    putFrame(v, f, g);
 
     const player::ViewParts parts = w.whole ? player::ViewParts::wholeOf(w.view) : player::changedParts(w.drawn, f, g, w.view);
     w.drawn = f;
@@ -297,6 +311,71 @@ EMSCRIPTEN_KEEPALIVE const char* kf_watch_verdict_fields(Watch* w) { return w->s
 EMSCRIPTEN_KEEPALIVE const char* kf_watch_widest_time(Watch* w) {
     w->text = w->session->widestTime();
     return w->text.c_str();
+}
+
+// An export of what the player shows, from `fromMs` to the end, at the
+// speed it plays at and the rate the format (an ExportFormat) takes
+// unasked; drawn at the recording's pixels with the recorded pointer's
+// picture reaching `pointerReach` pixels around its hot spot. Answers the
+// number of frames, or 0 with the message kf_watch_export_problem hands out.
+EMSCRIPTEN_KEEPALIVE double kf_watch_export_plan(Watch* w, double fromMs, int format, double pointerReach) {
+    const auto exportFormat = static_cast<player::ExportFormat>(format);
+    const auto from = static_cast<std::uint64_t>(std::max(fromMs, 0.0));
+    auto planned = player::planFrames(w->session->playback().duration(), from, std::nullopt,
+                                      w->session->playback().speed(), player::defaultExportRate(exportFormat));
+    if (const auto* problem = std::get_if<std::string>(&planned)) {
+        w->text = *problem;
+        return 0;
+    }
+    w->plan = std::get<player::FramePlan>(planned);
+    const int reach = rounded(pointerReach);
+    w->exportGeometry = player::ViewGeometry::of(1, 1, {-reach, -reach, reach, reach}, 2);
+    const kullerfeld::WindowSizes largest = w->session->player().largestClient();
+    const double perTwip = kullerfeld::drawing::deviceScale(1);
+    w->exportView = {0, 0, rounded(static_cast<double>(largest.ClientWidth) * perTwip),
+                     rounded(static_cast<double>(largest.ClientHeight) * perTwip)};
+    return static_cast<double>(w->plan.count());
+}
+EMSCRIPTEN_KEEPALIVE const char* kf_watch_export_problem(Watch* w) { return w->text.c_str(); }
+
+// Frame k of the export: the millisecond it shows, and when it shows in
+// the video (whole microseconds from the first frame, as WebCodecs counts).
+EMSCRIPTEN_KEEPALIVE double kf_watch_export_time(Watch* w, double k) {
+    return static_cast<double>(w->plan.timeOf(static_cast<std::uint64_t>(k)));
+}
+EMSCRIPTEN_KEEPALIVE double kf_watch_export_stamp(Watch* w, double k) {
+    return static_cast<double>((w->plan.presentedAtNs(static_cast<std::uint64_t>(k)) + 500) / 1000);
+}
+// The export's frames a second.
+EMSCRIPTEN_KEEPALIVE int kf_watch_export_rate(Watch* w) { return w->plan.rate; }
+// Frame k's delay in a GIF, in hundredths of a second.
+EMSCRIPTEN_KEEPALIVE int kf_watch_export_delay(Watch* w, double k) {
+    return player::gifDelay(static_cast<std::uint64_t>(k), w->plan.rate);
+}
+// How far the export has come, in words.
+EMSCRIPTEN_KEEPALIVE const char* kf_watch_export_progress(Watch* w, double done, double elapsedSeconds) {
+    w->text = player::progressLine(static_cast<std::uint64_t>(done), w->plan.count(), elapsedSeconds);
+    return w->text.c_str();
+}
+// The extension a file of the format gets: ".gif", ".webm".
+EMSCRIPTEN_KEEPALIVE const char* kf_watch_export_extension(Watch* w, int format) {
+    w->text = player::exportExtension(static_cast<player::ExportFormat>(format));
+    return w->text.c_str();
+}
+
+// Frame k's record, as a frame of the player's (WatchField), for the page
+// to draw whole: its one part is the whole picture, whose size it gives.
+// The player's own frames go on meanwhile, each from its own position.
+EMSCRIPTEN_KEEPALIVE const double* kf_watch_export_frame(Watch* w, double k) {
+    player::Player& p = w->session->player();
+    const player::Frame f =
+        player::Frame::at(p, p.positionAt(w->plan.timeOf(static_cast<std::uint64_t>(k))));
+    double* const v = w->exported.values;
+    putFrame(v, f, w->exportGeometry);
+    v[WatchField::Whole] = 1;
+    v[WatchField::PartCount] = 1;
+    putBox(v + WatchField::Parts, w->exportView);
+    return v;
 }
 
 }  // extern "C"

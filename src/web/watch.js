@@ -28,8 +28,9 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
   // player core lays them out. The canvas under it draws its background and
   // the time, which changes every frame: a text or a style changed every
   // frame costs the page more than all its drawing.
-  let bar = null, button, position, time, speed, verdict, takeOverButton, message, items;
-  const Places = [BarField.Play, BarField.Position, BarField.Time, BarField.Speed, BarField.Check, BarField.TakeOver];
+  let bar = null, button, position, time, speed, verdict, takeOverButton, exportButton, message, items;
+  const Places = [BarField.Play, BarField.Position, BarField.Time, BarField.Speed, BarField.Check, BarField.TakeOver,
+    BarField.Export];
   const spoken = document.createTextNode('');  // the time for screen readers
   let strip = 0, timeBox, widest = '';  // device pixels: the bar's top, the time's box
   const element = (tag, css, parent) => {
@@ -70,7 +71,10 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
     takeOverButton.addEventListener('click', () => {
       if (kf('take_over_button', now()) === KeyAnswer.TakeOver) takeOver();
     });
-    items = [button, position, time, speed, verdict, takeOverButton];
+    exportButton = element('button', Item, bar);
+    exportButton.textContent = ExportAction;
+    exportButton.addEventListener('click', () => exportShown(false));
+    items = [button, position, time, speed, verdict, takeOverButton, exportButton];
     for (const e of [speed, verdict]) e.setAttribute('role', 'status');
     // The button is known by its word and its keys (update sets them); the
     // rest by their names and keys, in the bar's order. The closing check's
@@ -78,6 +82,11 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
     for (let i = 1; i < items.length; ++i) {
       items[i].setAttribute('aria-label', BarItemLabels[i]);
       items[i].title = BarItemTips[i];
+    }
+    // The export's keys are the window's chords, Command's on a Mac.
+    if (keyHost() === KeyHost.PageOnMac) {
+      exportButton.title = ExportNameOnMac;
+      exportButton.setAttribute('aria-label', ExportNameOnMac);
     }
   }
 
@@ -304,12 +313,15 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
 
   // Opens the script in `bytes`, or throws an Error with the replay tool's
   // message, or saying that it is too large for the page.
-  function openBytes(bytes) {
+  let named = 'recording';  // the recording's file name, which an export's takes after
+  function openBytes(bytes, name = 'recording.replay') {
     // Room first: making it may grow the memory, which replaces HEAPU8.
     const at = kf('input', bytes.length);
     if (at) module.HEAPU8.set(bytes, at);
     const error = kf('open', now());
     if (error) throw new Error(text(error));
+    stopExport();
+    named = name.replace(/\.[^.]*$/, '') || 'recording';
     if (!bar) makeBar();
     document.body.append(bar);
     gameSlider.style.visibility = 'hidden';
@@ -328,6 +340,7 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
   function close() {
     if (!open) return;
     open = false;
+    stopExport();
     kf('close');
     bar.remove();
     gameSlider.style.visibility = '';
@@ -342,7 +355,7 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
     game.tookOver(handed);
   }
 
-  const openScript = (script) => openBytes(new TextEncoder().encode(script));
+  const openScript = (script, name) => openBytes(new TextEncoder().encode(script), name);
 
   // What is told of a file that does not play, as every player tells it:
   // its name and the message, handed to the module one after the other.
@@ -360,7 +373,7 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
   async function openFile(file) {
     try {
       if (!kf('input', file.size)) throw new Error(text(kf('open', now())));
-      openBytes(new Uint8Array(await file.arrayBuffer()));
+      openBytes(new Uint8Array(await file.arrayBuffer()), file.name);
     } catch (e) {
       say(refusal(file.name, e.message));
     }
@@ -387,9 +400,24 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
   const PlayerKeys = {ArrowLeft: PlayerKey.Left, ArrowRight: PlayerKey.Right, Home: PlayerKey.Home,
     End: PlayerKey.End, Escape: PlayerKey.Escape};
   addEventListener('keydown', (e) => {
-    if (windowCommandOf(module, e, open ? WindowKind.Player : WindowKind.Game) === WindowCommand.Open) {
+    // The export's panel has its own keys: its buttons', and Esc to cancel.
+    if (exporting && exporting.panel.contains(e.target)) {
+      if (e.key === 'Escape') {
+        e.preventDefault();
+        stopExport();
+      }
+      return;
+    }
+    const command = windowCommandOf(module, e, open ? WindowKind.Player : WindowKind.Game);
+    if (command === WindowCommand.Open) {
       e.preventDefault();
       chooser.click();
+      return;
+    }
+    if (command === WindowCommand.Export || command === WindowCommand.ExportOnward) {
+      e.preventDefault();
+      e.stopPropagation();
+      exportShown(command === WindowCommand.ExportOnward);
       return;
     }
     if (!open || e.ctrlKey || e.metaKey || e.altKey) return;
@@ -405,6 +433,212 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
   }, true);
 
   addEventListener('resize', () => { laidOut = false; });
+
+  // The export: the recording the player shows (or the rest of it from the
+  // time shown) as a WebM video or a GIF, each frame drawn by the view's own
+  // painter at the recording's pixels, at the millisecond the module's plan
+  // gives it (the desktops' plan); the file comes as a download named like
+  // the recording. A small panel asks the format, then shows the progress
+  // with Cancel; the player plays on meanwhile, the export taking turns
+  // with its frames.
+  let exporting = null;  // the panel, and whether the export was stopped
+  let libraries = null;  // the GIF encoder and the WebM muxer, once inflated
+  function inflatedLibraries() {
+    if (!libraries) {
+      const deflated = Uint8Array.from(atob(exportLibraries), (c) => c.charCodeAt(0));
+      libraries = new Response(new Blob([deflated]).stream().pipeThrough(new DecompressionStream('deflate-raw'))).text()
+        .then((code) => new Function(`return ${code}`)().map((body) => {
+          const library = {exports: {}};
+          body(library, library.exports);
+          return library.exports;
+        }));
+    }
+    return libraries;
+  }
+
+  function stopExport() {
+    if (!exporting) return;
+    exporting.stopped = true;
+    exporting.panel.remove();
+    exporting = null;
+  }
+
+  function exportShown(fromHere) {
+    if (!open || exporting) return;
+    const from = fromHere ? kf('time') : 0;
+    const panel = element('dialog', '');
+    panel.setAttribute('aria-label', 'Export');
+    const words = element('p', '', panel), row = element('p', '', panel);
+    const job = exporting = {panel, stopped: false};
+    words.textContent = `Export ${fromHere ? `from ${text(texts + WatchText.Time).split(' / ')[0]} to the end` : 'the recording'} as`;
+    const choice = (label, format) => {
+      const b = element('button', 'margin-right:8px;', row);
+      b.textContent = label;
+      b.addEventListener('click', () => run(job, format, from, words, row));
+      return b;
+    };
+    const first = choice('WebM video', ExportFormat.Webm);
+    choice('GIF', ExportFormat.Gif);
+    const cancel = element('button', '', row);
+    cancel.textContent = 'Cancel';
+    cancel.addEventListener('click', stopExport);
+    document.body.append(panel);
+    panel.show();
+    first.focus();
+  }
+
+  async function run(job, format, from, words, row) {
+    // Cancel alone stays, and takes the focus from the button pressed.
+    for (const b of [...row.children].slice(0, 2)) b.remove();
+    row.lastChild.focus();
+    const count = kf('export_plan', from, format, PointerReach);
+    if (!count) {
+      stopExport();
+      say(text(kf('export_problem')));
+      return;
+    }
+    const progress = element('progress', 'width:100%;', words.parentNode);
+    progress.max = count;
+    words.parentNode.insertBefore(progress, row);
+    words.setAttribute('role', 'status');
+    const started = Date.now();
+    let told = -1e9;
+    const step = (done) => {
+      progress.value = done;
+      // The words a few times a second: screen readers hear each one.
+      if (Date.now() - told < 500 && done < count) return;
+      told = Date.now();
+      words.textContent = text(kf('export_progress', done, (told - started) / 1000));
+    };
+    step(0);
+    try {
+      const [gif, webm] = await inflatedLibraries();
+      if (job.stopped) return;
+      const file = format === ExportFormat.Gif ? await encodeGif(gif, job, count, step) : await encodeWebm(webm, job, count, step);
+      if (file && !job.stopped) download(file, named + text(kf('export_extension', format)));
+    } catch (e) {
+      if (!job.stopped) say(e.message || String(e));
+    }
+    if (exporting === job) stopExport();
+  }
+
+  // A turn for the page between two frames: its own frames, keys, Cancel.
+  const turn = () => new Promise((done) => {
+    const channel = new MessageChannel();
+    channel.port1.onmessage = done;
+    channel.port2.postMessage(0);
+  });
+
+  // Frame k of the export drawn into `c` (a 2D context of its size) by the
+  // view's painter: the module's record of it in place of the player's own
+  // for this one call, at the recording's pixels, the whole of it.
+  function drawExported(c, k) {
+    const record = heap(kf('export_frame', k), W.Count);
+    const kept = [ctx, shown, scene, things, scale, ratio];
+    const box = (at) => record.subarray(at, at + 4);
+    ctx = c;
+    shown = record;
+    scene = record.subarray(W.Scene, W.Scene + SceneField.Count);
+    things = [box(W.BallBox), box(W.SlidBox), record[W.PointerKnown] ? box(W.PointerBox) : null];
+    scale = ratio = 1;
+    c.fillStyle = Outside;
+    c.fillRect(0, 0, c.canvas.width, c.canvas.height);
+    hindPixels(scene, 1, hinds);
+    paintPart(W.Parts, things, box(W.Client));
+    [ctx, shown, scene, things, scale, ratio] = kept;
+  }
+  // The picture's size: its one part's, the largest client area's.
+  const exportSize = () => {
+    const record = heap(kf('export_frame', 0), W.Count);
+    return [record[W.Parts + 2], record[W.Parts + 3]];
+  };
+  const canvasOf = (width, height) => new OffscreenCanvas(width, height).getContext('2d', {willReadFrequently: true});
+
+  // A GIF of whole-hundredth delays, looping, each frame in colours of its
+  // own: all of them where it has no more than 256, else its 256 commonest,
+  // the rest (a few edges' blends) drawn in the nearest of those; never
+  // dithered.
+  async function encodeGif({GIFEncoder, nearestColorIndex}, job, count, step) {
+    const [width, height] = exportSize(), c = canvasOf(width, height), out = GIFEncoder();
+    for (let k = 0; k < count; ++k) {
+      drawExported(c, k);
+      const [palette, index] = ownColours(c.getImageData(0, 0, width, height).data, nearestColorIndex);
+      out.writeFrame(index, width, height, {palette, delay: 10 * kf('export_delay', k), repeat: 0});
+      step(k + 1);
+      await turn();
+      if (job.stopped) return null;
+    }
+    out.finish();
+    return new Blob([out.bytes()], {type: 'image/gif'});
+  }
+  function ownColours(data, nearest) {
+    const pixels = new Uint32Array(data.buffer, data.byteOffset, data.length >> 2);
+    const counts = new Map();
+    let last = -1, run = 0;
+    for (let i = 0; i <= pixels.length; ++i) {
+      if (pixels[i] === last) {
+        ++run;
+        continue;
+      }
+      if (run) counts.set(last, (counts.get(last) || 0) + run);
+      last = pixels[i];
+      run = 1;
+    }
+    const colours = [...counts.keys()];
+    if (colours.length > 256) colours.sort((a, b) => counts.get(b) - counts.get(a));
+    const rgb = (colour) => [colour & 255, (colour >> 8) & 255, (colour >> 16) & 255];  // little-endian RGBA
+    const palette = colours.slice(0, 256).map(rgb), at = new Map();
+    palette.forEach((_, i) => at.set(colours[i], i));
+    for (const colour of colours.slice(256)) at.set(colour, nearest(palette, rgb(colour)));
+    const index = new Uint8Array(pixels.length);
+    last = -1;
+    let lastAt = 0;
+    for (let i = 0; i < pixels.length; ++i) {
+      if (pixels[i] !== last) lastAt = at.get(last = pixels[i]);
+      index[i] = lastAt;
+    }
+    return [palette, index];
+  }
+
+  // A WebM video, VP9 where the browser encodes it, else VP8, each frame at
+  // the plan's time. Its sides are even, as the encoders take them: an odd
+  // one grows by a column or row drawn as the view draws beyond the
+  // client area.
+  async function encodeWebm({Muxer, ArrayBufferTarget}, job, count, step) {
+    if (typeof VideoEncoder === 'undefined') {
+      throw new Error('This browser cannot make a WebM video: it has no video encoder (WebCodecs). A GIF can be made here.');
+    }
+    const [w, h] = exportSize(), width = w + (w & 1), height = h + (h & 1), rate = kf('export_rate');
+    const config = {codec: 'vp09.00.10.08', width, height, framerate: rate, bitrate: Math.max(width * height * rate / 2, 1e6)};
+    const vp9 = (await VideoEncoder.isConfigSupported(config).catch(() => ({}))).supported;
+    if (job.stopped) return null;
+    if (!vp9) config.codec = 'vp8';
+    const target = new ArrayBufferTarget();
+    const muxer = new Muxer({target, video: {codec: vp9 ? 'V_VP9' : 'V_VP8', width, height, frameRate: rate}});
+    let failed = null;
+    const encoder = new VideoEncoder({output: (chunk, meta) => muxer.addVideoChunk(chunk, meta), error: (e) => { failed = e; }});
+    encoder.configure(config);
+    const c = canvasOf(width, height);
+    try {
+      for (let k = 0; k < count; ++k) {
+        drawExported(c, k);
+        const timestamp = kf('export_stamp', k);
+        const frame = new VideoFrame(c.canvas, {timestamp, duration: kf('export_stamp', k + 1) - timestamp});
+        encoder.encode(frame, {keyFrame: k % 120 === 0});
+        frame.close();
+        step(k + 1);
+        do await turn(); while (encoder.encodeQueueSize > 4 && !failed && !job.stopped);
+        if (failed) throw failed;
+        if (job.stopped) return null;
+      }
+      await encoder.flush();
+    } finally {
+      if (encoder.state !== 'closed') encoder.close();
+    }
+    if (failed) throw failed;
+    muxer.finalize();
+    return new Blob([target.buffer], {type: 'video/webm'});
+  }
 
   return {
     active: () => open,
@@ -423,6 +657,7 @@ function startWatch(module, canvas, ctx, gameSlider, game) {
       verdict: () => text(kf('verdict')),
       verdictFields: () => text(kf('verdict_fields')),
       bar: () => [...heap(kf('bar'), BarField.Count)],  // the bar's layout, as the module gave it last
+      exporting: () => exporting !== null,
     }),
   };
 }

@@ -544,7 +544,8 @@ test('the player\'s bar names each item\'s keys, and its check says what differs
     .map((e) => [e.getAttribute('aria-label'), e.title]));
   const keys = ['Position (Left, Right, J, L, Home, End)', 'Time (Comma, Full stop)', 'Speed ([, ])'];
   assert.deepEqual(await items(), [['Pause (Space, K)', 'Pause (Space, K)'], ...keys.map((k) => [k, k]),
-    ['Closing check', 'differs: Hind2, Pointer, SpeedX, SpeedY'], ['Take over (T)', 'Take over (T)']]);
+    ['Closing check', 'differs: Hind2, Pointer, SpeedX, SpeedY'], ['Take over (T)', 'Take over (T)'],
+    ['Export\u2026 (Ctrl+E, Shift+Ctrl+E)', 'Export\u2026 (Ctrl+E, Shift+Ctrl+E)']]);
   assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar] [aria-label="Closing check"]').textContent),
     'differs from the recorded end in the green obstacle, the pointer, the speed');
   assert.equal(await page.evaluate(() => window.kullerfeld.player.verdictFields()), 'differs: Hind2, Pointer, SpeedX, SpeedY');
@@ -552,6 +553,24 @@ test('the player\'s bar names each item\'s keys, and its check says what differs
   await page.keyboard.press('k');
   assert.deepEqual((await items())[0], ['Play (Space, K)', 'Play (Space, K)']);
   assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar] button').textContent), 'Play');
+  assert.deepEqual(errors, []);
+  await context.close();
+});
+
+test('on a Mac the export is Command+E, as its button\'s tooltip says; Ctrl+E is not it', async () => {
+  const { page, context, errors } = await open({ mac: true });
+  await page.evaluate((text) => window.kullerfeld.player.open(text), recordedSession().script);
+  await page.clock.runFor(20);
+  const panel = () => page.evaluate(() => document.querySelector('dialog[aria-label=Export] p')?.textContent ?? null);
+  assert.equal(await page.evaluate(() => document.querySelector('[role=toolbar] [aria-label^=Export]').title),
+    'Export\u2026 (\u2318E, \u21e7\u2318E)');
+  await page.keyboard.press('Control+e');
+  assert.equal(await panel(), null);
+  await page.keyboard.press('Meta+e');
+  assert.equal(await panel(), 'Export the recording as');
+  await page.keyboard.press('Escape');
+  assert.equal(await panel(), null);
+  assert.equal(await page.evaluate(() => window.kullerfeld.player.playing()), true);  // Esc left the player open
   assert.deepEqual(errors, []);
   await context.close();
 });
@@ -698,7 +717,7 @@ test('a recording larger than the viewport is shown scaled down, above the bar',
 // placed them, each at the width it shows (a wrapped check at the room).
 function assertBarRows(parts, record, width, height, name) {
   const B = names.BarField, gap = names.BarGap, room = width - 2 * names.BarSideMargin;
-  const places = [B.Play, B.Position, B.Time, B.Speed, B.Check, B.TakeOver];
+  const places = [B.Play, B.Position, B.Time, B.Speed, B.Check, B.TakeOver, B.Export];
   const rows = places.map((at) => record[at + 4]);
   const widthOf = (i) => parts[i].box[2] - parts[i].box[0];
   assert.deepEqual(rows.slice(0, 2), [0, 0], name);
@@ -740,7 +759,7 @@ for (const [width, touch] of [[320, false], [390, true], [554, false], [1000, fa
           fits: e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight };
       }));
       assert.deepEqual(parts.map((p) => p.name), ['Pause (Space, K)', 'Position (Left, Right, J, L, Home, End)',
-        'Time (Comma, Full stop)', 'Speed ([, ])', 'Closing check', 'Take over (T)'], name);
+        'Time (Comma, Full stop)', 'Speed ([, ])', 'Closing check', 'Take over (T)', 'Export\u2026 (Ctrl+E, Shift+Ctrl+E)'], name);
       assert.equal(parts[4].text, verdict, name);
       for (const { name: part, box: [l, t, r, b], fits } of parts) {
         const what = `${name}: ${part} at ${[l, t, r, b].map(Math.round)}`;
