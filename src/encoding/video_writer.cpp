@@ -142,7 +142,11 @@ std::optional<WriteFailure> FfmpegWriter::start() {
     switch (format_.format) {
         case ExportFormat::Gif: break;  // GifWriter's
         case ExportFormat::Mp4:
+            // A fast preset, tuned for flat colours; four threads: more
+            // hold a frame each in memory and gain little on frames this
+            // small, the drawing and the conversion being one thread's.
             av_dict_set(&options, "preset", "veryfast", 0);
+            av_dict_set(&options, "threads", "4", 0);
             av_dict_set(&options, "tune", "animation", 0);
             av_dict_set(&options, "crf", "18", 0);
             break;
