@@ -314,6 +314,10 @@ std::variant<std::unique_ptr<VideoWriter>, WriteFailure> VideoWriter::open(const
     // The temporary file beside the target, in its folder: the rename that
     // puts it in place is then one step, and a folder that is not there or
     // cannot be written is found before any frame is drawn.
+    // A folder of that name would be found only at the rename, after
+    // every frame.
+    struct stat there {};
+    if (stat(path.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) return cannotCreate(path, std::strerror(EISDIR));
     const auto [folder, name] = splitPath(path);
     std::string temporary = folder + "." + name + ".XXXXXX";
     const int fd = mkstemp(temporary.data());
