@@ -22,3 +22,9 @@ target_link_libraries(kullerfeld_bench_recordings_win32 PUBLIC kullerfeld_script
 add_executable(kullerfeld-player-probe ${CMAKE_CURRENT_LIST_DIR}/player_probe_win32.cpp)
 target_link_libraries(kullerfeld-player-probe PRIVATE kullerfeld_win32 kullerfeld_bench_recordings_win32 kullerfeld_warnings)
 target_link_options(kullerfeld-player-probe PRIVATE -s)
+
+# The floor for dragging under Wine: a plain window dragging the centre
+# block (bench/drag_latency.sh measures it beside kullerfeld.exe).
+add_executable(plain_drag_win32 WIN32 ${CMAKE_CURRENT_LIST_DIR}/plain_drag_win32.cpp)
+target_include_directories(plain_drag_win32 PRIVATE ${PROJECT_SOURCE_DIR}/src)
+target_link_libraries(plain_drag_win32 PRIVATE kullerfeld_warnings)

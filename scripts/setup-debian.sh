@@ -33,6 +33,7 @@ packages=(
   googletest                        # GoogleTest's source, built for the Windows tests
   wine                              # the Windows programs and their tests, run on Linux
   wixl msitools zip                 # the Windows .msi (wixl builds it) and .zip
+  libxcb-xtest0-dev libxcb-damage0-dev  # the drag-latency benchmark: pointer moves sent, screen damage watched
   x11-utils python3-numpy           # the Windows window's end-to-end test: its X window, its pixels
   shared-mime-info xdg-utils libglib2.0-bin  # the recordings' MIME type: its database, xdg-mime, gio open
 )

@@ -536,6 +536,19 @@ function startPage(module, canvas, slider) {
   const shiftOf = (e) => (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0);
   const buttonOf = (e) => (e.pointerType !== 'mouse' ? 1 : [1, 4, 2][e.button] || 0);
   const buttonsOf = (e) => (e.pointerType !== 'mouse' ? (e.buttons ? 1 : 0) : e.buttons & 7);
+  // A pointer event that changed the scene is drawn at once, as on the
+  // desktops, when the module says so (it has then taken the scene): a
+  // drag keeps up with the pointer rather than waiting for the next frame.
+  function drawAtOnce(taken) {
+    if (!taken || !next.length) return;
+    if (dirty) {
+      scene.set(next);
+      draw();
+      dirty = false;
+    } else {
+      drawChanges(next);
+    }
+  }
   let lastPress = null;  // for telling the second press of a double-click
   const DoubleClickMs = 400, DoubleClickPixels = 4;
 
@@ -552,26 +565,32 @@ function startPage(module, canvas, slider) {
     }
     const second = lastPress && lastPress.button === e.button && now - lastPress.time <= DoubleClickMs &&
       Math.abs(e.clientX - lastPress.x) <= DoubleClickPixels && Math.abs(e.clientY - lastPress.y) <= DoubleClickPixels;
+    let taken;
     if (second) {
       // The second press of a double-click is the double-click, not a press.
       lastPress = null;
-      module._kf_dblclick(page, now);
+      taken = module._kf_dblclick(page, now);
     } else {
       lastPress = {button: e.button, time: now, x: e.clientX, y: e.clientY};
-      module._kf_pointer(page, PointerKind.Down, buttonOf(e), shiftOf(e), e.clientX, e.clientY, now);
+      taken = module._kf_pointer(page, PointerKind.Down, buttonOf(e), shiftOf(e), e.clientX, e.clientY, now);
     }
     afterHandler();
+    drawAtOnce(taken);
     e.preventDefault();
   });
   canvas.addEventListener('pointermove', (e) => {
     if (watch.active()) return;
-    module._kf_pointer(page, PointerKind.Move, buttonsOf(e), shiftOf(e), e.clientX, e.clientY, performance.now());
+    const taken = module._kf_pointer(page, PointerKind.Move, buttonsOf(e), shiftOf(e), e.clientX, e.clientY,
+      performance.now());
     afterHandler();
+    drawAtOnce(taken);
   });
   const release = (e) => {
     if (watch.active() && !canvas.hasPointerCapture(e.pointerId)) return;
-    module._kf_pointer(page, PointerKind.Up, buttonOf(e), shiftOf(e), e.clientX, e.clientY, performance.now());
+    const taken = module._kf_pointer(page, PointerKind.Up, buttonOf(e), shiftOf(e), e.clientX, e.clientY,
+      performance.now());
     afterHandler();
+    drawAtOnce(taken);
   };
   canvas.addEventListener('pointerup', release);
   canvas.addEventListener('pointercancel', release);

@@ -4,6 +4,7 @@
 // pixels, and draws what they hand back; no rule of the game is written in
 // JavaScript.
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +15,8 @@
 #include <string>
 
 #include "pacing/driver.h"
+#include "pacing/frame_clock.h"
+#include "pacing/input_paints.h"
 #include "keyboard/hint_place.h"
 #include "keyboard/keyboard_help.h"
 #include "keyboard/window_keys.h"
@@ -53,6 +56,7 @@ struct Page {
     float outline[OutlineField::Count] = {};
     float hint[HintField::Count] = {};
     std::string text;
+    kullerfeld::pacing::InputPaints inputPaints;
 };
 
 // Twips to a CSS pixel as to a Qt pixel on the desktop.
@@ -74,6 +78,20 @@ Event::Kind eventKind(PointerKind kind) {
 }
 
 void takeScene(Page& page) { put(page.scene, kullerfeld::drawing::Scene::of(page.driver.playfield())); }
+
+// Whether a pointer event's change to the scene is drawn at once, as the
+// desktops draw it (pacing/input_paints.h), rather than at the next
+// animation frame; if so the scene is taken, for the script to draw.
+int drawAtOnce(Page& page, Event::Kind kind, double now) {
+    float next[SceneField::Count];
+    put(next, kullerfeld::drawing::Scene::of(page.driver.playfield()));
+    if (std::equal(std::begin(next), std::end(next), std::begin(page.scene))) return 0;
+    // The page is not told the display's rate: its paints keep the gap of
+    // the usual 60 Hz.
+    if (!page.inputPaints.paintAt(kind, at(now), kullerfeld::pacing::FrameClock().period())) return 0;
+    std::copy(std::begin(next), std::end(next), std::begin(page.scene));
+    return 1;
+}
 
 }  // namespace
 
@@ -103,14 +121,20 @@ EMSCRIPTEN_KEEPALIVE const float* kf_frame(Page* page, double now) {
     return page->scene;
 }
 
-// Pointer events, of a PointerKind; positions in CSS pixels.
-EMSCRIPTEN_KEEPALIVE void kf_pointer(Page* page, int kind, int button, int shift, double x, double y, double now) {
-    page->driver.handle(Event::pointer(eventKind(static_cast<PointerKind>(kind)), static_cast<std::int16_t>(button),
-                                       static_cast<std::int16_t>(shift), twips(x), twips(y)),
-                        at(now));
+// Pointer events, of a PointerKind; positions in CSS pixels. Each returns
+// 1 where what it changed is to be drawn now: the scene is taken for it.
+EMSCRIPTEN_KEEPALIVE int kf_pointer(Page* page, int kind, int button, int shift, double x, double y, double now) {
+    const Event::Kind of = eventKind(static_cast<PointerKind>(kind));
+    page->driver.handle(
+        Event::pointer(of, static_cast<std::int16_t>(button), static_cast<std::int16_t>(shift), twips(x), twips(y)),
+        at(now));
+    return drawAtOnce(*page, of, now);
 }
 
-EMSCRIPTEN_KEEPALIVE void kf_dblclick(Page* page, double now) { page->driver.handle(Event::dblClick(), at(now)); }
+EMSCRIPTEN_KEEPALIVE int kf_dblclick(Page* page, double now) {
+    page->driver.handle(Event::dblClick(), at(now));
+    return drawAtOnce(*page, Event::Kind::DblClick, now);
+}
 
 EMSCRIPTEN_KEEPALIVE void kf_slider(Page* page, int value, double now) {
     page->driver.handle(Event::slider(value), at(now));

@@ -373,8 +373,33 @@ void Form1::handlePointer(const script::Event& event) {
     if (!isShowing()) return;
     const drawing::Scene next = drawing::Scene::of(driver_.playfield());
     if (next == shown_ || !inputPaints_.paintAt(event.kind, now(), loop_.period())) return;
-    repaintChanges(next);
-    UpdateWindow(hwnd_);
+    paintAtOnce(next);
+}
+
+void Form1::paintAtOnce(const drawing::Scene& next) {
+    // Straight onto the window, as the players' views paint: an update
+    // region and a WM_PAINT of its own for each of a fast mouse's moves
+    // would cost more than the painting (under Wine each is a round trip to
+    // its server). The window clips its children, so the slider stays on
+    // top; a region still waiting for WM_PAINT is painted then with the
+    // same scene.
+    const double ratio = dpi() / 96.0;
+    const auto over = [this](std::uint32_t* pixels, int stride, const RECT& area) { paintOver(pixels, stride, area); };
+    HDC dc = GetDC(hwnd_);
+    const auto paintBoth = [&](const Rect& before, const Rect& after) {
+        RECT a = ScenePainter::bounds(before, ratio);
+        const RECT b = ScenePainter::bounds(after, ratio);
+        UnionRect(&a, &a, &b);
+        painter_.paint(dc, a, next, ratio, over);
+    };
+    const drawing::Scene before = shown_;
+    shown_ = next;  // what every paint from now on draws, the overlay's too
+    if (!(next.Ball == before.Ball)) paintBoth(before.Ball, next.Ball);
+    for (std::size_t i = 0; i < next.Hind.size(); ++i) {
+        if (!(next.Hind[i] == before.Hind[i])) paintBoth(before.Hind[i], next.Hind[i]);
+    }
+    ReleaseDC(hwnd_, dc);
+    ++counters_.paintsAtOnce;
 }
 
 bool Form1::keyDown(WPARAM key) {

@@ -54,6 +54,7 @@ struct Counters {
     std::uint64_t idles = 0;    // wake-ups while nothing shows
     std::uint64_t wakeups = 0;  // returns from the message loop's wait
     std::uint64_t paints = 0;   // WM_PAINTs
+    std::uint64_t paintsAtOnce = 0;  // pointer events painted by their handler
     std::int64_t firstPaintUnixNs = 0;
 };
 
@@ -169,6 +170,8 @@ private:
     void settleIn();
     void wakeSoon();
     void repaintChanges(const drawing::Scene& next);
+    // What changed from the shown scene to `next`, painted now.
+    void paintAtOnce(const drawing::Scene& next);
     void paint();
     void showPointerShape();
     [[nodiscard]] float twipsPerPixel() const;

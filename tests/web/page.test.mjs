@@ -278,6 +278,33 @@ test('an obstacle follows the real mouse and is pulled back above the slider on 
   await context.close();
 });
 
+test('a drag and a double-click are drawn at their events, before the next animation frame', async () => {
+  // The clock stands still: no animation frame runs until the test lets it.
+  const { page, context, state } = await open();
+  const pixelAt = (x, y) => page.evaluate(([px, py]) =>
+    [...document.querySelector('canvas').getContext('2d').getImageData(px, py, 1, 1).data.subarray(0, 3)], [x, y]);
+  // Moves closer together than a quarter frame are drawn once in it: each
+  // gesture here comes a few frames after the last.
+  const later = () => page.clock.runFor(50);
+  await page.mouse.move(300, 212);
+  await page.mouse.down();
+  await later();
+  // Just right of the block's right edge (321 px), on a row clear of the arms.
+  assert.deepEqual(await pixelAt(325, 215), [255, 192, 128]);
+  await page.mouse.move(308, 212);
+  assert.equal((await state()).Hind3[0], 3360 + 8 * 15);
+  assert.deepEqual(await pixelAt(325, 215), [0, 0, 255]);
+  await later();
+  await page.mouse.move(300, 212);
+  assert.deepEqual(await pixelAt(325, 215), [255, 192, 128]);
+  await page.mouse.up();
+  await later();
+  await page.mouse.dblclick(100, 100);
+  assert.equal((await state()).Ball[0], 1500);
+  assert.deepEqual(await pixelAt(100 + 8, 100 + 8), [128, 255, 255]);  // inside the ball
+  await context.close();
+});
+
 test('a right-button drag works and opens no context menu', async () => {
   const { page, context, state } = await open();
   await page.evaluate(() => {

@@ -258,7 +258,7 @@ TEST_F(Window, APointerEventIsOnTheScreenWhenItsMessageReturns) {
         ReleaseDC(form.hwnd(), dc);
         return fill;
     };
-    const auto paints = form.counters().paints;
+    const auto paints = form.counters().paintsAtOnce;
     // Hind3 dragged 8 px right: its new right edge shows at once.
     send(WM_MOUSEMOVE, 0, 300, 212);
     send(WM_LBUTTONDOWN, MK_LBUTTON, 300, 212);
@@ -269,7 +269,7 @@ TEST_F(Window, APointerEventIsOnTheScreenWhenItsMessageReturns) {
     EXPECT_EQ(form.playfield().hind(3).Left, 3360.0f + 120);
     EXPECT_EQ(form.shownScene(), drawing::Scene::of(form.playfield()));
     EXPECT_EQ(fillAt(form.shownScene().Hind[2]), RGB(0, 0, 255));
-    EXPECT_GT(form.counters().paints, paints);
+    EXPECT_GT(form.counters().paintsAtOnce, paints);
     send(WM_LBUTTONUP, 0, 308, 212);
     // The ball placed by a double-click.
     send(WM_MOUSEMOVE, 0, 100, 100);
