@@ -122,5 +122,14 @@ echo
 section latency_json on_x11 bench/drag_latency.sh "$build"
 
 echo
+echo "== The export (a minute to MP4 and to GIF, the GIF against its frames whole, the memory of an hour's)"
+export_json='{"export.built":false}'
+if [[ -x "$build/kullerfeld-export-bench" ]]; then
+  section export_json bench/export_bench.sh "$build"
+else
+  echo "(not built: no FFmpeg)"
+fi
+
+echo
 echo "{\"bench\":\"kullerfeld\",\"core.instructions_per_tick\":$per_tick,\"window.instructions_per_frame\":$per_frame_game,\"window.instructions_per_frame_unrecorded\":$per_frame_bare,\"window.instructions_per_frame_moving\":$per_frame_moving,\"window.instructions_per_frame_moving_unrecorded\":$per_frame_moving_bare,\"player.instructions_per_frame\":$per_frame_player${core_json},${window_json#\{}" \
-  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${kept_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${take_over_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/" | sed "s/}\$/,${keys_json#\{}/" | sed "s/}\$/,${start_json#\{}/" | sed "s/}\$/,${latency_json#\{}/"
+  | sed "s/}\$/,${sources_json#\{}/" | sed "s/}\$/,${record_json#\{}/" | sed "s/}\$/,${kept_json#\{}/" | sed "s/}\$/,${player_json#\{}/" | sed "s/}\$/,${take_over_json#\{}/" | sed "s/}\$/,${web_json#\{}/" | sed "s/}\$/,${windows_json#\{}/" | sed "s/}\$/,${playing_json#\{}/" | sed "s/}\$/,${keys_json#\{}/" | sed "s/}\$/,${start_json#\{}/" | sed "s/}\$/,${latency_json#\{}/" | sed "s/}\$/,${export_json#\{}/"

@@ -123,7 +123,7 @@ std::optional<WriteFailure> GifWriter::start() {
 Box GifWriter::changed(const std::uint32_t* pixels, std::ptrdiff_t stride) const {
     const int w = format_.width;
     const int h = format_.height;
-    if (first_) return {0, 0, w, h};
+    if (first_ || format_.wholeFrames) return {0, 0, w, h};
     const auto row = [&](int y) { return pixels + std::ptrdiff_t(y) * stride; };
     const auto rowBefore = [&](int y) { return before_.data() + std::ptrdiff_t(y) * w; };
     const std::size_t rowBytes = std::size_t(w) * sizeof(std::uint32_t);

@@ -104,6 +104,7 @@ private:
     AVCodecContext* encoder_ = nullptr;
     AVStream* stream_ = nullptr;
     AVFrame* frame_ = nullptr;  // what the encoder is given
+    AVFrame* source_ = nullptr;  // the pixels written, as the conversion takes them
     AVPacket* packet_ = nullptr;
     SwsContext* scale_ = nullptr;
     std::vector<std::uint32_t> padded_;
@@ -142,7 +143,11 @@ std::optional<WriteFailure> FfmpegWriter::start() {
     switch (format_.format) {
         case ExportFormat::Gif: break;  // GifWriter's
         case ExportFormat::Mp4:
+            // A fast preset, tuned for flat colours; four threads: more
+            // hold a frame each in memory and gain little on frames this
+            // small, the drawing and the conversion being one thread's.
             av_dict_set(&options, "preset", "veryfast", 0);
+            av_dict_set(&options, "threads", "4", 0);
             av_dict_set(&options, "tune", "animation", 0);
             av_dict_set(&options, "crf", "18", 0);
             break;
@@ -154,6 +159,7 @@ std::optional<WriteFailure> FfmpegWriter::start() {
             av_dict_set(&options, "deadline", "realtime", 0);
             av_dict_set(&options, "cpu-used", "8", 0);
             av_dict_set(&options, "row-mt", "1", 0);
+            av_dict_set(&options, "threads", "4", 0);
             av_dict_set(&options, "crf", "30", 0);
             break;
         case ExportFormat::Webp: av_dict_set(&options, "lossless", "1", 0); break;
@@ -173,9 +179,21 @@ std::optional<WriteFailure> FfmpegWriter::start() {
     error = av_frame_get_buffer(frame_, 0);
     if (error < 0) return failed(libraryReason(error));
     if (making_.pixels != AV_PIX_FMT_RGB32) {
-        scale_ = sws_getContext(encoder_->width, encoder_->height, AV_PIX_FMT_RGB32, encoder_->width,
-                                encoder_->height, making_.pixels, SWS_POINT, nullptr, nullptr, nullptr);
-        if (!scale_) return failed("no pixel conversion to the encoder's pixels");
+        // The conversion takes as long as the encoding does, one thread
+        // alone: it runs in slices on four.
+        scale_ = sws_alloc_context();
+        if (!scale_) return failed(libraryReason(AVERROR(ENOMEM)));
+        av_opt_set_int(scale_, "srcw", encoder_->width, 0);
+        av_opt_set_int(scale_, "srch", encoder_->height, 0);
+        av_opt_set_int(scale_, "src_format", AV_PIX_FMT_RGB32, 0);
+        av_opt_set_int(scale_, "dstw", encoder_->width, 0);
+        av_opt_set_int(scale_, "dsth", encoder_->height, 0);
+        av_opt_set_int(scale_, "dst_format", making_.pixels, 0);
+        av_opt_set_int(scale_, "sws_flags", SWS_POINT, 0);
+        av_opt_set_int(scale_, "threads", 4, 0);
+        if (sws_init_context(scale_, nullptr, nullptr) < 0) return failed("no pixel conversion to the encoder's pixels");
+        source_ = av_frame_alloc();
+        if (!source_) return failed(libraryReason(AVERROR(ENOMEM)));
     }
 
     error = avio_open(&out_->pb, temporary_.c_str(), AVIO_FLAG_WRITE);
@@ -215,9 +233,15 @@ std::optional<WriteFailure> FfmpegWriter::write(const std::uint32_t* pixels, std
     }
     const std::ptrdiff_t strideBytes = stride * std::ptrdiff_t(sizeof *pixels);
     if (scale_) {
-        const std::uint8_t* planes[1] = {reinterpret_cast<const std::uint8_t*>(pixels)};
-        const int strides[1] = {int(strideBytes)};
-        sws_scale(scale_, planes, strides, 0, encoder_->height, frame_->data, frame_->linesize);
+        av_frame_unref(source_);
+        source_->format = AV_PIX_FMT_RGB32;
+        source_->width = encoder_->width;
+        source_->height = encoder_->height;
+        source_->data[0] = const_cast<std::uint8_t*>(reinterpret_cast<const std::uint8_t*>(pixels));
+        source_->linesize[0] = int(strideBytes);
+        error = sws_scale_frame(scale_, frame_, source_);
+        source_->data[0] = nullptr;
+        if (error < 0) return failed(libraryReason(error));
     } else {
         av_image_copy_plane(frame_->data[0], frame_->linesize[0], reinterpret_cast<const std::uint8_t*>(pixels),
                             int(strideBytes), encoder_->width * 4, encoder_->height);
@@ -273,6 +297,7 @@ void FfmpegWriter::release() {
     out_ = nullptr;
     avcodec_free_context(&encoder_);
     av_frame_free(&frame_);
+    av_frame_free(&source_);
     av_packet_free(&packet_);
     sws_freeContext(scale_);
     scale_ = nullptr;
@@ -289,6 +314,10 @@ std::variant<std::unique_ptr<VideoWriter>, WriteFailure> VideoWriter::open(const
     // The temporary file beside the target, in its folder: the rename that
     // puts it in place is then one step, and a folder that is not there or
     // cannot be written is found before any frame is drawn.
+    // A folder of that name would be found only at the rename, after
+    // every frame.
+    struct stat there {};
+    if (stat(path.c_str(), &there) == 0 && S_ISDIR(there.st_mode)) return cannotCreate(path, std::strerror(EISDIR));
     const auto [folder, name] = splitPath(path);
     std::string temporary = folder + "." + name + ".XXXXXX";
     const int fd = mkstemp(temporary.data());

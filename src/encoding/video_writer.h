@@ -28,6 +28,9 @@ struct VideoFormat {
     int width = 0;   // pixels, each frame's
     int height = 0;
     int rate = 50;   // frames a second
+    // A GIF's frames each whole rather than the part that changed: only to
+    // measure what the parts save.
+    bool wholeFrames = false;
 };
 
 // Why a writer could not do what it was asked, as a message naming the

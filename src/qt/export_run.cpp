@@ -72,7 +72,7 @@ private:
 
 }  // namespace
 
-int runExport(int argc, char** argv, const command_line::Options& options) {
+int runExport(int toolkitArgc, char** argv, const command_line::Options& options) {
     const std::string& path = options.playPaths.front();
     LoadedScript script = loadScriptFile(path);
     if (!script.player) return say(command_line::cannotPlay(path, script.error));
@@ -100,7 +100,6 @@ int runExport(int argc, char** argv, const command_line::Options& options) {
     }
     qInstallMessageHandler(toolkitMessage);
     prepareToolkit();
-    int toolkitArgc = argc;
     QApplication app(toolkitArgc, argv);
 
     ExportFrames frames(player, plan, options.exportScale);

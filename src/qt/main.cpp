@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
     if (options.exit) return say(*options.exit);
     if (!options.exportPath.empty()) {
 #ifdef KULLERFELD_ENCODING
-        return qt::runExport(argc, argv, options);
+        return qt::runExport(toolkitArgumentCount(argc, argv), argv, options);
 #else
         return say(command_line::unreadable("--export is not in this build: it was made without FFmpeg"));
 #endif

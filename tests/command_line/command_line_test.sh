@@ -165,6 +165,9 @@ row both 2 refused "--export cannot go with --paused" --export exports/x.gif --p
 row both 2 refused "--export takes one recording to export" --export exports/x.gif good.replay good.replay
 row linux 2 refused "--at 5 s is past the recording's end at 0.01 s" --export exports/x.mp4 --at 5 good.replay
 row linux 2 begins 'kullerfeld: cannot create the recording "no/such/x.gif": ' --export no/such/x.gif good.replay
+mkdir exports/folder.gif
+row linux 2 says 'kullerfeld: cannot create the recording "exports/folder.gif": Is a directory' --export exports/folder.gif good.replay
+rmdir exports/folder.gif
 row linux 2 says "kullerfeld: cannot play \"bad.replay\"$tick" --export exports/x.gif bad.replay
 row linux 2 says 'kullerfeld: cannot open "missing.replay"' --export exports/x.webm missing.replay
 row linux 2 says 'kullerfeld: cannot read "folder": it is a directory' --export exports/x.png folder

@@ -32,9 +32,11 @@ only_files() {  # only_files FOLDER NAME...: FOLDER holds exactly the NAMEs
 temporary_in() { [[ -n $(find "$1" -mindepth 1 -name '.*' -print -quit) ]]; }
 
 # Stopped by a signal once its temporary file is there: the status the
-# shell gives a program ended by that signal, and nothing left.
+# shell gives a program ended by that signal, nothing of it left, and the
+# file of that name that was there before left as it was.
 for signal in TERM INT; do
   mkdir "out-$signal"
+  echo old >"out-$signal/long.mp4"
   "$program" --export "out-$signal/long.mp4" long.replay 2>"err-$signal" &
   pid=$!
   if wait_for "the export's temporary file" temporary_in "out-$signal"; then
@@ -44,7 +46,8 @@ for signal in TERM INT; do
   status=$?
   want=$((128 + $(kill -l "$signal")))
   check "SIG$signal mid-way ends the export with status $want (it was $status)" [ "$status" -eq "$want" ]
-  check "SIG$signal mid-way leaves no file" only_files "out-$signal"
+  check "SIG$signal mid-way leaves no file" only_files "out-$signal" long.mp4
+  check "SIG$signal mid-way leaves the file that was there" grep -qx old "out-$signal/long.mp4"
   check "SIG$signal mid-way is not remarked on" [ ! -s "err-$signal" ]
 done
 

@@ -233,6 +233,13 @@ private slots:
         } else {
             QCOMPARE(c.fields.at(QStringLiteral("rate")), QStringLiteral("%1/1").arg(rate));
         }
+        if (extension == QStringLiteral("mp4")) {
+            // Made to start playing as it loads: the index before the frames.
+            QFile file(out);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QByteArray bytes = file.readAll();
+            QVERIFY(bytes.indexOf("moov") >= 0 && bytes.indexOf("moov") < bytes.indexOf("mdat"));
+        }
         if (extension == QStringLiteral("gif") || extension == QStringLiteral("webp") ||
             extension == QStringLiteral("png")) {
             QCOMPARE(c.fields.at(QStringLiteral("loop")), QStringLiteral("forever"));
