@@ -1,0 +1,19 @@
+#pragma once
+
+// GIF through the Windows Imaging Component: each frame with a palette of
+// its own (its very colours where it has 256 or fewer, else the palette
+// WIC makes from it), no dithering, its delay from player::gifDelay, and
+// the whole looping for ever.
+
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "encoding/video_writer.h"
+
+namespace kullerfeld::win32 {
+
+[[nodiscard]] std::variant<std::unique_ptr<encoding::VideoWriter>, encoding::WriteFailure> openGifWriter(
+    const std::string& path, const encoding::VideoFormat& format);
+
+}  // namespace kullerfeld::win32
