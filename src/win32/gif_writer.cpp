@@ -4,7 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "com_holder.h"
@@ -20,19 +21,40 @@ namespace {
 
 constexpr UINT MostColours = 256;
 
-// The frame's own colours, in the palette's terms; none where it has more
-// than a palette holds.
-std::vector<WICColor> ownColours(const std::uint32_t* pixels, std::ptrdiff_t stride, int width, int height) {
-    std::unordered_set<std::uint32_t> seen;
+// A frame in the palette of its very colours, where it has no more than
+// a palette holds: each pixel's index, row by row.
+struct OwnColours {
+    std::vector<WICColor> palette;
+    std::vector<BYTE> indices;
+};
+
+std::optional<OwnColours> ownColours(const std::uint32_t* pixels, std::ptrdiff_t stride, int width, int height) {
+    OwnColours out;
+    out.indices.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    std::unordered_map<std::uint32_t, BYTE> index;
+    std::uint32_t last = 0;
+    BYTE lastIndex = 0;
+    bool any = false;
+    BYTE* to = out.indices.data();
     for (int y = 0; y < height; ++y) {
         const std::uint32_t* row = pixels + y * stride;
         for (int x = 0; x < width; ++x) {
-            if (seen.insert(row[x] | 0xFF000000u).second && seen.size() > MostColours) return {};
+            const std::uint32_t colour = row[x] | 0xFF000000u;
+            // Runs of one colour are most of a frame.
+            if (!any || colour != last) {
+                const auto [at, added] = index.try_emplace(colour, static_cast<BYTE>(out.palette.size()));
+                if (added) {
+                    if (out.palette.size() == MostColours) return std::nullopt;
+                    out.palette.push_back(colour);
+                }
+                last = colour;
+                lastIndex = at->second;
+                any = true;
+            }
+            *to++ = lastIndex;
         }
     }
-    std::vector<WICColor> colours(seen.begin(), seen.end());
-    std::sort(colours.begin(), colours.end());
-    return colours;
+    return out;
 }
 
 class GifWriter final : public encoding::VideoWriter {
@@ -62,37 +84,18 @@ public:
         const UINT rowBytes = static_cast<UINT>(stride) * 4;
         Com<IWICBitmapFrameEncode> frame;
         Com<IPropertyBag2> options;
-        Com<IWICBitmap> picture;
-        Com<IWICPalette> palette;
-        Com<IWICFormatConverter> indexed;
         HRESULT hr = encoder_->CreateNewFrame(frame.put(), options.put());
         if (SUCCEEDED(hr)) hr = frame->Initialize(options.get());
         if (SUCCEEDED(hr)) hr = frame->SetSize(width, height);
         WICPixelFormatGUID pixelFormat = GUID_WICPixelFormat8bppIndexed;
         if (SUCCEEDED(hr)) hr = frame->SetPixelFormat(&pixelFormat);
-        // The words' bytes in memory are blue, green, red and one unread.
-        if (SUCCEEDED(hr)) {
-            hr = factory_->CreateBitmapFromMemory(width, height, GUID_WICPixelFormat32bppBGR, rowBytes,
-                                                  rowBytes * height,
-                                                  reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(pixels)),
-                                                  picture.put());
-        }
-        if (SUCCEEDED(hr)) hr = factory_->CreatePalette(palette.put());
-        if (SUCCEEDED(hr)) {
-            // A frame of the player's view mostly has few colours: those
-            // exactly, so that every pixel is the view's own.
-            std::vector<WICColor> colours = ownColours(pixels, stride, format_.width, format_.height);
-            hr = colours.empty() ? palette->InitializeFromBitmap(picture.get(), MostColours, FALSE)
-                                 : palette->InitializeCustom(colours.data(), static_cast<UINT>(colours.size()));
-        }
-        if (SUCCEEDED(hr)) hr = factory_->CreateFormatConverter(indexed.put());
-        if (SUCCEEDED(hr)) {
-            hr = indexed->Initialize(picture.get(), GUID_WICPixelFormat8bppIndexed, WICBitmapDitherTypeNone,
-                                     palette.get(), 0.0, WICBitmapPaletteTypeCustom);
-        }
-        if (SUCCEEDED(hr)) hr = frame->SetPalette(palette.get());
         if (SUCCEEDED(hr)) setDelay(*frame.get(), player::gifDelay(k, format_.rate));
-        if (SUCCEEDED(hr)) hr = frame->WriteSource(indexed.get(), nullptr);
+        // A frame of the player's view mostly has few colours: those
+        // exactly, so that every pixel is the view's own.
+        if (SUCCEEDED(hr)) {
+            const std::optional<OwnColours> own = ownColours(pixels, stride, format_.width, format_.height);
+            hr = own ? writeIndexed(*frame.get(), *own) : writeReduced(*frame.get(), pixels, rowBytes);
+        }
         if (SUCCEEDED(hr)) hr = frame->Commit();
         if (FAILED(hr)) return fail(hr, false);
         return std::nullopt;
@@ -115,6 +118,44 @@ public:
     }
 
 private:
+    HRESULT writeIndexed(IWICBitmapFrameEncode& frame, const OwnColours& own) {
+        Com<IWICPalette> palette;
+        HRESULT hr = factory_->CreatePalette(palette.put());
+        if (SUCCEEDED(hr)) {
+            hr = palette->InitializeCustom(const_cast<WICColor*>(own.palette.data()), static_cast<UINT>(own.palette.size()));
+        }
+        if (SUCCEEDED(hr)) hr = frame.SetPalette(palette.get());
+        const auto width = static_cast<UINT>(format_.width), height = static_cast<UINT>(format_.height);
+        if (SUCCEEDED(hr)) {
+            hr = frame.WritePixels(height, width, width * height, const_cast<BYTE*>(own.indices.data()));
+        }
+        return hr;
+    }
+
+    // More colours than a palette holds: WIC's palette for the frame, each
+    // pixel its nearest colour there, without dithering.
+    HRESULT writeReduced(IWICBitmapFrameEncode& frame, const std::uint32_t* pixels, UINT rowBytes) {
+        const auto width = static_cast<UINT>(format_.width), height = static_cast<UINT>(format_.height);
+        Com<IWICBitmap> picture;
+        Com<IWICPalette> palette;
+        Com<IWICFormatConverter> indexed;
+        // The words' bytes in memory are blue, green, red and one unread.
+        HRESULT hr = factory_->CreateBitmapFromMemory(width, height, GUID_WICPixelFormat32bppBGR, rowBytes,
+                                                      rowBytes * height,
+                                                      reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(pixels)),
+                                                      picture.put());
+        if (SUCCEEDED(hr)) hr = factory_->CreatePalette(palette.put());
+        if (SUCCEEDED(hr)) hr = palette->InitializeFromBitmap(picture.get(), MostColours, FALSE);
+        if (SUCCEEDED(hr)) hr = factory_->CreateFormatConverter(indexed.put());
+        if (SUCCEEDED(hr)) {
+            hr = indexed->Initialize(picture.get(), GUID_WICPixelFormat8bppIndexed, WICBitmapDitherTypeNone,
+                                     palette.get(), 0.0, WICBitmapPaletteTypeCustom);
+        }
+        if (SUCCEEDED(hr)) hr = frame.SetPalette(palette.get());
+        if (SUCCEEDED(hr)) hr = frame.WriteSource(indexed.get(), nullptr);
+        return hr;
+    }
+
     void release() {
         encoder_.reset();
         stream_.reset();  // the file closed, so that it can be moved or removed

@@ -10,6 +10,7 @@
 #include "display.h"
 #include "help_box.h"
 #include "file_dialogs.h"
+#include "recording_file.h"
 #include "size_move_frames.h"
 #include "window_class.h"
 #include "window_keys.h"
@@ -29,6 +30,14 @@ SIZE outerFor(int clientWidth, int clientHeight, UINT dpi) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
+// Ctrl+E, with or without Shift, and no Alt: the player's export.
+bool isExportKey(WPARAM virtualKey) {
+    return virtualKey == 'E' && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+}
+
+// Messages the window posts itself.
+constexpr UINT ExportEnded = WM_APP + 3;
+
 }  // namespace
 
 PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, const player::PlayerStart& start,
@@ -41,6 +50,8 @@ PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, 
         {ClassName, 0, RecordingIcon, true, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const std::wstring caption = L"Kullerfeld \u2013 " + fileName;
+    // The export's name offered: the recording's, a GIF.
+    exportName_ = fileName.substr(0, std::min(fileName.size(), fileName.rfind(L'.'))) + L".gif";
     CreateWindowExW(0, ClassName, caption.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                     nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (const UINT landed = GetDpiForWindow(hwnd_)) dpi_ = landed;
@@ -130,6 +141,15 @@ void PlayerWindow::key(const player::KeyPress& press) {
     const player::Outcome outcome = session_.key(press, now());
     if (!outcome.handled) return;
     follow(outcome);
+}
+
+void PlayerWindow::askExport(bool fromShown) {
+    if (export_) {
+        export_->raise();
+        return;
+    }
+    exportFrom_ = fromShown ? session_.position().ticks : 0;
+    chooseExportAside(hwnd_, exportName_);
 }
 
 void PlayerWindow::follow(const player::Outcome& outcome) {
@@ -262,6 +282,10 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             break;
         case WM_KEYDOWN: {
+            if (isExportKey(wParam)) {
+                askExport(GetKeyState(VK_SHIFT) < 0);
+                return 0;
+            }
             switch (windowCommandOf(wParam, keyboard::WindowKind::Player)) {
                 case keyboard::WindowCommand::Help: showHelp(); return 0;
                 case keyboard::WindowCommand::Open:
@@ -297,12 +321,29 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (const Open open = onOpen_; open && !paths.empty()) open(std::move(paths));
             return 0;
         }
+        case ExportChosen: {
+            const std::wstring path = takeExportName(lParam);
+            if (path.empty() || export_) return 0;
+            // A recording of its own: the export's frames do not move this
+            // player's place in it.
+            player::Player::Loaded copy = player::Player::load(session_.player().script());
+            if (!copy.player) return 0;
+            const HWND window = hwnd_;
+            export_ = std::make_unique<PlayerExport>(std::move(*copy.player), exportFrom_, path,
+                                                     [window] { PostMessageW(window, ExportEnded, 0, 0); });
+            return 0;
+        }
+        case ExportEnded:
+            export_.reset();
+            return 0;
         case WM_CLOSE:
             DestroyWindow(hwnd_);
             return 0;
         case WM_DESTROY:
-            // Nothing of it is served from now on.
+            // Nothing of it is served from now on; an export still going
+            // leaves no file.
             loop_.cancel(client_);
+            export_.reset();
             return 0;
         default:
             break;
