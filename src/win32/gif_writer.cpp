@@ -10,6 +10,7 @@
 
 #include "com_holder.h"
 #include "console.h"
+#include "file_dialogs.h"
 #include "frame_writer.h"
 #include "player/export_plan.h"
 #include "system_library.h"
@@ -55,6 +56,63 @@ std::optional<OwnColours> ownColours(const std::uint32_t* pixels, std::ptrdiff_t
         }
     }
     return out;
+}
+
+// The GIF's blocks with what an encoder that takes no metadata (Wine's)
+// left out put in: the NETSCAPE2.0 block after the screen's colours, and
+// before each image without one a graphic control block with its delay.
+// None where the file is not laid out as a GIF.
+std::optional<std::string> withTimings(const std::string& gif, int rate) {
+    const auto byte = [&](std::size_t at) -> std::size_t { return static_cast<unsigned char>(gif[at]); };
+    const auto colourTable = [&](std::size_t packed) -> std::size_t { return packed & 0x80 ? 3u << ((packed & 7) + 1) : 0; };
+    // Past the sub-blocks that start at `at`, their ending zero included.
+    const auto pastSubBlocks = [&](std::size_t at) -> std::optional<std::size_t> {
+        while (at < gif.size() && byte(at) != 0) at += 1u + byte(at);
+        if (at >= gif.size()) return std::nullopt;
+        return at + 1;
+    };
+    if (gif.size() < 13 || gif.compare(0, 3, "GIF") != 0) return std::nullopt;
+    std::size_t at = 13 + colourTable(byte(10));
+    if (at > gif.size()) return std::nullopt;
+    std::string out = gif.substr(0, at);
+    if (gif.find("NETSCAPE2.0") == std::string::npos) out += std::string("\x21\xFF\x0BNETSCAPE2.0\x03\x01\x00\x00\x00", 19);
+    bool timed = false;  // the image coming has its control block
+    std::uint64_t k = 0;
+    while (at < gif.size()) {
+        const std::size_t kind = byte(at);
+        if (kind == 0x3B) return out + gif.substr(at);
+        std::optional<std::size_t> end;
+        if (kind == 0x21 && at + 1 < gif.size()) {
+            timed = timed || byte(at + 1) == 0xF9;
+            end = pastSubBlocks(at + 2);
+        } else if (kind == 0x2C && at + 10 < gif.size()) {
+            if (!timed) {
+                const int delay = player::gifDelay(k, rate);
+                out += std::string("\x21\xF9\x04\x00", 4);
+                out += static_cast<char>(delay & 0xFF);
+                out += static_cast<char>((delay >> 8) & 0xFF);
+                out += std::string("\x00\x00", 2);
+            }
+            timed = false;
+            ++k;
+            end = pastSubBlocks(at + 10 + colourTable(byte(at + 9)) + 1);
+        }
+        if (!end) return std::nullopt;
+        out += gif.substr(at, *end - at);
+        at = *end;
+    }
+    return std::nullopt;  // no trailer
+}
+
+bool readWhole(const std::wstring& path, std::string& into) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    char chunk[1 << 16];
+    DWORD got = 0;
+    bool read = true;
+    while ((read = ReadFile(file, chunk, sizeof chunk, &got, nullptr) != 0) && got > 0) into.append(chunk, got);
+    CloseHandle(file);
+    return read;
 }
 
 class GifWriter final : public encoding::VideoWriter {
@@ -108,6 +166,10 @@ public:
         if (FAILED(hr)) return fail(hr, false);
         release();
         std::wstring why;
+        if (untimed_ && !putTimingsIn(why)) {
+            file_.drop();
+            return notWrittenWhole(name_, why);
+        }
         if (!file_.keep(why)) return notWrittenWhole(name_, why);
         return std::nullopt;
     }
@@ -156,6 +218,21 @@ private:
         return hr;
     }
 
+    // The delays and the loop the encoder did not take, put in the file.
+    bool putTimingsIn(std::wstring& why) {
+        std::string gif;
+        if (!readWhole(file_.path(), gif)) {
+            why = describeError(GetLastError());
+            return false;
+        }
+        const std::optional<std::string> timed = withTimings(gif, format_.rate);
+        if (!timed) {
+            why = L"the imaging component wrote no GIF";
+            return false;
+        }
+        return writeWhole(file_.path(), *timed, why);
+    }
+
     void release() {
         encoder_.reset();
         stream_.reset();  // the file closed, so that it can be moved or removed
@@ -173,7 +250,10 @@ private:
     // block still writes the frames; they then play once.
     void loopForEver() {
         Com<IWICMetadataQueryWriter> metadata;
-        if (FAILED(encoder_->GetMetadataQueryWriter(metadata.put()))) return;
+        if (FAILED(encoder_->GetMetadataQueryWriter(metadata.put()))) {
+            untimed_ = true;
+            return;
+        }
         static BYTE application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
         static BYTE data[] = {3, 1, 0, 0, 0};  // sub-block of three bytes: 1, and the count 0 (two bytes)
         PROPVARIANT value;
@@ -181,20 +261,24 @@ private:
         value.vt = VT_UI1 | VT_VECTOR;
         value.caub.cElems = sizeof application;
         value.caub.pElems = application;
-        metadata->SetMetadataByName(L"/appext/Application", &value);
+        bool taken = SUCCEEDED(metadata->SetMetadataByName(L"/appext/Application", &value));
         value.caub.cElems = sizeof data;
         value.caub.pElems = data;
-        metadata->SetMetadataByName(L"/appext/Data", &value);
+        taken = SUCCEEDED(metadata->SetMetadataByName(L"/appext/Data", &value)) && taken;
+        untimed_ = untimed_ || !taken;
     }
 
-    static void setDelay(IWICBitmapFrameEncode& frame, int hundredths) {
+    void setDelay(IWICBitmapFrameEncode& frame, int hundredths) {
         Com<IWICMetadataQueryWriter> metadata;
-        if (FAILED(frame.GetMetadataQueryWriter(metadata.put()))) return;
+        if (FAILED(frame.GetMetadataQueryWriter(metadata.put()))) {
+            untimed_ = true;
+            return;
+        }
         PROPVARIANT value;
         PropVariantInit(&value);
         value.vt = VT_UI2;
         value.uiVal = static_cast<USHORT>(hundredths);
-        metadata->SetMetadataByName(L"/grctlext/Delay", &value);
+        if (FAILED(metadata->SetMetadataByName(L"/grctlext/Delay", &value))) untimed_ = true;
     }
 
     std::string name_;
@@ -204,6 +288,9 @@ private:
     Com<IWICImagingFactory> factory_;
     Com<IWICStream> stream_;
     Com<IWICBitmapEncoder> encoder_;
+    // The encoder took no delay or loop (Wine's takes no metadata): the
+    // file gets them when it is finished.
+    bool untimed_ = false;
 };
 
 }  // namespace
