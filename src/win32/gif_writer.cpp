@@ -115,6 +115,25 @@ bool readWhole(const std::wstring& path, std::string& into) {
     return read;
 }
 
+// The frame's `most` most common colours.
+std::vector<WICColor> commonColours(const std::uint32_t* pixels, std::ptrdiff_t stride, int width, int height,
+                                    std::size_t most) {
+    std::unordered_map<std::uint32_t, std::uint64_t> counts;
+    for (int y = 0; y < height; ++y) {
+        const std::uint32_t* row = pixels + y * stride;
+        for (int x = 0; x < width; ++x) ++counts[row[x] | 0xFF000000u];
+    }
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> byCount;
+    byCount.reserve(counts.size());
+    for (const auto& [colour, count] : counts) byCount.emplace_back(count, colour);
+    const auto kept = std::min(byCount.size(), most);
+    std::partial_sort(byCount.begin(), byCount.begin() + static_cast<std::ptrdiff_t>(kept), byCount.end(),
+                      [](const auto& a, const auto& b) { return a.first != b.first ? a.first > b.first : a.second < b.second; });
+    std::vector<WICColor> colours;
+    for (std::size_t i = 0; i < kept; ++i) colours.push_back(byCount[i].second);
+    return colours;
+}
+
 class GifWriter final : public encoding::VideoWriter {
 public:
     GifWriter(std::string name, const encoding::VideoFormat& format) : name_(std::move(name)), format_(format) {}
@@ -194,8 +213,12 @@ private:
         return hr;
     }
 
-    // More colours than a palette holds: WIC's palette for the frame, each
-    // pixel its nearest colour there, without dithering.
+    // More colours than a palette holds (smoothed edges at a scale that
+    // is not whole): half the palette the frame's most common colours
+    // exactly, the other half WIC's palette for the frame, and each pixel
+    // the nearest of them, without dithering. WIC's palette alone
+    // (InitializeFromBitmap) moves even the colour of the background,
+    // which is most of every frame.
     HRESULT writeReduced(IWICBitmapFrameEncode& frame, const std::uint32_t* pixels, UINT rowBytes) {
         const auto width = static_cast<UINT>(format_.width), height = static_cast<UINT>(format_.height);
         Com<IWICBitmap> picture;
@@ -207,7 +230,18 @@ private:
                                                       reinterpret_cast<BYTE*>(const_cast<std::uint32_t*>(pixels)),
                                                       picture.put());
         if (SUCCEEDED(hr)) hr = factory_->CreatePalette(palette.put());
-        if (SUCCEEDED(hr)) hr = palette->InitializeFromBitmap(picture.get(), MostColours, FALSE);
+        std::vector<WICColor> colours = commonColours(pixels, rowBytes / 4, format_.width, format_.height, MostColours / 2);
+        if (SUCCEEDED(hr)) hr = palette->InitializeFromBitmap(picture.get(), MostColours / 2, FALSE);
+        if (SUCCEEDED(hr)) {
+            std::vector<WICColor> spread(MostColours / 2);
+            UINT got = 0;
+            hr = palette->GetColors(static_cast<UINT>(spread.size()), spread.data(), &got);
+            for (UINT i = 0; SUCCEEDED(hr) && i < got; ++i) {
+                const WICColor c = spread[i] | 0xFF000000u;
+                if (std::find(colours.begin(), colours.end(), c) == colours.end()) colours.push_back(c);
+            }
+        }
+        if (SUCCEEDED(hr)) hr = palette->InitializeCustom(colours.data(), static_cast<UINT>(colours.size()));
         if (SUCCEEDED(hr)) hr = factory_->CreateFormatConverter(indexed.put());
         if (SUCCEEDED(hr)) {
             hr = indexed->Initialize(picture.get(), GUID_WICPixelFormat8bppIndexed, WICBitmapDitherTypeNone,

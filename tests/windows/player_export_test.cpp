@@ -13,6 +13,7 @@
 #include <objbase.h>
 
 #include <cmath>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -174,8 +175,31 @@ void expectGifOf(const std::wstring& path, const std::string& script, const play
     for (std::uint64_t k = 0; k < plan.count(); ++k) delays.push_back(player::gifDelay(k, plan.rate));
     EXPECT_EQ(gif->delays, delays);
     for (const std::uint64_t k : {std::uint64_t{0}, plan.count() / 2, plan.count() - 1}) {
-        EXPECT_EQ(differences(frames.draw(recording, plan.timeOf(k)), frames.stride(), gif->frames[k], frames.size()), "")
-            << "frame " << k << " at " << plan.timeOf(k) << " ms";
+        SCOPED_TRACE("frame " + std::to_string(k) + " at " + std::to_string(plan.timeOf(k)) + " ms");
+        const std::uint32_t* drawn = frames.draw(recording, plan.timeOf(k));
+        const SIZE size = frames.size();
+        std::set<std::uint32_t> colours;
+        int wrong = 0, worst = 0;
+        for (LONG y = 0; y < size.cy; ++y) {
+            for (LONG x = 0; x < size.cx; ++x) {
+                const std::uint32_t want = drawn[y * frames.stride() + x] & 0xFFFFFF;
+                const std::uint32_t got = gif->frames[k][static_cast<std::size_t>(y * size.cx + x)];
+                colours.insert(want);
+                if (got == want) continue;
+                ++wrong;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    worst = std::max(worst, std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((want >> shift) & 0xFF)));
+                }
+            }
+        }
+        if (colours.size() <= 256) {
+            // A palette holds them all: every pixel the view's own.
+            EXPECT_EQ(differences(drawn, frames.stride(), gif->frames[k], size), "");
+        } else {
+            // The most common exactly, the rare ones of smoothed edges near.
+            EXPECT_LE(wrong, size.cx * size.cy / 100) << colours.size() << " colours";
+            EXPECT_LE(worst, 48) << colours.size() << " colours";
+        }
     }
 }
 
