@@ -126,12 +126,15 @@ int runExport(const command_line::Options& options) {
         progress.show(k, count);
         failed = writer.write(frames.draw(recording, plan.timeOf(k)), frames.stride(), k);
     }
-    if (!failed && !stopAsked) failed = writer.finish();
+    // Asked to stop before the last frame: no file; a Ctrl+C after it
+    // finds the file whole already.
+    const bool interrupted = stopAsked;
+    if (!failed && !interrupted) failed = writer.finish();
     progress.wipe();
-    if (stopAsked) writer.cancel();
+    if (interrupted) writer.cancel();
     SetEvent(stopped);
     if (failed) return say(*failed);
-    return stopAsked ? InterruptedStatus : 0;
+    return interrupted ? InterruptedStatus : 0;
 }
 
 }  // namespace kullerfeld::win32
