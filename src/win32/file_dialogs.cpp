@@ -140,7 +140,10 @@ void openAside(HWND answerTo) {
 void chooseExportAside(HWND answerTo, std::wstring name) {
     std::thread([answerTo, name = std::move(name)] {
         static const auto ask = function<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
-        if (!ask) return;
+        if (!ask) {
+            PostMessageW(answerTo, ExportChosen, 0, 0);
+            return;
+        }
         DialogThread com;
         const std::wstring folder = documentsFolder();
         std::wstring file(NameRoom, L'\0');
@@ -156,8 +159,8 @@ void chooseExportAside(HWND answerTo, std::wstring name) {
         dialog.lpstrTitle = ExportTitle;
         dialog.lpstrDefExt = L"gif";
         dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-        if (!ask(&dialog)) return;
-        auto chosen = std::make_unique<std::wstring>(file.c_str());
+        // Cancelled, the window hears so too: it asks again at the next Ctrl+E.
+        auto chosen = std::make_unique<std::wstring>(ask(&dialog) ? file.c_str() : L"");
         if (PostMessageW(answerTo, ExportChosen, 0, reinterpret_cast<LPARAM>(chosen.get()))) chosen.release();
     }).detach();
 }

@@ -38,7 +38,7 @@ inline constexpr UINT FilesChosen = WM_APP + 1;
 
 // Asks where to export a recording (a GIF or an MP4), offering `name` in
 // the user's Documents folder; the name chosen comes to `answerTo` in an
-// ExportChosen message (none on Cancel), `takeExportName` reads it.
+// ExportChosen message (an empty one on Cancel), `takeExportName` reads it.
 void chooseExportAside(HWND answerTo, std::wstring name);
 inline constexpr UINT ExportChosen = WM_APP + 2;
 [[nodiscard]] std::wstring takeExportName(LPARAM lParam);

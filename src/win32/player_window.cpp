@@ -10,7 +10,6 @@
 #include "display.h"
 #include "help_box.h"
 #include "file_dialogs.h"
-#include "recording_file.h"
 #include "size_move_frames.h"
 #include "window_class.h"
 #include "window_keys.h"
@@ -148,6 +147,8 @@ void PlayerWindow::askExport(bool fromShown) {
         export_->raise();
         return;
     }
+    if (askingExport_) return;  // its dialog is open already
+    askingExport_ = true;
     exportFrom_ = fromShown ? session_.position().ticks : 0;
     chooseExportAside(hwnd_, exportName_);
 }
@@ -322,6 +323,7 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         }
         case ExportChosen: {
+            askingExport_ = false;
             const std::wstring path = takeExportName(lParam);
             if (path.empty() || export_) return 0;
             // A recording of its own: the export's frames do not move this

@@ -116,6 +116,7 @@ private:
     bool settledIn_ = false;
     bool painted_ = false;
     std::wstring exportName_;
+    bool askingExport_ = false;
     std::uint64_t exportFrom_ = 0;  // the time the last Ctrl+E asked to export from
     std::unique_ptr<PlayerExport> export_;
 };

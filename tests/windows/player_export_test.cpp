@@ -343,6 +343,20 @@ TEST_F(CtrlE, CancelLeavesNoFile) {
     EXPECT_TRUE(w->isOpen());
 }
 
+TEST_F(CtrlE, ADialogCancelledMakesNothingAndTheNextCtrlEAsksAgain) {
+    const auto w = open({0, 1, true}, Marks);
+    for (int time = 0; time < 2; ++time) {
+        SCOPED_TRACE("Ctrl+E " + std::to_string(time + 1));
+        ctrlE(w->hwnd(), false);
+        HWND dialog = nullptr;
+        ASSERT_TRUE(pumpUntil("the export's dialog", [&] { return (dialog = dialogTitled(ExportTitle)) != nullptr; }));
+        answer(dialog, testFolder() + L"\\not made.gif", IDCANCEL);
+        ASSERT_TRUE(pumpUntil("the dialog to close", [&] { return !IsWindow(dialog); }));
+        EXPECT_FALSE(w->exporting());
+    }
+    EXPECT_FALSE(fileExists(testFolder() + L"\\not made.gif"));
+}
+
 TEST_F(CtrlE, AFileWindowsCannotMakeIsToldAndNoneMade) {
     const auto w = open({0, 1, true}, Marks);
     const std::wstring path = testFolder() + L"\\told.webm";
