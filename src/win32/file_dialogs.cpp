@@ -137,6 +137,39 @@ void openAside(HWND answerTo) {
     }).detach();
 }
 
+void chooseExportAside(HWND answerTo, std::wstring name) {
+    std::thread([answerTo, name = std::move(name)] {
+        static const auto ask = function<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
+        if (!ask) {
+            PostMessageW(answerTo, ExportChosen, 0, 0);
+            return;
+        }
+        DialogThread com;
+        const std::wstring folder = documentsFolder();
+        std::wstring file(NameRoom, L'\0');
+        file.replace(0, name.size(), name);
+        OPENFILENAMEW dialog{};
+        dialog.lStructSize = sizeof dialog;
+        // What Windows itself can encode; the type chosen gives a name
+        // without one its extension.
+        dialog.lpstrFilter = L"GIF picture (*.gif)\0*.gif\0MP4 video (*.mp4)\0*.mp4\0";
+        dialog.lpstrFile = file.data();
+        dialog.nMaxFile = NameRoom;
+        dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
+        dialog.lpstrTitle = ExportTitle;
+        dialog.lpstrDefExt = L"gif";
+        dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
+        // Cancelled, the window hears so too: it asks again at the next Ctrl+E.
+        auto chosen = std::make_unique<std::wstring>(ask(&dialog) ? file.c_str() : L"");
+        if (PostMessageW(answerTo, ExportChosen, 0, reinterpret_cast<LPARAM>(chosen.get()))) chosen.release();
+    }).detach();
+}
+
+std::wstring takeExportName(LPARAM lParam) {
+    const std::unique_ptr<std::wstring> name(reinterpret_cast<std::wstring*>(lParam));
+    return name ? std::move(*name) : std::wstring{};
+}
+
 std::vector<std::wstring> takeChosen(LPARAM lParam) {
     const std::unique_ptr<std::vector<std::wstring>> paths(reinterpret_cast<std::vector<std::wstring>*>(lParam));
     return paths ? std::move(*paths) : std::vector<std::wstring>{};

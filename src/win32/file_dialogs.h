@@ -18,6 +18,7 @@ namespace kullerfeld::win32 {
 // The dialogs' captions, by which a test finds them.
 inline constexpr wchar_t SaveTitle[] = L"Save the session";
 inline constexpr wchar_t OpenTitle[] = L"Open recordings";
+inline constexpr wchar_t ExportTitle[] = L"Export the recording";
 
 // Asks where to save `session` (a whole recording), offering the name for
 // the local time now in the user's Documents folder, and writes it there;
@@ -34,6 +35,13 @@ void openAside(HWND answerTo);
 // (once: the list is freed then).
 inline constexpr UINT FilesChosen = WM_APP + 1;
 [[nodiscard]] std::vector<std::wstring> takeChosen(LPARAM lParam);
+
+// Asks where to export a recording (a GIF or an MP4), offering `name` in
+// the user's Documents folder; the name chosen comes to `answerTo` in an
+// ExportChosen message (an empty one on Cancel), `takeExportName` reads it.
+void chooseExportAside(HWND answerTo, std::wstring name);
+inline constexpr UINT ExportChosen = WM_APP + 2;
+[[nodiscard]] std::wstring takeExportName(LPARAM lParam);
 
 // The names an open dialog allowing many gives back, in full: a double-NUL
 // list of the folder and then the names in it, or of one full name.

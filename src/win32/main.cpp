@@ -20,6 +20,7 @@
 #include "command_line/recording.h"
 #include "console.h"
 #include "dropped_files.h"
+#include "export_run.h"
 #include "file_sink.h"
 #include "form1.h"
 #include "frame_loop.h"
@@ -147,9 +148,7 @@ int play(HINSTANCE instance, const command_line::Options& options) {
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
     const command_line::Options options = command_line::readOptions(arguments());
     if (options.exit) return say(*options.exit);
-    if (!options.exportPath.empty()) {
-        return say(command_line::unreadable("--export is not in this build yet"));
-    }
+    if (!options.exportPath.empty()) return win32::runExport(options);
     if (!options.playPaths.empty()) return play(instance, options);
 
     // --take-over: the recording read before anything else, as --play reads

@@ -136,6 +136,11 @@ void PlayerView::paint() {
     ++paints_;
 }
 
+void PlayerView::paintWhole(HDC into) {
+    const SIZE s = size();
+    paintArea(into, {0, 0, s.cx, s.cy});
+}
+
 void PlayerView::paintArea(HDC dc, const RECT& area) {
     const int width = area.right - area.left, height = area.bottom - area.top;
     if (width <= 0 || height <= 0) return;

@@ -62,6 +62,10 @@ public:
 
     [[nodiscard]] std::uint64_t paints() const { return paints_; }
 
+    // The whole view as it shows now, painted onto `into` at its top-left
+    // corner: what an export takes as a frame, from a view never shown.
+    void paintWhole(HDC into);
+
 private:
     friend class WindowBinding<PlayerView>;
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);

@@ -29,6 +29,9 @@ SIZE outerFor(int clientWidth, int clientHeight, UINT dpi) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
+// Messages the window posts itself.
+constexpr UINT ExportEnded = WM_APP + 3;
+
 }  // namespace
 
 PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, const player::PlayerStart& start,
@@ -41,6 +44,8 @@ PlayerWindow::PlayerWindow(player::Player player, const std::wstring& fileName, 
         {ClassName, 0, RecordingIcon, true, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)});
     SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     const std::wstring caption = L"Kullerfeld \u2013 " + fileName;
+    // The export's name offered: the recording's, a GIF.
+    exportName_ = fileName.substr(0, std::min(fileName.size(), fileName.rfind(L'.'))) + L".gif";
     CreateWindowExW(0, ClassName, caption.c_str(), Style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
                     nullptr, nullptr, GetModuleHandleW(nullptr), this);
     if (const UINT landed = GetDpiForWindow(hwnd_)) dpi_ = landed;
@@ -130,6 +135,17 @@ void PlayerWindow::key(const player::KeyPress& press) {
     const player::Outcome outcome = session_.key(press, now());
     if (!outcome.handled) return;
     follow(outcome);
+}
+
+void PlayerWindow::askExport(bool fromShown) {
+    if (export_) {
+        export_->raise();
+        return;
+    }
+    if (askingExport_) return;  // its dialog is open already
+    askingExport_ = true;
+    exportFrom_ = fromShown ? session_.position().ticks : 0;
+    chooseExportAside(hwnd_, exportName_);
 }
 
 void PlayerWindow::follow(const player::Outcome& outcome) {
@@ -263,6 +279,8 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_KEYDOWN: {
             switch (windowCommandOf(wParam, keyboard::WindowKind::Player)) {
+                case keyboard::WindowCommand::Export: askExport(false); return 0;
+                case keyboard::WindowCommand::ExportOnward: askExport(true); return 0;
                 case keyboard::WindowCommand::Help: showHelp(); return 0;
                 case keyboard::WindowCommand::Open:
                     if (onOpen_) openAside(hwnd_);
@@ -297,12 +315,30 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (const Open open = onOpen_; open && !paths.empty()) open(std::move(paths));
             return 0;
         }
+        case ExportChosen: {
+            askingExport_ = false;
+            const std::wstring path = takeExportName(lParam);
+            if (path.empty() || export_) return 0;
+            // A recording of its own: the export's frames do not move this
+            // player's place in it.
+            player::Player::Loaded copy = player::Player::load(session_.player().script());
+            if (!copy.player) return 0;
+            const HWND window = hwnd_;
+            export_ = std::make_unique<PlayerExport>(std::move(*copy.player), exportFrom_, path,
+                                                     [window] { PostMessageW(window, ExportEnded, 0, 0); });
+            return 0;
+        }
+        case ExportEnded:
+            export_.reset();
+            return 0;
         case WM_CLOSE:
             DestroyWindow(hwnd_);
             return 0;
         case WM_DESTROY:
-            // Nothing of it is served from now on.
+            // Nothing of it is served from now on; an export still going
+            // leaves no file.
             loop_.cancel(client_);
+            export_.reset();
             return 0;
         default:
             break;

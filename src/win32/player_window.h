@@ -26,6 +26,7 @@
 
 #include "frame_loop.h"
 #include "player/session.h"
+#include "player_export.h"
 #include "player_view.h"
 #include "transport_bar.h"
 #include "window_binding.h"
@@ -74,6 +75,8 @@ public:
     [[nodiscard]] UINT dpi() const { return dpi_; }
 
     [[nodiscard]] bool isShowing() const;
+    // The export running from this window (Ctrl+E), none when none is.
+    [[nodiscard]] const PlayerExport* exporting() const { return export_.get(); }
 
 private:
     friend class WindowBinding<PlayerWindow>;
@@ -81,6 +84,9 @@ private:
     void windowDestroyed();
 
     void key(const player::KeyPress& press);
+    // Ctrl+E: where to export the recording, asked; with Shift from the
+    // time shown rather than from its start.
+    void askExport(bool fromShown);
     void frame();
     void wakeSoon();
     // Shows what a call of the session did; false where it closes the window.
@@ -109,6 +115,10 @@ private:
     TakeOver onTakeOver_;
     bool settledIn_ = false;
     bool painted_ = false;
+    std::wstring exportName_;
+    bool askingExport_ = false;
+    std::uint64_t exportFrom_ = 0;  // the time the last Ctrl+E asked to export from
+    std::unique_ptr<PlayerExport> export_;
 };
 
 }  // namespace kullerfeld::win32

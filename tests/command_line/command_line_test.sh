@@ -183,6 +183,24 @@ if [[ -z $(find exports locked -mindepth 1) && ! -e no ]]; then
 else
   echo "FAILED: a refused export left files:"; find exports locked -mindepth 1; failed=$((failed + 1))
 fi
+# --export on Windows: what cannot be exported is told before any file is
+# made, with the statuses the Linux program has. Under Wine there is no
+# H.264 encoder, which the MP4 row says.
+row windows 2 refused "--export makes a file whose name ends in .gif, .mp4, .webm, .webp or .png, not 'x.bmp'" --export x.bmp good.replay
+row windows 2 refused "--until 1 is before --at 2" --export x.gif --at 2 --until 1 good.replay
+row windows 2 refused "--at 5 s is past the recording's end at 0.01 s" --export x.gif --at 5 good.replay
+row windows 2 begins 'kullerfeld: cannot create the recording "no/such/x.gif": ' --export no/such/x.gif good.replay
+row windows 2 says "kullerfeld: cannot play \"bad.replay\"$tick" --export x.gif bad.replay
+row windows 2 says 'kullerfeld: cannot open "missing.replay"' --export x.gif missing.replay
+row windows 2 says 'kullerfeld: cannot create the recording "x.webm": Windows makes .gif and .mp4 files, not .webm' --export x.webm good.replay
+row windows 2 says 'kullerfeld: cannot create the recording "x.mp4": this system has no H.264 encoder; export to .gif instead' --export x.mp4 good.replay
+if [[ $system == windows ]]; then
+  if compgen -G 'x.*' >/dev/null || compgen -G 'no/*' >/dev/null; then
+    echo "FAILED: an export that was refused left a file:" x.*; failed=$((failed + 1))
+  else
+    echo "ok: an export that was refused leaves no file"; passed=$((passed + 1))
+  fi
+fi
 
 echo "$passed passed, $failed failed"
 [[ $failed -eq 0 ]]

@@ -63,31 +63,6 @@ std::string readFile(const std::wstring& path) {
 
 bool exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-// A dialog of this process with the caption `title`, shown; null while none is.
-HWND dialogTitled(const std::wstring& title) {
-    struct Search {
-        const std::wstring& title;
-        HWND found = nullptr;
-    } search{title};
-    EnumWindows(
-        [](HWND window, LPARAM into) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(into);
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            wchar_t caption[128] = {}, kind[32] = {};
-            GetWindowTextW(window, caption, 128);
-            GetClassNameW(window, kind, 32);
-            if (process == GetCurrentProcessId() && IsWindowVisible(window) && std::wstring(kind) == L"#32770" &&
-                caption == s->title) {
-                s->found = window;
-                return FALSE;
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 std::wstring textOf(HWND window) {
     wchar_t text[1024] = {};
     GetWindowTextW(window, text, 1024);
@@ -99,14 +74,6 @@ std::wstring folderOf(HWND dialog) {
     wchar_t path[MAX_PATH] = {};
     SendMessageW(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(path));
     return path;
-}
-
-// Types `name` into the dialog's field and presses its OK button (Save or
-// Open), or Cancel.
-void answer(HWND dialog, const std::wstring& name, int button = IDOK) {
-    SendMessageW(nameField(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(name.c_str()));
-    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(dialog, button)));
 }
 
 std::wstring documents() {
