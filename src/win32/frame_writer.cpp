@@ -20,11 +20,11 @@ std::string oneLine(const command_line::Said& said) {
 std::wstring temporaryBeside(const std::wstring& path) { return path + L".exporting"; }
 
 encoding::WriteFailure cannotCreate(const std::string& path, const std::wstring& why) {
-    return {oneLine(command_line::cannotCreate(path, toUtf8(why))), true};
+    return {oneLine(command_line::cannotCreate(path, toUtf8(why))), true, toUtf8(why)};
 }
 
 encoding::WriteFailure notWrittenWhole(const std::string& path, const std::wstring& why) {
-    return {oneLine(command_line::notWrittenWhole(path, toUtf8(why))), false};
+    return {oneLine(command_line::notWrittenWhole(path, toUtf8(why))), false, toUtf8(why)};
 }
 
 std::variant<std::unique_ptr<encoding::VideoWriter>, encoding::WriteFailure> openFrameWriter(

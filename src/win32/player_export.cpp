@@ -76,7 +76,7 @@ PlayerExport::PlayerExport(player::Player player, std::uint64_t at, const std::w
     if (!format) {
         failure_ = cannotCreate(name_, L"Windows makes .gif and .mp4 files");
     } else if (const auto* wrong = std::get_if<std::string>(&planned)) {
-        failure_ = encoding::WriteFailure{*wrong, true};
+        failure_ = encoding::WriteFailure{*wrong, true, *wrong};
     }
     if (failure_) {
         PostMessageW(hwnd_, Over, 0, 0);
