@@ -46,6 +46,8 @@ void nameForAccessibility(HWND control, const wchar_t* name) {
     annotate(control, PROPID_ACC_NAME, name);
 }
 
+void nameButtonForAccessibility(HWND button, const wchar_t* name) { annotate(button, PROPID_ACC_NAME, name); }
+
 void describeForAccessibility(HWND control, const wchar_t* description) {
     annotate(control, PROPID_ACC_DESCRIPTION, description);
 }

@@ -8,6 +8,9 @@ namespace kullerfeld::win32 {
 // accessibility framework's annotation of the window; the window text says
 // the same for tools that read that instead. Loads COM for it.
 void nameForAccessibility(HWND control, const wchar_t* name);
+// The same for a button whose words are shorter than its name (its word,
+// where the name adds the keys): the window text stays the words it shows.
+void nameButtonForAccessibility(HWND button, const wchar_t* name);
 
 // Says what a control is, beside its name: for a label whose text, the
 // name, changes as it goes (the player's time, for one).

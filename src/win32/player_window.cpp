@@ -258,6 +258,10 @@ LRESULT PlayerWindow::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                 wakeSoon();
                 return 0;
             }
+            if (LOWORD(wParam) == TransportBar::ExportId && HIWORD(wParam) == BN_CLICKED) {
+                askExport(false);
+                return 0;
+            }
             if (LOWORD(wParam) == TransportBar::TakeOverId && HIWORD(wParam) == BN_CLICKED) {
                 follow(session_.takeOverButton(now()));
                 return 0;

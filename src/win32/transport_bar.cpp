@@ -17,6 +17,9 @@ constexpr UINT_PTR KeysToParentId = 1;
 // What screen readers call an item of the bar, with its keys, and its tooltip.
 std::wstring nameOf(player::BarItem item) { return fromUtf8(player::barItemName(item)); }
 std::wstring tipOf(player::BarItem item, bool playing) { return fromUtf8(player::barItemTip(item, playing)); }
+std::wstring exportWord() {
+    return fromUtf8(std::string(player::BarItemNames[static_cast<std::size_t>(player::BarItem::Export)]));
+}
 
 // The bar's controls never act on keys: the player window's keys are the
 // same wherever the focus is after a click on one of them.
@@ -54,12 +57,15 @@ TransportBar::TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime
     speed_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 4);
     verdict_ = control(parent, WC_STATICW, SS_LEFT | SS_NOPREFIX | SS_NOTIFY, 5);
     takeOver_ = control(parent, WC_BUTTONW, BS_PUSHBUTTON, TakeOverId);
+    export_ = control(parent, WC_BUTTONW, BS_PUSHBUTTON, ExportId);
     // The names tools read before the screen readers' are set.
     SetWindowTextW(play_, nameOf(BarItem::Play).c_str());
     SetWindowTextW(position_, nameOf(BarItem::Position).c_str());
     SetWindowTextW(verdict_, verdict.c_str());
     // A button that shows its words: its name with its key.
     SetWindowTextW(takeOver_, nameOf(BarItem::TakeOver).c_str());
+    // Its word alone: its two chords are in its name and tooltip.
+    SetWindowTextW(export_, exportWord().c_str());
     // Each control's tooltip, shown by the tooltip control as the mouse
     // rests on it (it watches the control's messages itself).
     tips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX,
@@ -71,6 +77,7 @@ TransportBar::TransportBar(HWND parent, UINT dpi, const std::wstring& widestTime
     setTip(speed_, tipOf(BarItem::Speed, false), true);
     setTip(verdict_, verdictFields, true);
     setTip(takeOver_, tipOf(BarItem::TakeOver, false), true);
+    setTip(export_, tipOf(BarItem::Export, false), true);
     setDpi(dpi);
 }
 
@@ -97,7 +104,7 @@ void TransportBar::setDpi(UINT dpi) {
     if (SystemParametersInfoForDpi(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0, dpi)) {
         font = CreateFontIndirectW(&metrics.lfMessageFont);
     }
-    for (HWND h : {time_, speed_, verdict_, takeOver_}) {
+    for (HWND h : {time_, speed_, verdict_, takeOver_, export_}) {
         SendMessageW(h, WM_SETFONT, reinterpret_cast<WPARAM>(font ? font : GetStockObject(DEFAULT_GUI_FONT)), FALSE);
     }
     if (font_) DeleteObject(font_);
@@ -136,6 +143,7 @@ player::BarMeasures TransportBar::measures(int width) const {
     size(BarItem::Check) = {textWidth(verdictText_) + 1, textHeight};
     // Its words with a button's margins around them, as tall as the play button.
     size(BarItem::TakeOver) = {textWidth(nameOf(BarItem::TakeOver)) + 2 * scaled(8, dpi_), scaled(23, dpi_)};
+    size(BarItem::Export) = {textWidth(exportWord()) + 2 * scaled(8, dpi_), scaled(23, dpi_)};
     // Wrapped to the bar's room where its one line is wider.
     if (const int room = player::barRoom(width, m.scale); size(BarItem::Check).width > room) {
         HDC verdictDc = GetDC(verdict_);
@@ -165,6 +173,7 @@ void TransportBar::place(int top, int width) {
     move(speed_, BarItem::Speed);
     move(verdict_, BarItem::Check);
     move(takeOver_, BarItem::TakeOver);
+    move(export_, BarItem::Export);
     // A step a pixel of the handle's way: finer steps would only repaint it
     // without moving it.
     RECT channel{}, thumb{};
@@ -187,6 +196,7 @@ void TransportBar::nameForAccessibility() {
     describeForAccessibility(speed_, nameOf(player::BarItem::Speed).c_str());
     describeForAccessibility(verdict_, nameOf(player::BarItem::Check).c_str());
     win32::nameForAccessibility(takeOver_, nameOf(player::BarItem::TakeOver).c_str());
+    win32::nameButtonForAccessibility(export_, nameOf(player::BarItem::Export).c_str());
 }
 
 void TransportBar::show(const player::BarState& bar) {

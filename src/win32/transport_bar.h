@@ -2,9 +2,10 @@
 
 // The player's transport bar, common controls below the view: a play and
 // pause button, the position to drag (a step a pixel), the time
-// "m:ss.mmm / m:ss.mmm", the speed, the closing check and a button that
-// takes over from the point shown (its command comes to the parent as
-// BN_CLICKED of TakeOverId), in the rows
+// "m:ss.mmm / m:ss.mmm", the speed, the closing check, a button that
+// takes over from the point shown and one that exports the recording
+// (their commands come to the parent as BN_CLICKED of TakeOverId and
+// ExportId), in the rows
 // every player's bar has (player/bar_layout.h), measured in the bar's font.
 // The controls never take the keys: those go to the player window.
 
@@ -25,6 +26,7 @@ public:
     // The controls' ids, which their commands and drawing requests carry.
     static constexpr int PlayId = 1;
     static constexpr int TakeOverId = 6;
+    static constexpr int ExportId = 7;
 
     // `widestTime` is the longest time text it will show; `verdict` the
     // closing check, which does not change, and `verdictFields` the same
@@ -41,6 +43,7 @@ public:
     [[nodiscard]] HWND speed() const { return speed_; }
     [[nodiscard]] HWND verdict() const { return verdict_; }
     [[nodiscard]] HWND takeOver() const { return takeOver_; }
+    [[nodiscard]] HWND exportButton() const { return export_; }
     // The tooltips of the controls above, one tool a control.
     [[nodiscard]] HWND tips() const { return tips_; }
 
@@ -84,6 +87,7 @@ private:
     HWND speed_ = nullptr;
     HWND verdict_ = nullptr;
     HWND takeOver_ = nullptr;
+    HWND export_ = nullptr;
     HWND tips_ = nullptr;
     HFONT font_ = nullptr;
     UINT dpi_ = USER_DEFAULT_SCREEN_DPI;

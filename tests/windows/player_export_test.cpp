@@ -267,10 +267,15 @@ protected:
     void TearDown() override {
         for (const std::wstring& name : made) DeleteFileW(name.c_str());
     }
-    // Ctrl+E in `w`, the dialog answered with `path`: the export started.
-    void exportTo(PlayerWindow& w, const std::wstring& path, bool shift) {
+    // Ctrl+E in `w` (or a click on the bar's export button), the dialog
+    // answered with `path`: the export started.
+    void exportTo(PlayerWindow& w, const std::wstring& path, bool shift, bool button = false) {
         made.push_back(path);
-        ctrlE(w.hwnd(), shift);
+        if (button) {
+            SendMessageW(w.bar().exportButton(), BM_CLICK, 0, 0);
+        } else {
+            ctrlE(w.hwnd(), shift);
+        }
         HWND dialog = nullptr;
         ASSERT_TRUE(pumpUntil("the export's dialog", [&] { return (dialog = dialogTitled(ExportTitle)) != nullptr; }));
         answer(dialog, path);
@@ -285,6 +290,7 @@ struct CtrlERow {
     bool playing;
     bool shift;
     std::uint64_t from;  // the export's first millisecond
+    bool button = false;  // the bar's button rather than the keys
 };
 
 void PrintTo(const CtrlERow& row, std::ostream* os) { *os << row.name; }
@@ -296,7 +302,7 @@ TEST_P(CtrlEExport, ShowsItsProgressAsThePlayerPlaysOnAndLeavesTheWholeFile) {
     const std::string script = moving(2);
     const auto w = open({row.startSeconds, 1, !row.playing}, script);
     const std::wstring path = testFolder() + L"\\" + fromUtf8(row.name) + L".gif";
-    exportTo(*w, path, row.shift);
+    exportTo(*w, path, row.shift, row.button);
     ASSERT_TRUE(w->exporting());
     HWND progress = w->exporting()->hwnd();
     ASSERT_TRUE(IsWindowVisible(progress));
@@ -323,7 +329,8 @@ TEST_P(CtrlEExport, ShowsItsProgressAsThePlayerPlaysOnAndLeavesTheWholeFile) {
 
 INSTANTIATE_TEST_SUITE_P(PlayerExport, CtrlEExport,
                          ::testing::Values(CtrlERow{"WholeWhilePlaying", 0.5, true, false, 0},
-                                           CtrlERow{"FromTheTimeShown", 1.2, false, true, 1200}),
+                                           CtrlERow{"FromTheTimeShown", 1.2, false, true, 1200},
+                                           CtrlERow{"ByTheBarsButton", 1.2, false, false, 0, true}),
                          [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(CtrlE, CancelLeavesNoFile) {

@@ -158,18 +158,25 @@ TEST(PlayerWindow, EachControlOfTheBarNamesItsKeys) {
         {"speed", bar.speed(), true, L"Speed ([, ])", L"Speed ([, ])"},
         {"check", bar.verdict(), true, L"Closing check", L"matches"},
         {"take over", bar.takeOver(), false, L"Take over (T)", L"Take over (T)"},
+        {"export", bar.exportButton(), false, L"Export\u2026 (Ctrl+E, Shift+Ctrl+E)", L"Export\u2026 (Ctrl+E, Shift+Ctrl+E)"},
     };
     for (const Control& c : controls) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(tipOf(bar, c.h), c.tip);
         // Named for screen readers once the window has settled in after its first paint.
         if (c.described && !described) continue;
+        // The export button's name is an annotation only: a system that
+        // reads none (Wine) hears its words.
+        const std::wstring heard = c.h == bar.exportButton() && !described ? L"Export\u2026" : c.accessible;
         std::wstring said;
         EXPECT_TRUE(pumpUntil("the control's name for screen readers", [&] {
             said = accessibleText(c.h, c.described);
-            return said == c.accessible;
+            return said == heard;
         })) << narrow(said);
-        if (!c.described) {
+        // The export button shows its word alone; its chords are in its name.
+        if (c.h == bar.exportButton()) {
+            EXPECT_EQ(textOf(c.h), L"Export\u2026");
+        } else if (!c.described) {
             EXPECT_EQ(textOf(c.h), c.accessible) << "the window text, for tools that read that";
         }
     }
@@ -325,7 +332,7 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
             HWND h;
         } parts[] = {{"play", w->bar().play()}, {"position", w->bar().position()}, {"time", w->bar().time()},
                      {"speed", w->bar().speed()}, {"verdict", w->bar().verdict()},
-                     {"take over", w->bar().takeOver()}};
+                     {"take over", w->bar().takeOver()}, {"export", w->bar().exportButton()}};
         for (std::size_t i = 0; i < std::size(parts); ++i) {
             const RECT r = placeIn(w->hwnd(), parts[i].h);
             SCOPED_TRACE(parts[i].name);
@@ -339,7 +346,8 @@ TEST_P(BarWidths, ShowEveryPartWhole) {
                 EXPECT_FALSE(IntersectRect(&both, &r, &other)) << "overlaps " << parts[j].name;
             }
         }
-        for (HWND label : {w->bar().time(), w->bar().speed(), w->bar().verdict(), w->bar().takeOver()}) {
+        for (HWND label :
+             {w->bar().time(), w->bar().speed(), w->bar().verdict(), w->bar().takeOver(), w->bar().exportButton()}) {
             RECT have{};
             GetClientRect(label, &have);
             const SIZE need = needOf(label, label == w->bar().verdict());
