@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <thread>
 
 #include "command_line/messages.h"
@@ -74,24 +75,35 @@ std::wstring proposedName() {
     return fromUtf8(keyboard::recordingFileName(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond));
 }
 
-void askAndSave(const std::string& session, const std::wstring& name) {
+// The system's save dialog on this thread, in the documents folder,
+// offering `name`: the name chosen, or none where it was cancelled (or the
+// dialog cannot be had). `types` is the dialog's filter, `extension` what a
+// name without one gets.
+std::optional<std::wstring> askSaveName(const std::wstring& name, const wchar_t* types, const wchar_t* title,
+                                        const wchar_t* extension) {
     static const auto ask = function<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
-    if (!ask) return;
+    if (!ask) return std::nullopt;
     DialogThread com;
     const std::wstring folder = documentsFolder();
     std::wstring file(NameRoom, L'\0');
     file.replace(0, name.size(), name);
     OPENFILENAMEW dialog{};
     dialog.lStructSize = sizeof dialog;
-    dialog.lpstrFilter = L"Recordings (*.replay)\0*.replay\0";
+    dialog.lpstrFilter = types;
     dialog.lpstrFile = file.data();
     dialog.nMaxFile = NameRoom;
     dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-    dialog.lpstrTitle = SaveTitle;
-    dialog.lpstrDefExt = L"replay";
+    dialog.lpstrTitle = title;
+    dialog.lpstrDefExt = extension;
     dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-    if (!ask(&dialog)) return;  // cancelled
-    const std::wstring path = file.c_str();
+    if (!ask(&dialog)) return std::nullopt;
+    return std::wstring(file.c_str());
+}
+
+void askAndSave(const std::string& session, const std::wstring& name) {
+    const std::optional<std::wstring> chosen = askSaveName(name, L"Recordings (*.replay)\0*.replay\0", SaveTitle, L"replay");
+    if (!chosen) return;  // cancelled
+    const std::wstring& path = *chosen;
     std::wstring why;
     if (writeWhole(path, session, why)) return;
     const std::wstring told = fromUtf8(command_line::cannotSave(toUtf8(path), toUtf8(why)));
@@ -139,28 +151,12 @@ void openAside(HWND answerTo) {
 
 void chooseExportAside(HWND answerTo, std::wstring name) {
     std::thread([answerTo, name = std::move(name)] {
-        static const auto ask = function<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
-        if (!ask) {
-            PostMessageW(answerTo, ExportChosen, 0, 0);
-            return;
-        }
-        DialogThread com;
-        const std::wstring folder = documentsFolder();
-        std::wstring file(NameRoom, L'\0');
-        file.replace(0, name.size(), name);
-        OPENFILENAMEW dialog{};
-        dialog.lStructSize = sizeof dialog;
         // What Windows itself can encode; the type chosen gives a name
-        // without one its extension.
-        dialog.lpstrFilter = L"GIF picture (*.gif)\0*.gif\0MP4 video (*.mp4)\0*.mp4\0";
-        dialog.lpstrFile = file.data();
-        dialog.nMaxFile = NameRoom;
-        dialog.lpstrInitialDir = folder.empty() ? nullptr : folder.c_str();
-        dialog.lpstrTitle = ExportTitle;
-        dialog.lpstrDefExt = L"gif";
-        dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST;
-        // Cancelled, the window hears so too: it asks again at the next Ctrl+E.
-        auto chosen = std::make_unique<std::wstring>(ask(&dialog) ? file.c_str() : L"");
+        // without one its extension. Cancelled, the window hears so too: it
+        // asks again at the next Ctrl+E.
+        const std::optional<std::wstring> path = askSaveName(
+            name, L"GIF picture (*.gif)\0*.gif\0MP4 video (*.mp4)\0*.mp4\0", ExportTitle, L"gif");
+        auto chosen = std::make_unique<std::wstring>(path.value_or(L""));
         if (PostMessageW(answerTo, ExportChosen, 0, reinterpret_cast<LPARAM>(chosen.get()))) chosen.release();
     }).detach();
 }
