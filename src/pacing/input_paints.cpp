@@ -12,4 +12,8 @@ bool InputPaints::paintAt(script::Event::Kind kind, Nanoseconds now, Nanoseconds
     return true;
 }
 
+bool InputPaints::frameMayWait(Nanoseconds now, Nanoseconds framePeriod) const {
+    return painted_ && now >= last_ && now - last_ < framePeriod;
+}
+
 }  // namespace kullerfeld::pacing

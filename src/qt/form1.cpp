@@ -255,7 +255,10 @@ void Form1::frame() {
     if (!followingScreen_) followScreen();
     idle_ = false;
     const drawing::Scene next = drawing::Scene::of(driver_.playfield());
-    QRegion changed = next == shown_ ? QRegion() : changesTo(next);
+    // Just after a move painted, its picture is fresh enough to stand until
+    // the next paint (pacing/input_paints.h).
+    const bool wait = inputPaints_.frameMayWait(now, frameClock_.period());
+    QRegion changed = next == shown_ || wait ? QRegion() : changesTo(next);
     // The keys' pointer moves with the frames too: a key repaints nothing
     // before the next frame shows what it did.
     changed += followKeyboardPointer();

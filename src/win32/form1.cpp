@@ -522,7 +522,9 @@ void Form1::frame() {
     idle_ = false;
     if (!settledIn_ && counters_.paints > 0) settleIn();
     const drawing::Scene next = drawing::Scene::of(driver_.playfield());
-    if (!(next == shown_)) {
+    // Just after a move painted, its picture is fresh enough to stand until
+    // the next paint (pacing/input_paints.h).
+    if (!(next == shown_) && !inputPaints_.frameMayWait(t, loop_.period())) {
         repaintChanges(next);
         UpdateWindow(hwnd_);
     }

@@ -318,16 +318,20 @@ private slots:
         const QString differs = screenDiffersFromShownScene();
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
         QCOMPARE(frames_.requests(), requests);
-        // The frame after paints only the ball's travel since.
+        // The frames after paint only the ball's travel since (the first of
+        // them leaves a move's fresh picture standing).
         frames_.fireWhenDue(clock_);
-        QCOMPARE(watch.paints, paints + 1);
-        QVERIFY(watch.lastRegion.width() < 40 && watch.lastRegion.height() < 40);
+        frames_.fireWhenDue(clock_);
+        QVERIFY(watch.paints == paints + 1 || watch.paints == paints + 2);
+        // Two frames' travel of the ball at most.
+        QVERIFY(watch.lastRegion.width() < 60 && watch.lastRegion.height() < 60);
+        QCOMPARE(w_->shownScene(), drawing::Scene::of(pf()));
         if (gesture == QLatin1String("drag")) QTest::mouseRelease(w_.get(), Qt::LeftButton, {}, to);
     }
 
-    // A mouse that sends an event every millisecond paints at most four
-    // times a frame; the frame shows the last of them whatever was left.
-    void aFastMousePaintsAtMostFourTimesAFrame() {
+    // A mouse that sends an event every millisecond paints at most twice
+    // a frame; a frame shows whatever was left.
+    void aFastMousePaintsAtMostTwiceAFrame() {
         QTest::mouseMove(w_.get(), QPoint(300, 230));
         QTest::mousePress(w_.get(), Qt::LeftButton, {}, QPoint(300, 230));
         frames_.fireWhenDue(clock_);
@@ -337,8 +341,14 @@ private slots:
             clock_.advance(1ms);
             QTest::mouseMove(w_.get(), QPoint(300 + i, 230));
         }
-        QVERIFY2(watch.paints >= 3 && watch.paints <= 4, qPrintable(QString::number(watch.paints)));
+        QVERIFY2(watch.paints >= 1 && watch.paints <= 2, qPrintable(QString::number(watch.paints)));
+        // A frame within a frame of a move's paint leaves the picture to the
+        // next paint; the one after shows the scene.
+        const int painted = watch.paints;
         frames_.fireWhenDue(clock_);
+        QCOMPARE(watch.paints, painted);
+        frames_.fireWhenDue(clock_);
+        QCOMPARE(watch.paints, painted + 1);
         QCOMPARE(w_->shownScene(), drawing::Scene::of(pf()));
         const QString differs = screenDiffersFromShownScene();
         QVERIFY2(differs.isEmpty(), qPrintable(differs));

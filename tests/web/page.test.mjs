@@ -283,7 +283,7 @@ test('a drag and a double-click are drawn at their events, before the next anima
   const { page, context, state } = await open();
   const pixelAt = (x, y) => page.evaluate(([px, py]) =>
     [...document.querySelector('canvas').getContext('2d').getImageData(px, py, 1, 1).data.subarray(0, 3)], [x, y]);
-  // Moves closer together than a quarter frame are drawn once in it: each
+  // Moves closer together than half a frame are drawn once in it: each
   // gesture here comes a few frames after the last.
   const later = () => page.clock.runFor(50);
   await page.mouse.move(300, 212);

@@ -262,7 +262,7 @@ TEST_F(Window, APointerEventIsOnTheScreenWhenItsMessageReturns) {
     // Hind3 dragged 8 px right: its new right edge shows at once.
     send(WM_MOUSEMOVE, 0, 300, 212);
     send(WM_LBUTTONDOWN, MK_LBUTTON, 300, 212);
-    // At a hand's pace: moves closer together than a quarter frame are
+    // At a hand's pace: moves closer together than half a frame are
     // painted at most once in it.
     Sleep(20);
     send(WM_MOUSEMOVE, MK_LBUTTON, 308, 212);
