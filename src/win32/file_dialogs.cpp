@@ -75,15 +75,15 @@ std::wstring proposedName() {
     return fromUtf8(keyboard::recordingFileName(t.wYear, t.wMonth, t.wDay, t.wHour, t.wMinute, t.wSecond));
 }
 
-// The system's save dialog on this thread, in the documents folder,
-// offering `name`: the name chosen, or none where it was cancelled (or the
-// dialog cannot be had). `types` is the dialog's filter, `extension` what a
-// name without one gets.
+// The system's save dialog on this thread, whose COM the caller holds
+// (ending it can take a while: whoever waits for the answer is told
+// first), in the documents folder, offering `name`: the name chosen, or
+// none where it was cancelled (or the dialog cannot be had). `types` is the
+// dialog's filter, `extension` what a name without one gets.
 std::optional<std::wstring> askSaveName(const std::wstring& name, const wchar_t* types, const wchar_t* title,
                                         const wchar_t* extension) {
     static const auto ask = function<decltype(&GetSaveFileNameW)>(L"comdlg32.dll", "GetSaveFileNameW");
     if (!ask) return std::nullopt;
-    DialogThread com;
     const std::wstring folder = documentsFolder();
     std::wstring file(NameRoom, L'\0');
     file.replace(0, name.size(), name);
@@ -101,6 +101,7 @@ std::optional<std::wstring> askSaveName(const std::wstring& name, const wchar_t*
 }
 
 void askAndSave(const std::string& session, const std::wstring& name) {
+    DialogThread com;
     const std::optional<std::wstring> chosen = askSaveName(name, L"Recordings (*.replay)\0*.replay\0", SaveTitle, L"replay");
     if (!chosen) return;  // cancelled
     const std::wstring& path = *chosen;
@@ -154,6 +155,7 @@ void chooseExportAside(HWND answerTo, std::wstring name) {
         // What Windows itself can encode; the type chosen gives a name
         // without one its extension. Cancelled, the window hears so too: it
         // asks again at the next Ctrl+E.
+        DialogThread com;
         const std::optional<std::wstring> path = askSaveName(
             name, L"GIF picture (*.gif)\0*.gif\0MP4 video (*.mp4)\0*.mp4\0", ExportTitle, L"gif");
         auto chosen = std::make_unique<std::wstring>(path.value_or(L""));
