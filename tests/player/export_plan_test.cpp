@@ -171,13 +171,13 @@ TEST_P(ProposedExports, AreTheRecordingsOwnNameBesideIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Names, ProposedExports,
-    testing::Values(ProposedRow{"ReplayBecomesGif", "/home/a/run.replay", ExportFormat::Gif, "/home/a/run.gif"},
-                    ProposedRow{"OnlyTheLastExtension", "/home/a/run.2027.replay", ExportFormat::Mp4,
-                                "/home/a/run.2027.mp4"},
-                    ProposedRow{"NoExtension", "/home/a/run", ExportFormat::Gif, "/home/a/run.gif"},
-                    ProposedRow{"ADottedFolder", "/home/a.b/run", ExportFormat::Gif, "/home/a.b/run.gif"},
-                    ProposedRow{"AWindowsFolder", "C:\\Rec.x\\run", ExportFormat::Webm, "C:\\Rec.x\\run.webm"},
-                    ProposedRow{"ALeadingDotIsName", "/home/a/.replay", ExportFormat::Gif, "/home/a/.replay.gif"}),
+    testing::Values(ProposedRow{"ReplayBecomesGif", "recordings/run.replay", ExportFormat::Gif, "recordings/run.gif"},
+                    ProposedRow{"OnlyTheLastExtension", "recordings/run.2027.replay", ExportFormat::Mp4,
+                                "recordings/run.2027.mp4"},
+                    ProposedRow{"NoExtension", "recordings/run", ExportFormat::Gif, "recordings/run.gif"},
+                    ProposedRow{"ADottedFolder", "recordings.old/run", ExportFormat::Gif, "recordings.old/run.gif"},
+                    ProposedRow{"AWindowsFolder", "Rec.x\\run", ExportFormat::Webm, "Rec.x\\run.webm"},
+                    ProposedRow{"ALeadingDotIsName", "recordings/.replay", ExportFormat::Gif, "recordings/.replay.gif"}),
     [](const testing::TestParamInfo<ProposedRow>& row) { return row.param.name; });
 
 }  // namespace
