@@ -386,18 +386,7 @@ void Form1::paintAtOnce(const drawing::Scene& next) {
     const double ratio = dpi() / 96.0;
     const auto over = [this](std::uint32_t* pixels, int stride, const RECT& area) { paintOver(pixels, stride, area); };
     HDC dc = GetDC(hwnd_);
-    const auto paintBoth = [&](const Rect& before, const Rect& after) {
-        RECT a = ScenePainter::bounds(before, ratio);
-        const RECT b = ScenePainter::bounds(after, ratio);
-        UnionRect(&a, &a, &b);
-        painter_.paint(dc, a, next, ratio, over);
-    };
-    const drawing::Scene before = shown_;
-    shown_ = next;  // what every paint from now on draws, the overlay's too
-    if (!(next.Ball == before.Ball)) paintBoth(before.Ball, next.Ball);
-    for (std::size_t i = 0; i < next.Hind.size(); ++i) {
-        if (!(next.Hind[i] == before.Hind[i])) paintBoth(before.Hind[i], next.Hind[i]);
-    }
+    forEachChange(next, [&](const RECT& area) { painter_.paint(dc, area, shown_, ratio, over); });
     ReleaseDC(hwnd_, dc);
     ++counters_.paintsAtOnce;
 }
@@ -547,21 +536,26 @@ void Form1::wakeSoon() {
     if (idle_) loop_.requestAt(client_, now());
 }
 
-void Form1::repaintChanges(const drawing::Scene& next) {
-    // Until the paint comes every paint draws the new scene, so a shape's
-    // old place is repainted as well as its new one.
+void Form1::forEachChange(const drawing::Scene& next, const std::function<void(const RECT&)>& area) {
+    // From now on every paint draws the new scene, so a shape's old place
+    // is painted as well as its new one.
     const double ratio = dpi() / 96.0;
-    const auto invalidate = [this, ratio](const Rect& before, const Rect& after) {
+    const auto both = [&](const Rect& before, const Rect& after) {
         RECT a = ScenePainter::bounds(before, ratio);
         const RECT b = ScenePainter::bounds(after, ratio);
         UnionRect(&a, &a, &b);
-        InvalidateRect(hwnd_, &a, FALSE);
+        area(a);
     };
-    if (!(next.Ball == shown_.Ball)) invalidate(shown_.Ball, next.Ball);
-    for (std::size_t i = 0; i < next.Hind.size(); ++i) {
-        if (!(next.Hind[i] == shown_.Hind[i])) invalidate(shown_.Hind[i], next.Hind[i]);
-    }
+    const drawing::Scene before = shown_;
     shown_ = next;
+    if (!(next.Ball == before.Ball)) both(before.Ball, next.Ball);
+    for (std::size_t i = 0; i < next.Hind.size(); ++i) {
+        if (!(next.Hind[i] == before.Hind[i])) both(before.Hind[i], next.Hind[i]);
+    }
+}
+
+void Form1::repaintChanges(const drawing::Scene& next) {
+    forEachChange(next, [this](const RECT& area) { InvalidateRect(hwnd_, &area, FALSE); });
 }
 
 void Form1::paint() {

@@ -169,6 +169,9 @@ private:
     void frame();
     void settleIn();
     void wakeSoon();
+    // `next` is shown from now on; `area` gets each place that changed, old
+    // and new together, in the window's pixels.
+    void forEachChange(const drawing::Scene& next, const std::function<void(const RECT&)>& area);
     void repaintChanges(const drawing::Scene& next);
     // What changed from the shown scene to `next`, painted now.
     void paintAtOnce(const drawing::Scene& next);
