@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console.h"
+#include "export_files.h"
 #include "frame_writer.h"
 #include "gif_reading.h"
 #include "mp4_writer.h"
@@ -27,14 +28,6 @@ namespace {
 
 // COM for this thread, as the dialogs' threads have it.
 [[maybe_unused]] const bool comReady = SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED));
-
-std::wstring testFolder() {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"kullerfeld export \u00fc " + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
 
 // A frame of a few colours that moves with k: grey, a block of the ball's
 // blue at k's place, and a row of a colour each frame has its own.
@@ -131,13 +124,6 @@ std::string contentOf(const std::wstring& path) {
     for (DWORD got = 0; ReadFile(file, chunk, sizeof chunk, &got, nullptr) && got > 0;) text.append(chunk, got);
     CloseHandle(file);
     return text;
-}
-
-void writeText(const std::wstring& path, const std::string& text) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
 }
 
 // How a writer is left before it is whole: cancelled, or dropped.

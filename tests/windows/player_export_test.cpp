@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "console.h"
+#include "export_files.h"
 #include "dialog_fields.h"
 #include "export_frames.h"
 #include "file_dialogs.h"
@@ -96,21 +97,6 @@ TEST(ExportFrames, DrawTheRecordingAtTheScaleExactly) {
         EXPECT_NEAR(size.cx, one.cx * scale, 1.0);
         EXPECT_NEAR(size.cy, one.cy * scale, 1.0);
     }
-}
-
-std::wstring testFolder() {
-    wchar_t temp[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + L"kullerfeld export \u00fc " + std::to_wstring(GetCurrentProcessId());
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
-}
-
-void writeText(const std::wstring& path, const std::string& text) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-    CloseHandle(file);
 }
 
 // The program beside this test's own.
